@@ -1,0 +1,48 @@
+#include "common/numbers.h"
+
+#include <bit>
+#include <cmath>
+
+namespace trelivo {
+
+Column columnFromMask(std::uint32_t mask)
+{
+    Column c{};
+    for (int i = 0; i < kColumnSize && mask != 0; ++i) {
+        c[i] = std::countr_zero(mask) + 1;
+        mask &= mask - 1;
+    }
+    return c;
+}
+
+bool isValidColumn(const Column& c)
+{
+    for (int i = 0; i < kColumnSize; ++i) {
+        if (c[i] < 1 || c[i] > kNumbers)
+            return false;
+        if (i > 0 && c[i] <= c[i - 1])
+            return false;
+    }
+    return true;
+}
+
+std::string plainForm(long long v)
+{
+    return std::to_string(v);
+}
+
+std::string signedForm(long long v)
+{
+    return v < 0 ? std::to_string(v) : " " + std::to_string(v);
+}
+
+int percentuale(long long count, long long base)
+{
+    if (base == 0)
+        return 0;
+    const double quotient = static_cast<double>(count) / static_cast<double>(base);
+    // nearbyint follows the default rounding mode: to nearest, halves to even.
+    return static_cast<int>(std::nearbyint(quotient * 100.0));
+}
+
+} // namespace trelivo
