@@ -33,7 +33,9 @@ std::string plainForm(long long v)
 
 std::string signedForm(long long v)
 {
-    return v < 0 ? std::to_string(v) : " " + std::to_string(v);
+    std::string s = v < 0 ? std::string() : std::string(1, ' ');
+    s += std::to_string(v);
+    return s;
 }
 
 int percentuale(long long count, long long base)
@@ -43,6 +45,16 @@ int percentuale(long long count, long long base)
     const double quotient = static_cast<double>(count) / static_cast<double>(base);
     // nearbyint follows the default rounding mode: to nearest, halves to even.
     return static_cast<int>(std::nearbyint(quotient * 100.0));
+}
+
+} // namespace trelivo
+
+namespace trelivo {
+
+std::string entryPrefix(int n)
+{
+    const char* marker = n < 10 ? "___*_" : n < 100 ? "__*_" : "_*_";
+    return std::to_string(n) + marker;
 }
 
 } // namespace trelivo

@@ -45,3 +45,12 @@ std::string signedForm(long long v);
 int percentuale(long long count, long long base);
 
 } // namespace trelivo
+
+namespace trelivo {
+
+// The number of an entry in the list and its marker, as archive lines and
+// result lines both begin: "7___*_", "42__*_", "105_*_". Up to 999 the two
+// take exactly six characters.
+std::string entryPrefix(int n);
+
+} // namespace trelivo

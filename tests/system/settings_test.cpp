@@ -1,0 +1,72 @@
+#include "system/results.h"
+#include "system/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace trelivo {
+namespace {
+
+std::vector<int> clicks(Limiti limits, int i, int times)
+{
+    std::vector<int> shown;
+    for (int k = 0; k < times; ++k)
+        shown.push_back(passofiltro(limits, i));
+    return shown;
+}
+
+TEST(Passofiltro, StepsAndWrapsFromTheInitialBounds)
+{
+    struct Case { int bound; int times; std::vector<int> shown; };
+    const Case cases[] = {
+        {0, 6, {1, 2, 3, 4, 5, 0}},
+        {1, 6, {4, 3, 2, 1, 0, 5}},
+        {22, 7, {2, 3, 4, 5, 6, 7, 1}},
+        {24, 10, {5, 6, 7, 8, 9, 10, 11, 12, 13, 5}}, // wraps to 5, not 4
+        {25, 10, {12, 11, 10, 9, 8, 7, 6, 5, 4, 14}},
+        {26, 10, {150, 140, 130, 120, 110, 100, 90, 80, 70, 160}},
+        {27, 10, {80, 90, 100, 110, 120, 130, 140, 150, 160, 70}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(clicks(kInitialLimiti, c.bound, c.times), c.shown) << "FF(" << c.bound << ")";
+}
+
+TEST(Passofiltro, PartnerStatesAndCrossedBounds)
+{
+    Limiti l = kInitialLimiti;
+    l[PariMin] = 7;
+    l[PariMax] = 7;
+    EXPECT_EQ(passofiltro(l, PariMin), 1);
+    l[PariMin] = 7;
+    EXPECT_EQ(passofiltro(l, PariMax), 7); // its wrap value
+
+    // Only the largest-empty-stretch pair can cross: 4/4, then FF(24) wraps to 5.
+    l = kInitialLimiti;
+    l[VuotiMax] = 4;
+    EXPECT_EQ(passofiltro(l, VuotiMin), 5);
+    EXPECT_EQ(l[VuotiMax], 4);
+    EXPECT_EQ(passofiltro(l, VuotiMin), 5); // 5 is not below 4: stays at its wrap value
+    EXPECT_EQ(passofiltro(l, VuotiMax), 14); // 4 is not above 5
+
+    const Limiti before = l;
+    EXPECT_EQ(passofiltro(l, 28), -1);
+    EXPECT_EQ(l, before);
+}
+
+TEST(Results, ResultLinesAndStride)
+{
+    const Column c{1, 3, 5, 9, 11, 14, 22, 30};
+    EXPECT_EQ(resultLine(1, c), "1___*__1_3_5_9_11_14_22_30");
+    EXPECT_EQ(resultLine(12, c), "12__*__1_3_5_9_11_14_22_30");
+    EXPECT_EQ(resultLine(105, c), "105_*__1_3_5_9_11_14_22_30");
+
+    struct Case { long long colfin, wanted, stride; };
+    const Case cases[] = {{100, 10, 11}, {100, 30, 4}, {40, 20, 3}, {37, 20, 2}, {20, 20, 1}, {5, 100, 1},
+                          {500, 1, 501}, {7, 9223372036854775807LL, 1}};
+    for (const Case& k : cases)
+        EXPECT_EQ(strideFor(k.colfin, k.wanted), k.stride) << k.colfin << "/" << k.wanted;
+}
+
+} // namespace
+} // namespace trelivo
