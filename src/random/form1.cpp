@@ -1,0 +1,94 @@
+#include "form1.h"
+
+#include "draw.h"
+#include "generator.h"
+
+#include <QMargins>
+#include <QPushButton>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace casuali {
+
+namespace {
+
+constexpr int TWIPS_PER_PIXEL = 15;
+
+constexpr int px(int twips) { return twips / TWIPS_PER_PIXEL; }
+
+// The window's outer size, title bar and borders included.
+constexpr int LARGHEZZA_ESTERNA = px(5970);
+constexpr int ALTEZZA_ESTERNA = px(1890);
+
+// The client area never shrinks below what shows every button whole, with
+// the layout's own left and top margins repeated on the right and below:
+// with a tall title bar the outer height alone would cut off "ORDINATI".
+constexpr int LARGHEZZA_MINIMA = px(360) + px(4215) + px(360);
+constexpr int ALTEZZA_MINIMA = px(1200) + px(495) + px(120);
+
+QPushButton* pulsante(QWidget* padre, const char* nome, const char* testo,
+                      int left, int top, int width, int height)
+{
+    auto* b = new QPushButton(QString::fromLatin1(testo), padre);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setGeometry(px(left), px(top), px(width), px(height));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+Form1::Form1(Generatore& generatore, QWidget* parent)
+    : QWidget(parent), generatore_(generatore)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Form1"));
+
+    Command1_ = pulsante(this, "Command1", "randomizza", 360, 120, 1095, 375);
+    Command2_ = pulsante(this, "Command2", "CASUALI", 360, 600, 4215, 495);
+    Command3_ = pulsante(this, "Command3", "ORDINATI", 360, 1200, 4215, 495);
+
+    // Command2 and Command3 are display fields: their clicks go nowhere.
+    connect(Command1_, &QPushButton::clicked, this, [this] { Command1_Click(); });
+
+    move(px(2100), px(1515));
+    resize(LARGHEZZA_ESTERNA, ALTEZZA_ESTERNA);
+}
+
+void Form1::Command1_Click()
+{
+    generatore_.semina();
+    const Estrazione e = estrai([this] { return generatore_.frazione(); });
+    Command2_->setText(QString::fromStdString(e.testocasuali));
+    Command3_->setText(QString::fromStdString(e.testoordinati));
+}
+
+void Form1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    adattacornice();
+}
+
+void Form1::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    adattacornice();
+}
+
+// The window manager tells the frame's size only once the window is shown
+// (often a moment later, with a move); the client area is fitted to the outer
+// size once, when the frame is first known, and left to the player afterwards.
+void Form1::adattacornice()
+{
+    if (cornicenota_ || !windowHandle())
+        return;
+    const QMargins m = windowHandle()->frameMargins();
+    if (m.isNull())
+        return;
+    cornicenota_ = true;
+    resize(std::max(LARGHEZZA_ESTERNA - m.left() - m.right(), LARGHEZZA_MINIMA),
+           std::max(ALTEZZA_ESTERNA - m.top() - m.bottom(), ALTEZZA_MINIMA));
+}
+
+} // namespace casuali
