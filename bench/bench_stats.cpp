@@ -1,0 +1,53 @@
+// The archive analysis on a full archive: the whole of it must stay under
+// 5 ms, the comparison of every pair of coupons under 1 ms.
+
+#include "stats/analysis.h"
+
+#include <benchmark/benchmark.h>
+
+#include <bit>
+#include <random>
+#include <vector>
+
+namespace {
+
+std::vector<trelivo::Column> fullArchive()
+{
+    std::mt19937 rng(999);
+    std::uniform_int_distribution<int> number(1, trelivo::kNumbers);
+    std::vector<trelivo::Column> coupons;
+    while (coupons.size() < 999) {
+        std::uint32_t m = 0;
+        while (std::popcount(m) < trelivo::kColumnSize)
+            m |= trelivo::numberBit(number(rng));
+        coupons.push_back(trelivo::columnFromMask(m));
+    }
+    return coupons;
+}
+
+void BM_AnalisiArchivio(benchmark::State& state)
+{
+    const auto coupons = fullArchive();
+    for (auto _ : state) {
+        auto a = trelivo::analisiarchivio(coupons);
+        benchmark::DoNotOptimize(a);
+    }
+}
+BENCHMARK(BM_AnalisiArchivio)->Unit(benchmark::kMillisecond);
+
+void BM_ConfrontoTotale(benchmark::State& state)
+{
+    const auto coupons = fullArchive();
+    std::vector<std::uint32_t> masks;
+    for (const auto& c : coupons)
+        masks.push_back(trelivo::columnMask(c));
+    for (auto _ : state) {
+        auto ct = trelivo::confrontoTotale(masks);
+        benchmark::DoNotOptimize(ct);
+    }
+}
+BENCHMARK(BM_ConfrontoTotale)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
