@@ -1,0 +1,55 @@
+#pragma once
+
+// The whole-archive step of the chain: does the column share fewer than lo
+// or more than hi numbers with some coupon of the archive? Which coupon
+// fails first makes no difference to the answer, so the archive is held
+// bit-sliced (for every number, one bit per coupon saying whether the coupon
+// holds it) and the shared counts of 128 or 256 coupons are added at once.
+
+#include "common/numbers.h"
+
+#include <bit>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace trelivo {
+
+class ArchiveTest {
+public:
+    ArchiveTest() = default;
+    // allowWideVectors: use the AVX2 kernel when the processor has it.
+    ArchiveTest(std::span<const Column> archive, int lo, int hi, bool allowWideVectors);
+
+    // False for an empty archive: there is no coupon to fail against.
+    bool fails(std::uint32_t column) const
+    {
+        if (mode_ != Mode::Test)
+            return mode_ == Mode::Always;
+        int numbers[kColumnSize];
+        for (int i = 0; i < kColumnSize; ++i) {
+            numbers[i] = std::countr_zero(column);
+            column &= column - 1;
+        }
+        return kernel_(slices_.data(), blocks_, numbers);
+    }
+
+    // Coupons per block of the slices.
+    static constexpr int kBlock = 256;
+    struct alignas(32) Slice {
+        std::uint64_t w[4];
+    };
+    // Per block: 32 slices (numbers 1..32) and then the block's mask of real
+    // coupons.
+    static constexpr int kSlicesPerBlock = kNumbers + 1;
+    using Kernel = bool (*)(const Slice* slices, int blocks, const int numbers[kColumnSize]);
+
+private:
+    enum class Mode { Never, Always, Test };
+    Mode mode_ = Mode::Never;
+    std::vector<Slice> slices_;
+    int blocks_ = 0;
+    Kernel kernel_ = nullptr;
+};
+
+} // namespace trelivo

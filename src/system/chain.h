@@ -1,0 +1,71 @@
+#pragma once
+
+// The filter chain: every column of a run goes through its steps in a fixed
+// order; the first failing step counts the column under its category, a
+// column that passes them all is stored as accepted.
+//
+// Step order (category in brackets): zones 1..4 [0..3], even count [18],
+// equal zones [4], mirrored zones [5], newest coupon [20], quintets with the
+// newest coupon [21], largest empty stretch [23], run shape [6 + class, or
+// 14 for classes 8..11; no class passes], sum [19], interruptions single
+// [15], double [16], triple and quadruple [17], whole archive [22].
+//
+// With an empty archive the three steps that compare with it (newest
+// coupon, quintets, whole archive) pass every column.
+
+#include "common/numbers.h"
+#include "system/settings.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace trelivo {
+
+constexpr int kCategories = 24;
+// The run works with at most this many accepted columns; the one after them
+// is still stored, and the run stops there.
+constexpr int kAcceptedLimit = 500;
+constexpr int kAccepted = -1;
+
+using Elim = std::array<std::int64_t, kCategories>;
+
+// What a run leaves for the window.
+struct RunResult {
+    Elim elim{};                 // rejected columns per category
+    int colfin = 0;              // accepted columns
+    std::vector<Column> colris;  // the accepted columns in acceptance order (up to 501)
+    bool stopped = false;        // the 501st column was accepted and the run ended there
+    std::int64_t taken = 0;      // combinations taken
+};
+
+// The chain prepared for one run from the panel's settings and the archive
+// (oldest first, the newest last). Holds its own copy of what it needs; the
+// arguments may go away after construction.
+class FilterChain {
+public:
+    // allowWideVectors = false keeps the whole-archive test on the baseline
+    // instruction set even where AVX2 is there (tests compare the two).
+    FilterChain(const FilterSettings& settings, std::span<const Column> archive,
+                bool allowWideVectors = true);
+    ~FilterChain();
+    FilterChain(const FilterChain&) = delete;
+    FilterChain& operator=(const FilterChain&) = delete;
+
+    // The category of the first step that rejects the column (given as its
+    // number set, bit n - 1 for number n, eight bits set), or kAccepted.
+    int judge(std::uint32_t column) const;
+
+private:
+    struct Tables;
+    Tables* t_;
+};
+
+// One call of the chain: counts the column under its category, or stores it
+// in r.colris and raises r.colfin. Returns true when the stored column was
+// the 501st, after which the caller takes no further column (r.stopped is
+// then set).
+bool colonnafiltro(const FilterChain& chain, std::uint32_t column, RunResult& r);
+
+} // namespace trelivo
