@@ -1,0 +1,228 @@
+#include "ui/widgets.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+namespace trelivo {
+
+namespace {
+
+// The panel and the clickable label are no standard Qt widgets with a text
+// of their own, so they get their own accessible interfaces; SSCheck and
+// SSCommand are found through QCheckBox and QPushButton.
+class PanelAccessible : public QAccessibleWidget {
+public:
+    explicit PanelAccessible(SSPanel* w) : QAccessibleWidget(w, QAccessible::Pane) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const SSPanel*>(widget())->caption();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+class ClickLabelAccessible : public QAccessibleWidget {
+public:
+    explicit ClickLabelAccessible(ClickLabel* w) : QAccessibleWidget(w, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const ClickLabel*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override
+    {
+        return QAccessibleWidget::actionNames() << pressAction();
+    }
+
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction() && widget()->isEnabled())
+            static_cast<ClickLabel*>(widget())->click();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface* accessibleFactory(const QString& className, QObject* object)
+{
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    if (className == QLatin1String("trelivo::SSPanel"))
+        return new PanelAccessible(static_cast<SSPanel*>(object));
+    if (className == QLatin1String("trelivo::ClickLabel"))
+        return new ClickLabelAccessible(static_cast<ClickLabel*>(object));
+    return nullptr;
+}
+
+void installAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
+void setTextColor(QWidget* w, QPalette::ColorRole role, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(role, c);
+    w->setPalette(p);
+}
+
+void setGreyBackground(QWidget* w)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, threedGrey());
+    p.setColor(QPalette::Button, threedGrey());
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+} // namespace
+
+QColor threedGrey() { return QColor(0xC0, 0xC0, 0xC0); }
+
+QColor systemTextColor() { return QApplication::palette().color(QPalette::WindowText); }
+
+void placeTwips(QWidget* w, int left, int top, int width, int height)
+{
+    w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+}
+
+void setColors(QWidget* w, const QColor& text, const QColor& background)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Window, background);
+    p.setColor(QPalette::Base, background);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+// ---------------------------------------------------------------- SSPanel
+
+SSPanel::SSPanel(const QString& caption, QWidget* parent)
+    : QFrame(parent), caption_(caption), captionColor_(systemTextColor())
+{
+    installAccessibility();
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(2);
+    setGreyBackground(this);
+}
+
+void SSPanel::setCaption(const QString& caption)
+{
+    if (caption == caption_)
+        return;
+    caption_ = caption;
+    update();
+    QAccessibleEvent ev(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&ev);
+}
+
+void SSPanel::setCaptionColor(const QColor& c)
+{
+    captionColor_ = c;
+    update();
+}
+
+void SSPanel::setCaptionAlignment(Qt::Alignment a)
+{
+    alignment_ = a;
+    update();
+}
+
+void SSPanel::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    if (caption_.isEmpty())
+        return;
+    QPainter p(this);
+    p.setPen(captionColor_);
+    p.setFont(font());
+    const QRect r = contentsRect().adjusted(2, 1, -2, -1);
+    p.drawText(r, int(alignment_) | Qt::TextSingleLine, caption_);
+}
+
+// ---------------------------------------------------------------- SSCheck
+
+SSCheck::SSCheck(const QString& caption, QWidget* parent)
+    : QCheckBox(caption, parent), captionColor_(systemTextColor())
+{
+    installAccessibility();
+    setGreyBackground(this);
+    setTextColor(this, QPalette::WindowText, captionColor_);
+}
+
+void SSCheck::setCaptionColor(const QColor& c)
+{
+    captionColor_ = c;
+    setTextColor(this, QPalette::WindowText, c);
+}
+
+void SSCheck::nextCheckState()
+{
+    setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+// ---------------------------------------------------------------- SSCommand
+
+SSCommand::SSCommand(const QString& caption, QWidget* parent)
+    : QPushButton(caption, parent), captionColor_(systemTextColor())
+{
+    installAccessibility();
+    setAutoDefault(false);
+    setGreyBackground(this);
+    setTextColor(this, QPalette::ButtonText, captionColor_);
+}
+
+void SSCommand::setCaptionColor(const QColor& c)
+{
+    captionColor_ = c;
+    setTextColor(this, QPalette::ButtonText, c);
+}
+
+// ---------------------------------------------------------------- ClickLabel
+
+ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
+{
+    installAccessibility();
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void ClickLabel::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        pressed_ = true;
+        event->accept();
+        return;
+    }
+    QLabel::mousePressEvent(event);
+}
+
+// Like a button: the click counts when the button is released over the label.
+void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && pressed_) {
+        pressed_ = false;
+        event->accept();
+        if (rect().contains(event->position().toPoint()))
+            emit clicked();
+        return;
+    }
+    QLabel::mouseReleaseEvent(event);
+}
+
+} // namespace trelivo

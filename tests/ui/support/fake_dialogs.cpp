@@ -1,0 +1,97 @@
+#include "fake_dialogs.h"
+
+#include <QTest>
+
+namespace trelivo {
+
+namespace {
+
+bool fits(Dialogs::Kind kind, Dialogs::Answer a)
+{
+    using K = Dialogs::Kind;
+    using A = Dialogs::Answer;
+    switch (kind) {
+    case K::OkInformation:
+    case K::OkStop:
+        return a == A::Ok;
+    case K::OkCancelQuestion:
+    case K::OkCancelQuestionCancelDefault:
+        return a == A::Ok || a == A::Cancel;
+    case K::YesNoStop:
+        return a == A::Yes || a == A::No;
+    case K::AbortRetryIgnoreStop:
+        return a == A::Abort || a == A::Retry || a == A::Ignore;
+    }
+    return false;
+}
+
+// What a box answers when the script went wrong: the choice that goes on
+// least far (and never Abort, which would end the program).
+Dialogs::Answer fallback(Dialogs::Kind kind)
+{
+    using K = Dialogs::Kind;
+    switch (kind) {
+    case K::OkInformation:
+    case K::OkStop:
+        return Dialogs::Answer::Ok;
+    case K::OkCancelQuestion:
+    case K::OkCancelQuestionCancelDefault:
+        return Dialogs::Answer::Cancel;
+    case K::YesNoStop:
+        return Dialogs::Answer::No;
+    case K::AbortRetryIgnoreStop:
+        return Dialogs::Answer::Retry;
+    }
+    return Dialogs::Answer::Cancel;
+}
+
+} // namespace
+
+void FakeDialogs::fail(const QString& why)
+{
+    failures << why;
+    QTest::qFail(qPrintable(QStringLiteral("FakeDialogs: ") + why), __FILE__, __LINE__);
+}
+
+Dialogs::Answer FakeDialogs::message(Kind kind, const QString& text)
+{
+    calls.append(Call{kind, text, QString(), QString(), false});
+    if (kind == Kind::OkInformation || kind == Kind::OkStop)
+        return Answer::Ok;
+    if (answers_.isEmpty()) {
+        fail(QStringLiteral("no answer queued for the box \"%1\"").arg(text));
+        return fallback(kind);
+    }
+    const Answer a = answers_.dequeue();
+    if (!fits(kind, a)) {
+        fail(QStringLiteral("the queued answer %1 is no button of the box \"%2\"").arg(int(a)).arg(text));
+        return fallback(kind);
+    }
+    return a;
+}
+
+std::optional<QString> FakeDialogs::inputBox(const QString& prompt, const QString& title,
+                                             const QString& proposed)
+{
+    calls.append(Call{Kind::OkInformation, prompt, title, proposed, true});
+    if (inputs_.isEmpty()) {
+        fail(QStringLiteral("no answer queued for the input box \"%1\"").arg(prompt));
+        return std::nullopt;
+    }
+    return inputs_.dequeue();
+}
+
+QStringList FakeDialogs::texts() const
+{
+    QStringList t;
+    for (const Call& c : calls)
+        t << c.text;
+    return t;
+}
+
+void FakeDialogs::clear()
+{
+    calls.clear();
+}
+
+} // namespace trelivo

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ui/dialogs.h"
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace trelivo {
+
+// Scripted message boxes: records every box and input box shown and gives
+// the queued answers in order.
+//
+// A box with a single button (OkInformation, OkStop) answers Ok by itself
+// and never takes a queued answer. Every other box takes the next queued
+// answer, which must be one of its own buttons; a box or an input box that
+// finds nothing queued, or a queued answer that fits no button, fails the
+// running test at once and is also recorded in `failures`, so that a test
+// can check it again in cleanup().
+class FakeDialogs : public Dialogs {
+public:
+    struct Call {
+        Dialogs::Kind kind;
+        QString text;     // message text, or the input box's prompt
+        QString title;    // input box only
+        QString proposed; // input box only
+        bool input;
+    };
+
+    QList<Call> calls;
+    QStringList failures;
+
+    void queue(Answer a) { answers_.enqueue(a); }
+    void queueInput(std::optional<QString> text) { inputs_.enqueue(std::move(text)); }
+
+    Answer message(Kind kind, const QString& text) override;
+    std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                    const QString& proposed) override;
+
+    // The texts of every call, in order (prompts for input boxes).
+    QStringList texts() const;
+    // Forgets the recorded calls; queued answers and failures stay.
+    void clear();
+
+    // Answers queued but never asked for.
+    int unusedAnswers() const { return int(answers_.size() + inputs_.size()); }
+
+private:
+    void fail(const QString& why);
+
+    QQueue<Answer> answers_;
+    QQueue<std::optional<QString>> inputs_;
+};
+
+} // namespace trelivo
