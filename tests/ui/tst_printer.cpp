@@ -1,0 +1,180 @@
+// The real printer class writing its PDF fallback; the text is read back
+// with pdftotext, line by line.
+
+#include "ui/qtprinter.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using trelivo::QtLinePrinter;
+
+namespace {
+
+QStringList pdfLines(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {QStringLiteral("<pdftotext failed: %1>").arg(QString::fromLocal8Bit(p.readAllStandardError()))};
+    QStringList lines;
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        line.remove(QLatin1Char('\f'));
+        line = line.trimmed();
+        if (!line.isEmpty())
+            lines << line;
+    }
+    return lines;
+}
+
+int pdfPages(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!p.waitForFinished(30000))
+        return -1;
+    const QString info = QString::fromUtf8(p.readAllStandardOutput());
+    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QStringList pdfsIn(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+}
+
+} // namespace
+
+class TestPrinter : public QObject {
+    Q_OBJECT
+private slots:
+    void linesComeBackInOrder_data();
+    void linesComeBackInOrder();
+    void sessionWithoutLinesOpensNothing();
+    void fileIsNamedFromFirstLineInCreatedFolder();
+    void destructorFinishesTheDocument();
+    void quittingFinishesTheDocument();
+    void secondDocumentInSameSecondKeepsTheFirst();
+};
+
+void TestPrinter::linesComeBackInOrder_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("minPages");
+
+    QTest::newRow("a few result lines")
+        << QStringList{QStringLiteral("1___*__1_3_5_9_11_14_22_30"),
+                       QStringLiteral("2___*__1_3_5_9_11_20_22_30"),
+                       QStringLiteral("12__*__1_3_5_11_14_20_22_30"),
+                       QStringLiteral("100_*__25_26_27_28_29_30_31_32")}
+        << 1;
+
+    QStringList many;
+    for (int c = 1; c <= 200; ++c)
+        many << QStringLiteral("%1_*__1_2_3_4_5_6_7_%2").arg(c).arg(8 + c % 24);
+    QTest::newRow("more lines than a page holds") << many << 2;
+}
+
+void TestPrinter::linesComeBackInOrder()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, minPages);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString pdf;
+    {
+        QtLinePrinter printer(dir.filePath(QStringLiteral("ARCHIVIO")), QtLinePrinter::Target::Pdf);
+        for (const QString& line : lines)
+            printer.printLine(line);
+        QVERIFY2(printer.isOpen(), "the document should be open after the first line");
+        pdf = printer.pdfFile();
+        printer.finish();
+        QVERIFY(!printer.isOpen());
+    }
+    QVERIFY2(QFileInfo::exists(pdf), qPrintable(pdf));
+    QCOMPARE(pdfLines(pdf), lines);
+    QVERIFY2(pdfPages(pdf) >= minPages, qPrintable(QStringLiteral("pages: %1").arg(pdfPages(pdf))));
+}
+
+void TestPrinter::sessionWithoutLinesOpensNothing()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("MIRALTO"));
+    {
+        QtLinePrinter printer(folder + QStringLiteral("/ARCHIVIO"), QtLinePrinter::Target::Pdf);
+        QVERIFY(!printer.isOpen());
+        printer.finish();
+        QVERIFY(printer.pdfFile().isEmpty());
+    }
+    QVERIFY2(!QFileInfo::exists(folder), "no line printed, yet the folder was created");
+    QVERIFY(pdfsIn(dir.path()).isEmpty());
+}
+
+void TestPrinter::fileIsNamedFromFirstLineInCreatedFolder()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("share/MIRALTO"));
+    QtLinePrinter printer(folder + QStringLiteral("/ARCHIVIO"), QtLinePrinter::Target::Pdf);
+
+    const QDateTime before = QDateTime::currentDateTime().addMSecs(-1000);
+    printer.printLine(QStringLiteral("1___*__1_2_3_4_5_6_7_8"));
+    const QDateTime after = QDateTime::currentDateTime().addMSecs(1000);
+    printer.finish();
+
+    const QStringList files = pdfsIn(folder);
+    QCOMPARE(files.size(), 1);
+    const auto m = QRegularExpression(QStringLiteral("^STAMPA-(\\d{8}-\\d{6})\\.pdf$")).match(files[0]);
+    QVERIFY2(m.hasMatch(), qPrintable(files[0]));
+    const QDateTime stamp = QDateTime::fromString(m.captured(1), QStringLiteral("yyyyMMdd-HHmmss"));
+    QVERIFY2(stamp >= before.addMSecs(-before.time().msec()) && stamp <= after,
+             qPrintable(m.captured(1)));
+    QCOMPARE(QFileInfo(printer.pdfFile()).fileName(), files[0]);
+}
+
+void TestPrinter::destructorFinishesTheDocument()
+{
+    QTemporaryDir dir;
+    QString pdf;
+    {
+        QtLinePrinter printer(dir.filePath(QStringLiteral("ARCHIVIO")), QtLinePrinter::Target::Pdf);
+        printer.printLine(QStringLiteral("7___*__2_4_6_8_10_12_14_16"));
+        pdf = printer.pdfFile();
+    }
+    QCOMPARE(pdfLines(pdf), QStringList{QStringLiteral("7___*__2_4_6_8_10_12_14_16")});
+}
+
+void TestPrinter::quittingFinishesTheDocument()
+{
+    QTemporaryDir dir;
+    QtLinePrinter printer(dir.filePath(QStringLiteral("ARCHIVIO")), QtLinePrinter::Target::Pdf);
+    printer.printLine(QStringLiteral("3___*__1_9_17_24_25_26_31_32"));
+    QVERIFY(printer.isOpen());
+    // The signal the application sends as its event loop ends.
+    QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+    QVERIFY2(!printer.isOpen(), "the document is still open after aboutToQuit");
+    QCOMPARE(pdfLines(printer.pdfFile()), QStringList{QStringLiteral("3___*__1_9_17_24_25_26_31_32")});
+}
+
+void TestPrinter::secondDocumentInSameSecondKeepsTheFirst()
+{
+    QTemporaryDir dir;
+    QtLinePrinter printer(dir.filePath(QStringLiteral("ARCHIVIO")), QtLinePrinter::Target::Pdf);
+    printer.printLine(QStringLiteral("first"));
+    const QString first = printer.pdfFile();
+    printer.finish();
+    printer.printLine(QStringLiteral("second"));
+    const QString second = printer.pdfFile();
+    printer.finish();
+    QVERIFY(first != second);
+    QCOMPARE(pdfLines(first), QStringList{QStringLiteral("first")});
+    QCOMPARE(pdfLines(second), QStringList{QStringLiteral("second")});
+}
+
+QTEST_MAIN(TestPrinter)
+#include "tst_printer.moc"
