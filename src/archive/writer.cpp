@@ -1,0 +1,163 @@
+#include "archive/writer.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#ifdef _WIN32
+#include <fstream>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace trelivo {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string reasonFor(int err)
+{
+    switch (err) {
+    case ENOSPC:
+        return "il disco è pieno";
+#ifdef EDQUOT
+    case EDQUOT:
+        return "lo spazio concesso sul disco è esaurito";
+#endif
+    case EACCES:
+    case EPERM:
+        return "permesso negato";
+    case EROFS:
+        return "il disco è protetto in scrittura";
+    case EFBIG:
+        return "il file supera la dimensione consentita";
+    case ENOTDIR:
+    case EEXIST:
+        return "il percorso della cartella passa per un file";
+    case EISDIR:
+        return "al posto dell'archivio c'è una cartella";
+    case EIO:
+        return "errore del disco";
+    default:
+        return "errore di sistema " + std::to_string(err) + " (" + std::strerror(err) + ")";
+    }
+}
+
+ArchiveWriteResult failed(const std::string& reason, bool oldFileKept)
+{
+    ArchiveWriteResult r;
+    r.reason = reason;
+    r.message = "***  ATTENZIONE  *** l'archivio non è stato scritto: " + reason;
+    if (oldFileKept)
+        r.message += "\rl'archivio sul disco è rimasto com'era";
+    return r;
+}
+
+#ifndef _WIN32
+
+// Everything but the final rename; the temporary file is gone again when
+// this fails.
+int writeTemporary(const std::string& tmpl, std::string_view text, mode_t mode, std::string& tmpName)
+{
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        return errno;
+    tmpName = name.data();
+    int err = 0;
+    if (::fchmod(fd, mode) != 0)
+        err = errno;
+    std::size_t done = 0;
+    while (err == 0 && done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            err = n < 0 ? errno : EIO;
+        else
+            done += static_cast<std::size_t>(n);
+    }
+    if (err == 0 && ::fsync(fd) != 0)
+        err = errno;
+    if (::close(fd) != 0 && err == 0)
+        err = errno;
+    if (err != 0)
+        ::unlink(tmpName.c_str());
+    return err;
+}
+
+void syncFolder(const fs::path& dir)
+{
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);   // best effort: the rename has already happened
+        ::close(fd);
+    }
+}
+
+#endif
+
+} // namespace
+
+ArchiveWriteResult writeArchiveFile(const std::string& path, std::string_view text)
+{
+    const fs::path target(path);
+    fs::path dir = target.parent_path();
+    if (dir.empty())
+        dir = ".";
+
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir))
+        return failed("la cartella " + dir.string() + " non si può creare ("
+                          + reasonFor(ec ? ec.value() : ENOTDIR) + ")",
+                      false);
+
+    const fs::file_status old = fs::status(target, ec);
+    const bool oldExists = fs::exists(old);
+    if (fs::is_directory(old))
+        return failed(reasonFor(EISDIR), true);
+
+#ifdef _WIN32
+    const fs::path tmp = dir / (target.filename().string() + ".nuovo");
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+        if (!out) {
+            fs::remove(tmp, ec);
+            return failed("errore nella scrittura di " + tmp.string(), oldExists);
+        }
+    }
+    fs::rename(tmp, target, ec);
+    if (ec) {
+        fs::remove(tmp, ec);
+        return failed(ec.message(), oldExists);
+    }
+#else
+    // The new file keeps the old one's permissions; a first archive gets
+    // the usual read-for-all.
+    const mode_t mode = oldExists ? static_cast<mode_t>(old.permissions() & fs::perms::mask) : 0644;
+    std::string tmpName;
+    const int err = writeTemporary((dir / (target.filename().string() + ".nuovo-XXXXXX")).string(),
+                                   text, mode, tmpName);
+    if (err != 0)
+        return failed(reasonFor(err), oldExists);
+    if (::rename(tmpName.c_str(), target.c_str()) != 0) {
+        const int renameErr = errno;
+        ::unlink(tmpName.c_str());
+        return failed(reasonFor(renameErr), oldExists);
+    }
+    syncFolder(dir);
+#endif
+
+    return {true, {}, {}};
+}
+
+} // namespace trelivo
