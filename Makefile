@@ -9,11 +9,12 @@ JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 DEBS := cmake g++ make pkg-config \
         qt6-base-dev qt6-translations-l10n \
         libgtest-dev libgmock-dev libbenchmark-dev \
-        fonts-dejavu-core fonts-liberation poppler-utils
+        fonts-dejavu-core fonts-liberation poppler-utils \
+        dpkg-dev desktop-file-utils lintian
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run run-random test bench clean
+.PHONY: all deps configure build run run-random test bench package clean
 
 all: build
 
@@ -49,6 +50,10 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# The Debian package, written into $(BUILD)/.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a finished build folder into a temporary
+# folder of its own, unpacks it and checks what a player gets: both programs,
+# valid menu entries whose command and icon are in the package, the icons,
+# the guide, the control fields and, where lintian is installed, no errors.
+# Exit 77 tells ctest the check was skipped.
+set -u
+
+build=${1:?build folder}
+if ! command -v dpkg-deb >/dev/null || ! command -v dpkg-shlibdeps >/dev/null; then
+  echo "dpkg-deb or dpkg-shlibdeps missing (apt-get install dpkg-dev): check skipped"
+  exit 77
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+faults=0
+fault() { echo "FAULT: $*"; faults=$((faults + 1)); }
+
+if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log"
+  echo "FAULT: cpack failed"
+  exit 1
+fi
+debs=("$work"/out/*.deb)
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+  echo "FAULT: expected one .deb, found: ${debs[*]}"
+  exit 1
+fi
+deb=${debs[0]}
+echo "package: $(basename "$deb")"
+
+root="$work/root"
+dpkg-deb -x "$deb" "$root" || { echo "FAULT: dpkg-deb -x failed"; exit 1; }
+
+for prog in trelivo random; do
+  [ -x "$root/usr/bin/$prog" ] || fault "usr/bin/$prog missing or not executable"
+done
+
+apps="$root/usr/share/applications"
+icons="$root/usr/share/icons/hicolor/scalable/apps"
+for entry in trelivo trelivo-random; do
+  file="$apps/$entry.desktop"
+  if [ ! -f "$file" ]; then
+    fault "menu entry $entry.desktop missing"
+    continue
+  fi
+  if command -v desktop-file-validate >/dev/null; then
+    out=$(desktop-file-validate "$file" 2>&1) || fault "$entry.desktop not valid: $out"
+  else
+    fault "desktop-file-validate missing (apt-get install desktop-file-utils)"
+  fi
+  exec_cmd=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$file")
+  [ -n "$exec_cmd" ] && [ -x "$root/usr/bin/$exec_cmd" ] ||
+    fault "$entry.desktop starts '$exec_cmd', which the package does not hold"
+  icon=$(sed -n 's/^Icon=//p' "$file")
+  [ -n "$icon" ] && [ -s "$icons/$icon.svg" ] ||
+    fault "$entry.desktop shows icon '$icon', which the package does not hold"
+  grep -q '^Categories=.*\(Game\|Utility\);' "$file" || fault "$entry.desktop not under Game or Utility"
+  grep -q '^Name=.' "$file" && grep -q '^Comment=.' "$file" || fault "$entry.desktop lacks Name or Comment"
+done
+for svg in "$icons"/*.svg; do
+  head -c 400 "$svg" | grep -q '<svg' || fault "$(basename "$svg") is not an SVG drawing"
+done
+
+doc="$root/usr/share/doc/trelivo"
+for f in GUIDA.md copyright changelog.Debian.gz; do
+  [ -s "$doc/$f" ] || fault "usr/share/doc/trelivo/$f missing"
+done
+for m in trelivo random; do
+  [ -s "$root/usr/share/man/man6/$m.6.gz" ] || fault "manual page $m.6.gz missing"
+done
+
+# No file of the build tree (tests, benchmarks, static libraries) may slip in.
+extra=$(cd "$root" && find . -type f ! -path './usr/bin/trelivo' ! -path './usr/bin/random' \
+          ! -path './usr/share/applications/*' ! -path './usr/share/icons/*' \
+          ! -path './usr/share/doc/trelivo/*' ! -path './usr/share/man/man6/*')
+[ -z "$extra" ] || fault "files that do not belong in the package: $extra"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+# Every Qt library a program links (libQt6PrintSupport.so.6 comes from
+# libqt6printsupport6), the platform plugins and the C library must be
+# package dependencies.
+depends=$(field Depends)
+needed=$(for prog in trelivo random; do objdump -p "$root/usr/bin/$prog" 2>/dev/null; done |
+           sed -n 's/^ *NEEDED *libQt6\([A-Za-z]*\)\.so\.6$/libqt6\L\16/p' | sort -u)
+[ -n "$needed" ] || fault "no Qt library found among what the programs link"
+for lib in $needed qt6-qpa-plugins libc6; do
+  echo "$depends" | grep -q "\(^\|, \)$lib\( \|,\|$\)" || fault "Depends lacks $lib: $depends"
+done
+[ "$(field Package)" = trelivo ] || fault "Package is '$(field Package)'"
+echo "$(field Maintainer)" | grep -q '<.*@.*>' || fault "Maintainer '$(field Maintainer)' has no address"
+[ -n "$(field Version)" ] || fault "no Version"
+[ -n "$(field Description)" ] || fault "no Description"
+
+if command -v lintian >/dev/null; then
+  lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1
+  cat "$work/lintian.log"
+  if grep -q '^E:' "$work/lintian.log"; then
+    fault "lintian reports errors"
+  fi
+else
+  echo "lintian not installed: its check left out"
+fi
+
+if [ "$faults" -ne 0 ]; then
+  echo "$faults fault(s) in $(basename "$deb")"
+  exit 1
+fi
+echo "package checked: $(basename "$deb")"
