@@ -43,7 +43,6 @@ std::int64_t forEachCombination(int nsv, int k, Fn&& fn)
         return 1;
     }
     std::int64_t taken = 0;
-    const std::uint64_t end = std::uint64_t{1} << nsv;
     for (int lead = 0; lead <= nsv - k; ++lead) {
         const std::uint64_t leadBit = std::uint64_t{1} << lead;
         if (k == 1) {
@@ -52,13 +51,14 @@ std::int64_t forEachCombination(int nsv, int k, Fn&& fn)
                 return taken;
             continue;
         }
-        // The tail packed right above the lead, then its numeric successors
-        // with the same number of bits (Gosper's step) until it leaves the
-        // positions.
-        std::uint64_t tail = ((std::uint64_t{1} << (k - 1)) - 1) << (lead + 1);
+        // The tail, counted from the position above the lead: packed at the
+        // bottom, then its numeric successors with the same number of bits
+        // (Gosper's step) until it leaves the positions.
+        const std::uint64_t end = std::uint64_t{1} << (nsv - lead - 1);
+        std::uint64_t tail = (std::uint64_t{1} << (k - 1)) - 1;
         do {
             ++taken;
-            if (!fn(leadBit | tail))
+            if (!fn(leadBit | (tail << (lead + 1))))
                 return taken;
             const std::uint64_t t = tail | (tail - 1);
             tail = (t + 1) | (((~t & (t + 1)) - 1) >> (std::countr_zero(tail) + 1));

@@ -1,0 +1,143 @@
+#include "system/chain.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace trelivo {
+namespace {
+
+std::string text(const Column& c)
+{
+    std::string s;
+    for (int n : c)
+        s += std::to_string(n) + ' ';
+    return s;
+}
+
+Forme allShapes()
+{
+    Forme f;
+    f.fill(true);
+    return f;
+}
+
+// An archive whose coupons share little with the columns below: the newest
+// coupon is far from them and leaves confprec and quintets within bounds.
+const std::vector<Column> kArchive{
+    {3, 7, 12, 19, 21, 26, 29, 31},
+    {4, 6, 11, 14, 19, 24, 27, 32},
+};
+
+TEST(Colonnafiltro, FirstFailingStepNamesTheCategory)
+{
+    struct Case {
+        Column c;
+        FilterSettings settings;
+        int expected;
+        const char* why;
+    };
+    FilterSettings initial;
+    FilterSettings shapesAllowed;
+    shapesAllowed.formeammesse = allShapes();
+    FilterSettings crossedVuoti = shapesAllowed;
+    crossedVuoti.limitifiltri[VuotiMin] = 5;
+    crossedVuoti.limitifiltri[VuotiMax] = 4;
+    FilterSettings lowSumCap = shapesAllowed;
+    lowSumCap.limitifiltri[SommaMax] = 90;
+    FilterSettings fewSingles = shapesAllowed;
+    fewSingles.limitifiltri[IntsingMax] = 1;
+    FilterSettings noQuadruple = shapesAllowed;
+    noQuadruple.limitifiltri[IntquadMax] = 0;
+    FilterSettings zone3Required = shapesAllowed;
+    zone3Required.limitifiltri[Zona3Min] = 3;
+    const Case cases[] = {
+        {{1, 3, 5, 7, 9, 11, 13, 15}, initial, 18, "no even number, before its class 0"},
+        {{2, 5, 10, 13, 18, 22, 25, 28}, initial, 4, "equal zones"},
+        {{1, 6, 10, 13, 18, 20, 25, 30}, initial, 5, "mirrored zones"},
+        {{1, 2, 3, 4, 10, 20, 25, 30}, shapesAllowed, 14, "a lone quadruple, whatever the boxes"},
+        {{1, 2, 8, 9, 15, 16, 22, 23}, initial, kAccepted, "four pairs have no class"},
+        {{1, 2, 8, 9, 15, 16, 22, 23}, crossedVuoti, 23, "crossed stretch bounds"},
+        {{1, 2, 8, 9, 15, 16, 22, 23}, lowSumCap, 19, "sum 96 above FF(26)"},
+        {{1, 2, 5, 10, 13, 18, 22, 30}, initial, 7, "one pair, its box unchecked"},
+        {{1, 2, 5, 10, 13, 18, 22, 30}, shapesAllowed, kAccepted, "one pair allowed"},
+        {{1, 3, 5, 10, 13, 18, 22, 30}, fewSingles, 15, "two single interruptions"},
+        {{1, 2, 5, 10, 13, 18, 22, 30}, noQuadruple, 17, "18 to 22 and 13 to 18 are quadruple ones"},
+        {{1, 2, 5, 10, 13, 18, 22, 30}, zone3Required, 2, "two numbers in 17..24"},
+        {{1, 2, 3, 4, 5, 6, 9, 30}, initial, 0, "six numbers in zone 1"},
+    };
+    for (const Case& k : cases) {
+        const FilterChain chain(k.settings, kArchive);
+        EXPECT_EQ(chain.judge(columnMask(k.c)), k.expected) << text(k.c) << ": " << k.why;
+    }
+}
+
+TEST(Colonnafiltro, ComparisonsWithTheArchive)
+{
+    const Column newest = kArchive.back();
+    const Column c{1, 2, 8, 9, 15, 16, 22, 23};
+    FilterSettings settings;
+    // Identical to the newest coupon: confprec 8 is above any upper bound.
+    const Column same = {4, 6, 11, 14, 19, 24, 27, 32};
+    EXPECT_EQ(FilterChain(settings, kArchive).judge(columnMask(same)), 20);
+    EXPECT_EQ(newest, same);
+
+    // Six numbers shared with the oldest coupon, after steps 1 to 10 pass.
+    const Column six{3, 7, 12, 19, 21, 26, 30, 31};
+    const std::vector<Column> archive{six, newest};
+    settings.formeammesse = allShapes();
+    const Column close{2, 3, 7, 12, 19, 21, 26, 29};
+    settings.limitifiltri[ComuniMax] = 5;
+    EXPECT_EQ(FilterChain(settings, archive).judge(columnMask(close)), 22);
+    settings.limitifiltri[ComuniMax] = 6;
+    EXPECT_EQ(FilterChain(settings, archive).judge(columnMask(close)), kAccepted);
+    // A lower bound on the common numbers asks something of every coupon.
+    settings.limitifiltri[ComuniMin] = 1;
+    EXPECT_EQ(FilterChain(settings, archive).judge(columnMask(c)), 22);
+
+    // Quintets with the newest coupon: five numbers in common and agreement
+    // on every window but 1-5 and 5-9.
+    FilterSettings quint;
+    quint.formeammesse = allShapes();
+    quint.limitifiltri[QuintineMax] = 4;
+    const Column near{1, 11, 14, 19, 24, 27, 30, 31};
+    EXPECT_EQ(FilterChain(quint, kArchive).judge(columnMask(near)), 21);
+}
+
+TEST(Colonnafiltro, EmptyArchivePassesTheComparisonSteps)
+{
+    FilterSettings settings;
+    settings.formeammesse = allShapes();
+    settings.limitifiltri[ConfprecMin] = 1;
+    settings.limitifiltri[QuintineMin] = 5;
+    settings.limitifiltri[ComuniMin] = 5;
+    const FilterChain chain(settings, std::span<const Column>{});
+    EXPECT_EQ(chain.judge(columnMask(Column{1, 2, 8, 9, 15, 16, 22, 23})), kAccepted);
+}
+
+TEST(Colonnafiltro, StoresUpToTheFiveHundredAndFirst)
+{
+    FilterSettings settings;
+    settings.formeammesse = allShapes();
+    const FilterChain chain(settings, std::span<const Column>{});
+    RunResult r;
+    const Column base{1, 2, 8, 9, 15, 16, 22, 23};
+    const Column rejected{1, 3, 5, 7, 9, 11, 13, 15};
+    int stops = 0;
+    for (int i = 0; i < 501; ++i) {
+        stops += colonnafiltro(chain, columnMask(rejected), r);
+        stops += colonnafiltro(chain, columnMask(base), r);
+        if (i < 500) {
+            EXPECT_FALSE(r.stopped) << "after " << r.colfin;
+        }
+    }
+    EXPECT_EQ(stops, 1);
+    EXPECT_TRUE(r.stopped);
+    EXPECT_EQ(r.colfin, 501);
+    ASSERT_EQ(r.colris.size(), 501u);
+    EXPECT_EQ(r.colris[500], base);
+    EXPECT_EQ(r.elim[18], 501);
+}
+
+} // namespace
+} // namespace trelivo
