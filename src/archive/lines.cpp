@@ -1,5 +1,7 @@
 #include "archive/lines.h"
 
+#include <algorithm>
+
 namespace trelivo {
 
 namespace {
@@ -17,8 +19,7 @@ int takeDigits(std::string_view text, std::size_t& pos)
         return -1;
     int value = 0;
     while (pos < text.size() && isDigit(text[pos])) {
-        if (value < kValueCap)
-            value = value * 10 + (text[pos] - '0');
+        value = std::min(value * 10 + (text[pos] - '0'), kValueCap);
         ++pos;
     }
     return value;
