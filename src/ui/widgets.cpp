@@ -199,6 +199,7 @@ void SSCommand::setCaptionColor(const QColor& c)
 ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
 {
     installAccessibility();
+    setTextFormat(Qt::PlainText);
     setFocusPolicy(Qt::NoFocus);
 }
 

@@ -1,0 +1,324 @@
+#include "ui/form1.h"
+
+#include "ui/filterpanel.h"
+#include "ui/lineprinter.h"
+#include "ui/numbergrid.h"
+#include "ui/statspanel.h"
+#include "ui/widgets.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace trelivo {
+
+namespace {
+
+const QColor kMaroon(0x80, 0x00, 0x00);
+const QColor kBlue(0x00, 0x00, 0xFF);
+const QColor kLightYellow(0xFF, 0xFF, 0xC0);
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption,
+                    int left, int top, int width, int height)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    placeTwips(b, left, top, width, height);
+    return b;
+}
+
+// Enter, Return and Space on List1 pick the current entry, as a click does,
+// so that the list works from the keyboard. Moving through the list with
+// the arrow keys picks nothing: in "cancellazione" a pick deletes.
+class ListKeys : public QObject {
+public:
+    ListKeys(QListWidget* list, std::function<void(int)> pick)
+        : QObject(list), list_(list), pick_(std::move(pick)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == list_ && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
+                && list_->currentRow() >= 0) {
+                pick_(list_->currentRow());
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QListWidget* list_;
+    std::function<void(int)> pick_;
+};
+
+} // namespace
+
+Form1::Form1(Dialogs& dialogs, LinePrinter& printer, QString archivePath, QWidget* parent)
+    : QMainWindow(parent),
+      dialogs_(dialogs),
+      printer_(printer),
+      archivePath_(std::move(archivePath)),
+      quit_([] { QCoreApplication::exit(0); })
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("NEW MIRALTO con ZELDA QUARANTA"));
+    resize(twipsToPixels(9660), twipsToPixels(6135));
+
+    buildLayout();
+    buildMenus();
+
+    PROCEDURA = QString();
+    giocata = 0;
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+Form1::~Form1()
+{
+    showArrow();
+}
+
+void Form1::buildLayout()
+{
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setColors(client, QColor(0x00, 0x00, 0x00), QColor(0xFF, 0xFF, 0xFF));
+    setCentralWidget(client);
+
+    // Created in the order of their stacking, bottom first; where two
+    // controls share an edge pixel, the later one is in front.
+    grid_ = new NumberGrid(client);
+
+    command1_ = button(client, "Command1", QStringLiteral("OK"), 0, 4200, 1455, 255);
+    command2_ = button(client, "Command2", QStringLiteral("REIMPOSTA"), 0, 4440, 1455, 255);
+
+    ssPanel2_ = new SSPanel(QStringLiteral("PROG.       SCHEDINE  VINCENTI"), client);
+    ssPanel2_->setObjectName(QStringLiteral("SSPanel2"));
+    ssPanel2_->setCaptionColor(kMaroon);
+    placeTwips(ssPanel2_, 1440, 0, 3495, 4695);
+    // List1 and Label1 cover the top of the panel; its caption shows in the
+    // strip below the list.
+    ssPanel2_->setCaptionAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+
+    label1_ = new QLabel(QStringLiteral(" LISTA  SCHEDINE  VINCENTI"), ssPanel2_);
+    label1_->setObjectName(QStringLiteral("Label1"));
+    label1_->setTextFormat(Qt::PlainText);
+    label1_->setAlignment(Qt::AlignCenter);
+    setColors(label1_, kMaroon, threedGrey());
+    placeTwips(label1_, 240, 120, 2775, 255);
+
+    list1_ = new QListWidget(client);
+    list1_->setObjectName(QStringLiteral("List1"));
+    list1_->setSelectionMode(QAbstractItemView::SingleSelection);
+    setColors(list1_, kBlue, kLightYellow);
+    placeTwips(list1_, 1680, 360, 3015, 3960);
+
+    statsPanel_ = new StatsPanel(client);
+    placeTwips(statsPanel_, 4920, 0, 4815, 4695);
+    statsPanel_->hide();
+
+    filterPanel_ = new FilterPanel(client);
+    placeTwips(filterPanel_, 0, 4680, 9615, 1455);
+    filterPanel_->hide();
+
+    // Over the filter panel, which is in view from GIOCO on.
+    command4_ = button(client, "Command4", QStringLiteral("FINE  CORREZIONE"), 1920, 4680, 2295, 375);
+    command4_->hide();
+
+    grid_->lower();
+
+    connect(command1_, &QPushButton::clicked, this, [this] { command1Click(); });
+    connect(command2_, &QPushButton::clicked, this, [this] { reimposta(); });
+    connect(command4_, &QPushButton::clicked, this, [this] { fine(); });
+    connect(list1_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { list1Clicked(list1_->row(item)); });
+    list1_->installEventFilter(new ListKeys(list1_, [this](int row) { list1Clicked(row); }));
+    connect(filterPanel_->elaboraButton(), &SSCommand::clicked, this, [this] { elabora(); });
+    // A member-function connection, unique, so that wiring it again
+    // elsewhere cannot make a click show its report twice.
+    connect(statsPanel_, &StatsPanel::resultClicked, this, &Form1::filClick, Qt::UniqueConnection);
+}
+
+void Form1::buildMenus()
+{
+    auto menu = [this](const char* name, const QString& title) {
+        QMenu* m = menuBar()->addMenu(title);
+        m->setObjectName(QString::fromLatin1(name));
+        m->menuAction()->setObjectName(QString::fromLatin1(name));
+        return m;
+    };
+    auto item = [this](QMenu* m, const char* name, const QString& text, std::function<void()> command) {
+        QAction* a = m->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, [command = std::move(command)] { command(); });
+        return a;
+    };
+
+    QMenu* m1 = menu("MENU1", QStringLiteral("MIRALTO"));
+    TG1_ = item(m1, "TG1", QStringLiteral("GIOCO"), [this] { gioco(); });
+    TG4_ = item(m1, "TG4", QStringLiteral("ESCI"), [this] { esci(); });
+
+    QMenu* m2 = menu("MENU2", QStringLiteral("AGGIORNAMENTO"));
+    AG1_ = item(m2, "AG1", QStringLiteral("CREAZIONE ARCHIVIO"), [this] { creazioneArchivio(); });
+    AG2_ = item(m2, "AG2", QStringLiteral("INSERIMENTO"), [this] {
+        if (dopoListaArchivio())
+            inserimento();
+    });
+    AG3_ = item(m2, "AG3", QStringLiteral("VARIAZIONE"), [this] {
+        if (dopoListaArchivio())
+            variazione();
+    });
+    AG4_ = item(m2, "AG4", QStringLiteral("CANCELLAZIONE"), [this] {
+        if (dopoListaArchivio())
+            cancellazione();
+    });
+
+    QMenu* m3 = menu("MENU3", QStringLiteral("CONTROLLO SCHEDINE"));
+    CS2_ = item(m3, "CS2", QStringLiteral("LISTA  ARCHIVIO"), [this] { listaArchivio(); });
+
+    QMenu* m6 = menu("MENU6", QStringLiteral("FILTRI "));
+    FL1_ = item(m6, "FL1", QStringLiteral("FILTRAGGIO  ARCHIVIO"), [this] { filtraggioArchivio(); });
+}
+
+// ---------------------------------------------------------------- list helpers
+
+void Form1::setListEntry(int i, const QString& text)
+{
+    if (i < 0)
+        return;
+    while (list1_->count() < i)
+        list1_->addItem(QString());
+    if (i == list1_->count())
+        list1_->addItem(text);
+    else
+        list1_->item(i)->setText(text);
+}
+
+void Form1::appendListEntry(const QString& text)
+{
+    list1_->addItem(text);
+}
+
+void Form1::removeListEntry(int i)
+{
+    if (i >= 0 && i < list1_->count())
+        delete list1_->takeItem(i);
+}
+
+QString Form1::listEntry(int i) const
+{
+    const QListWidgetItem* item = list1_->item(i);
+    return item ? item->text() : QString();
+}
+
+int Form1::listCount() const
+{
+    return list1_->count();
+}
+
+// ---------------------------------------------------------------- mouse pointer
+
+void Form1::showHourglass()
+{
+    if (QApplication::overrideCursor())
+        QApplication::changeOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void Form1::showArrow()
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+// ---------------------------------------------------------------- commands
+
+Dialogs::Answer Form1::mostraMessaggio(Dialogs::Kind kind, const QString& text)
+{
+    messaggio = text;
+    return dialogs_.message(kind, messaggio);
+}
+
+void Form1::gioco()
+{
+    filterPanel_->show();
+    PROCEDURA = QStringLiteral("GIOCO");
+}
+
+void Form1::esci()
+{
+    if (quit_)
+        quit_();
+}
+
+bool Form1::dopoListaArchivio()
+{
+    if (PROCEDURA == QLatin1String("lista-archivio"))
+        return true;
+    mostraMessaggio(Dialogs::Kind::OkInformation,
+                    QStringLiteral("***  ATTENZIONE  *** questa procedura può essere aperta solo dopo "
+                                   "avere eseguito la procedura LISTA ARCHIVIO"));
+    return false;
+}
+
+void Form1::list1Clicked(int index)
+{
+    if (PROCEDURA == QLatin1String("inserimento") || PROCEDURA == QLatin1String("correzione")
+        || PROCEDURA == QLatin1String("cancellazione")) {
+        list1Click(index);
+        return;
+    }
+    mostraMessaggio(Dialogs::Kind::OkInformation,
+                    QStringLiteral("***  ATTENZIONE  *** la LISTA si attiva solo dopo che\r"
+                                   "che sia stata abilitata una delle operazioni \r"
+                                   "disponibili nel MENU AGIORNAMENTO"));
+}
+
+void Form1::command1Click()
+{
+    if (PROCEDURA == QLatin1String("GIOCO"))
+        okGioco();
+    else if (PROCEDURA == QLatin1String("inserimento") || PROCEDURA == QLatin1String("correzione")
+             || PROCEDURA == QLatin1String("CREAARK"))
+        okArchivio();
+    controllo = QString();
+}
+
+void Form1::okGioco()
+{
+    if (grid_->markedCount() <= 8) {
+        mostraMessaggio(Dialogs::Kind::OkInformation,
+                        QStringLiteral("***  ATTEMZIONE  *** IL SISTEMA deve essere impostato marcando "
+                                       "PIU' DI 8 CASELLE"));
+        return;
+    }
+    giocata = 1;
+}
+
+void Form1::reimposta()
+{
+    grid_->reimposta();
+}
+
+void Form1::verifica8()
+{
+    if (grid_->markedCount() != 8) {
+        controllo = QStringLiteral("no");
+        mostraMessaggio(Dialogs::Kind::OkInformation,
+                        QStringLiteral("***  ATTEMZIONE  *** devono essere marcate solo 8 caselle"));
+        return;
+    }
+    controllo = QStringLiteral("ok");
+}
+
+} // namespace trelivo

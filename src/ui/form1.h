@@ -1,0 +1,157 @@
+#pragma once
+
+#include "ui/dialogs.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace trelivo {
+
+class FilterPanel;
+class LinePrinter;
+class NumberGrid;
+class SSPanel;
+class StatsPanel;
+
+// The one window of trelivo. It owns every piece of state the program holds
+// while it runs; each panel widget owns the state shown on it (the grid
+// `casella`, the filter panel the bounds and run shapes). The commands live
+// in one source file per subsystem:
+//   form1.cpp          construction, layout, menus, modes and their gates,
+//                      the grid's buttons, verifica8, ESCI
+//   form1_archive.cpp  the archive commands, the list pick, OK in the
+//                      archive modes, FINE
+//   form1_run.cpp      ELABORA and its closing steps
+//   form1_stats.cpp    FILTRAGGIO  ARCHIVIO and the category reports
+class Form1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    Form1(Dialogs& dialogs, LinePrinter& printer, QString archivePath, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // ---- Window state no control shows (read by tests) -----------------
+    const QString& procedura() const { return PROCEDURA; }
+    int statoGiocata() const { return giocata; }
+    const QString& statoControllo() const { return controllo; }
+    const QString& ultimoMessaggio() const { return messaggio; }
+    const QString& archivePath() const { return archivePath_; }
+
+    // ---- The window's parts ---------------------------------------------
+    NumberGrid* grid() const { return grid_; }
+    FilterPanel* filterPanel() const { return filterPanel_; }
+    StatsPanel* statsPanel() const { return statsPanel_; }
+    QListWidget* list1() const { return list1_; }
+    QLabel* label1() const { return label1_; }
+    QPushButton* command4() const { return command4_; }
+
+    // ---- List1 ------------------------------------------------------------
+    // Sets the text of entry i; i equal to the number of entries adds one at
+    // the end (a larger i first pads the list with empty entries).
+    void setListEntry(int i, const QString& text);
+    void appendListEntry(const QString& text);
+    // Removes entry i; the entries below move up by one. Out of range: nothing.
+    void removeListEntry(int i);
+    // Text of entry i; empty when there is no such entry.
+    QString listEntry(int i) const;
+    int listCount() const;
+
+    // ---- Mouse pointer ----------------------------------------------------
+    void showHourglass();
+    void showArrow();
+
+    // ---- End of the program -------------------------------------------------
+    // Ends the program at once, asking nothing and writing nothing (ESCI, and
+    // the answer ESCI of the run's closing question). The caller returns
+    // straight after: nothing of its command may run on.
+    void esci();
+    // What esci() does; by default it leaves the application's event loop.
+    void setQuitHook(std::function<void()> hook) { quit_ = std::move(hook); }
+
+private:
+    // ---- form1.cpp: construction, menus, modes, grid ------------------------
+    void buildLayout();
+    void buildMenus();
+    void gioco();                       // TG1 "GIOCO"
+    bool dopoListaArchivio();           // gate of INSERIMENTO, VARIAZIONE, CANCELLAZIONE
+    void list1Clicked(int index);       // gate of a click on List1
+    void command1Click();               // OK, dispatched by mode
+    void okGioco();                     // OK in mode "GIOCO"
+    void reimposta();                   // Command2 "REIMPOSTA"
+    // Exactly-eight check: `controllo` := "ok" or "no" (with its message).
+    void verifica8();
+    // `messaggio` := text, then shows it; returns the button pressed.
+    Dialogs::Answer mostraMessaggio(Dialogs::Kind kind, const QString& text);
+
+    // ---- form1_archive.cpp: archive commands ----------------------------------
+    void listaArchivio();               // CS2 "LISTA  ARCHIVIO"
+    void creazioneArchivio();           // AG1 "CREAZIONE ARCHIVIO"
+    void inserimento();                 // AG2, called once the gate passed
+    void variazione();                  // AG3, called once the gate passed
+    void cancellazione();               // AG4, called once the gate passed
+    void list1Click(int index);         // List1 entry, called once the gate passed
+    void okArchivio();                  // OK in "inserimento", "correzione", "CREAARK"
+    void fine();                        // Command4
+
+    // ---- form1_run.cpp: system run --------------------------------------------
+    void elabora();                     // SSCommand1 "ELABORA"
+
+    // ---- form1_stats.cpp: archive analysis --------------------------------------
+    void filtraggioArchivio();          // FL1 "FILTRAGGIO  ARCHIVIO"
+    void filClick(int i);               // FIL(i)
+
+    // ==== Services ===============================================================
+    Dialogs& dialogs_;
+    LinePrinter& printer_;
+    QString archivePath_;
+    std::function<void()> quit_;
+
+    // ==== Controls ===============================================================
+    NumberGrid* grid_ = nullptr;        // SSPanel1 with SSCheck1(0..31); owns `casella`
+    QPushButton* command1_ = nullptr;   // "OK"
+    QPushButton* command2_ = nullptr;   // "REIMPOSTA"
+    SSPanel* ssPanel2_ = nullptr;
+    QLabel* label1_ = nullptr;          // heading of List1, inside SSPanel2
+    QListWidget* list1_ = nullptr;
+    StatsPanel* statsPanel_ = nullptr;  // SSPanel3 with FIL(0..23)
+    FilterPanel* filterPanel_ = nullptr; // SSPanel4 with SSCommand1, FF, FFF
+    QPushButton* command4_ = nullptr;   // FINE button of the archive commands
+
+    QAction* TG1_ = nullptr;
+    QAction* TG4_ = nullptr;
+    QAction* AG1_ = nullptr;
+    QAction* AG2_ = nullptr;
+    QAction* AG3_ = nullptr;
+    QAction* AG4_ = nullptr;
+    QAction* CS2_ = nullptr;
+    QAction* FL1_ = nullptr;
+
+    // ==== Modes (form1.cpp) =======================================================
+    // "", "GIOCO", "lista-archivio", "inserimento", "correzione",
+    // "cancellazione" or "CREAARK".
+    QString PROCEDURA;
+    // 1 once OK in "GIOCO" confirmed a system; never back to 0.
+    int giocata = 0;
+    // Text of the latest warning, put here before it is shown.
+    QString messaggio;
+    // Result of verifica8, "ok" or "no"; emptied at the end of every OK.
+    QString controllo;
+
+    // ==== Archive state (form1_archive.cpp) ========================================
+    // TOTSK, MEMO, cr, scelta.
+
+    // ==== Run state (form1_run.cpp) =================================================
+    // nsv, nsf, nsv8, coltot, elim, colfin, colris.
+
+    // ==== Analysis state (form1_stats.cpp) ==========================================
+    // The report texts of the last analysis.
+};
+
+} // namespace trelivo

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ui/dialogs.h"
+
+#include <memory>
+
+class QMessageBox;
+class QWidget;
+
+namespace trelivo {
+
+// The program's message boxes and input box on Qt's standard dialogs. They
+// open over the active window and have no title of their own.
+class QtDialogs : public Dialogs {
+public:
+    Answer message(Kind kind, const QString& text) override;
+    std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                    const QString& proposed) override;
+
+    // The box message() shows, ready but not yet shown: icon, buttons,
+    // default and escape buttons of its kind, carriage returns made line breaks.
+    static std::unique_ptr<QMessageBox> build(Kind kind, const QString& text, QWidget* parent = nullptr);
+    // The answer that a pressed standard button stands for.
+    static Answer answerOf(int standardButton);
+};
+
+} // namespace trelivo

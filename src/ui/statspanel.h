@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ui/widgets.h"
+
+#include <array>
+
+class QLabel;
+
+namespace trelivo {
+
+// The statistics panel SSPanel3: per filter category i (0..23) a fixed name
+// label and the result label FIL(i), which shows the last analysis' summary
+// or the last run's rejection count and answers a click.
+class StatsPanel : public SSPanel {
+    Q_OBJECT
+
+public:
+    static constexpr int kCategories = 24;
+
+    explicit StatsPanel(QWidget* parent = nullptr);
+
+    void setResultText(int i, const QString& text);
+    QString resultText(int i) const;
+
+    ClickLabel* resultLabel(int i) const { return results_.at(i); }
+    QLabel* nameLabel(int i) const { return names_.at(i); }
+
+signals:
+    void resultClicked(int i);
+
+private:
+    std::array<ClickLabel*, kCategories> results_{};
+    std::array<QLabel*, kCategories> names_{};
+};
+
+} // namespace trelivo
