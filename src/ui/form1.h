@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <array>
 #include <functional>
 
 class QAction;
@@ -43,6 +44,7 @@ public:
     const QString& statoControllo() const { return controllo; }
     const QString& ultimoMessaggio() const { return messaggio; }
     const QString& archivePath() const { return archivePath_; }
+    int statoTotsk() const { return TOTSK; }
 
     // ---- The window's parts ---------------------------------------------
     NumberGrid* grid() const { return grid_; }
@@ -145,7 +147,15 @@ private:
     QString controllo;
 
     // ==== Archive state (form1_archive.cpp) ========================================
-    // TOTSK, MEMO, cr, scelta.
+    // Coupons the list stands for: what FINE writes, from entry 0. The loads
+    // of the run and of the analysis set it too.
+    int TOTSK = 0;
+    // The coupon line OK has built last.
+    QString MEMO;
+    // Picks since VARIAZIONE; place cr of scelta holds the latest pick's
+    // entry number. From the 100th on only the latest is kept, in place 100.
+    int cr = 0;
+    std::array<int, 101> scelta{};
 
     // ==== Run state (form1_run.cpp) =================================================
     // nsv, nsf, nsv8, coltot, elim, colfin, colris.
