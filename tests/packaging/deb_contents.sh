@@ -7,6 +7,8 @@
 set -u
 
 build=${1:?build folder}
+cmake=${2:-cmake}
+cpack=${3:-cpack}
 if ! command -v dpkg-deb >/dev/null || ! command -v dpkg-shlibdeps >/dev/null; then
   echo "dpkg-deb or dpkg-shlibdeps missing (apt-get install dpkg-dev): check skipped"
   exit 77
@@ -17,7 +19,21 @@ trap 'rm -rf "$work"' EXIT
 faults=0
 fault() { echo "FAULT: $*"; faults=$((faults + 1)); }
 
-if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
+# The install rules of the finished build go into a staging folder, and cpack
+# packs that folder with the project's own package settings. Unlike a plain
+# cpack run this builds nothing, so it never races with a build in progress.
+stage="$work/stage"
+if ! DESTDIR="$stage" "$cmake" --install "$build" --prefix /usr --strip >"$work/install.log" 2>&1; then
+  cat "$work/install.log"
+  echo "FAULT: cmake --install failed"
+  exit 1
+fi
+cat >"$work/CPackConfig.cmake" <<CONFIG
+include("$build/CPackConfig.cmake")
+set(CPACK_INSTALL_CMAKE_PROJECTS "")
+set(CPACK_INSTALLED_DIRECTORIES "$stage;.")
+CONFIG
+if ! "$cpack" -G DEB --config "$work/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
   cat "$work/cpack.log"
   echo "FAULT: cpack failed"
   exit 1
