@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stats/analysis.h"
 #include "ui/dialogs.h"
 
 #include <QMainWindow>
@@ -161,7 +162,11 @@ private:
     // nsv, nsf, nsv8, coltot, elim, colfin, colris.
 
     // ==== Analysis state (form1_stats.cpp) ==========================================
-    // The report texts of the last analysis.
+    // The captions and report texts of the last analysis; a click on FIL(i)
+    // shows its report whatever the label shows meanwhile. Empty until the
+    // first analysis. The analysis keeps its own coupon count here and leaves
+    // TOTSK alone: an archive edit in progress must still write its list.
+    AnalisiArchivio analisi;
 };
 
 } // namespace trelivo

@@ -1,0 +1,293 @@
+// FILTRAGGIO  ARCHIVIO on the real window: the statistics panel, its
+// captions, the reports a click shows, and what happens with an archive that
+// cannot be analysed.
+
+#include "fake_dialogs.h"
+#include "fake_printer.h"
+
+#include "archive/reader.h"
+#include "stats/analysis.h"
+#include "ui/form1.h"
+#include "ui/statspanel.h"
+#include "ui/widgets.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFontInfo>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace trelivo;
+
+namespace {
+
+// Records whether the pointer was still the hourglass when a box came up.
+class PointerDialogs : public FakeDialogs {
+public:
+    QList<bool> hourglassAtBox;
+    Answer message(Kind kind, const QString& text) override
+    {
+        hourglassAtBox << (QApplication::overrideCursor() != nullptr);
+        return FakeDialogs::message(kind, text);
+    }
+};
+
+const std::vector<Column> kWorked{
+    {2, 5, 10, 13, 18, 22, 25, 28},
+    {1, 6, 10, 13, 18, 20, 25, 30},
+    {3, 7, 12, 16, 20, 24, 29, 31},
+    {2, 5, 11, 14, 19, 23, 28, 32},
+};
+
+const char* const kWorkedFile = " 4 \r\n"
+                                "2__5__10_13_18_22_25_28_\r\n"
+                                "1__6__10_13_18_20_25_30_\r\n"
+                                "3__7__12_16_20_24_29_31_\r\n"
+                                "2__5__11_14_19_23_28_32_\r\n";
+
+} // namespace
+
+class TstStats : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<PointerDialogs> dialogs_;
+    std::unique_ptr<FakePrinter> printer_;
+    std::unique_ptr<Form1> window_;
+
+    QString path() const { return dir_.filePath(QStringLiteral("ARCHIVIO")); }
+
+    void writeArchive(const QByteArray& text)
+    {
+        QFile f(path());
+        QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(f.errorString()));
+        QCOMPARE(f.write(text), text.size());
+    }
+
+    void analyse()
+    {
+        auto* fl1 = window_->findChild<QAction*>(QStringLiteral("FL1"));
+        QVERIFY2(fl1, "menu item FL1 not found");
+        fl1->trigger();
+    }
+
+    ClickLabel* fil(int i) const
+    {
+        return window_->findChild<ClickLabel*>(QStringLiteral("FIL(%1)").arg(i));
+    }
+
+    QStringList captions() const
+    {
+        QStringList c;
+        for (int i = 0; i < kCategories; ++i)
+            c << window_->statsPanel()->resultText(i);
+        return c;
+    }
+
+    // The text of the box a click on FIL(i) shows.
+    QString clickReport(int i)
+    {
+        const qsizetype before = dialogs_->calls.size();
+        QTest::mouseClick(fil(i), Qt::LeftButton);
+        if (dialogs_->calls.size() != before + 1)
+            return QStringLiteral("<no box>");
+        const FakeDialogs::Call& call = dialogs_->calls.last();
+        if (call.kind != Dialogs::Kind::OkInformation || call.input)
+            return QStringLiteral("<wrong kind of box>");
+        return call.text;
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(dir_.isValid());
+        QFile::remove(path());
+        dialogs_ = std::make_unique<PointerDialogs>();
+        printer_ = std::make_unique<FakePrinter>();
+        window_ = std::make_unique<Form1>(*dialogs_, *printer_, path());
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    }
+
+    void cleanup()
+    {
+        window_.reset();
+        QVERIFY2(dialogs_->failures.isEmpty(), qPrintable(dialogs_->failures.join(QLatin1Char('\n'))));
+        QCOMPARE(dialogs_->unusedAnswers(), 0);
+        QVERIFY2(!QApplication::overrideCursor(), "the hourglass was left on");
+        dialogs_.reset();
+        printer_.reset();
+    }
+
+    void panelHasItsNamesColoursAndFonts()
+    {
+        StatsPanel* panel = window_->statsPanel();
+        QCOMPARE(panel->objectName(), QStringLiteral("SSPanel3"));
+        QVERIFY2(!panel->isVisible(), "the statistics panel shows before the first analysis");
+        const char* const names[kCategories] = {
+            "ZONA  1-8",   "ZONA  9-16",  "ZONA  17-23", "ZONA  24-32", "Z. EGUALI",  "Z. SPECUL.",
+            "TUT. SING.",  "1 COPPIA",    "2  COPPIE",   "1  TERNA",    "DUE TERNE",  "COP.+TER.",
+            "3 COPPIE",    "COP.+QUAT",   "ALTRE CON.",  "INTERR.SIN.", "INTER.DOP.", "INT.TR/QUA",
+            "PARI-DISP.",  "SOMME ",      "C.COL.PREC.", "C.PREC.*QT",  "C.TOTALE",   "MAX.VUOTI",
+        };
+        const QFont defaultFont = panel->font();
+        for (int i = 0; i < kCategories; ++i) {
+            QLabel* name = panel->nameLabel(i);
+            ClickLabel* result = fil(i);
+            QVERIFY2(result, qPrintable(QStringLiteral("FIL(%1) not found").arg(i)));
+            QCOMPARE(name->text(), QString::fromLatin1(names[i]));
+            QCOMPARE(name->palette().color(QPalette::WindowText), QColor(0xC0, 0x00, 0x00));
+            QCOMPARE(name->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+            const int top = (360 + 360 * (i % 12)) / 15;
+            QCOMPARE(name->geometry(), QRect((i < 12 ? 360 : 2520) / 15, top, (i == 9 ? 855 : 975) / 15, 255 / 15));
+            QCOMPARE(result->geometry(), QRect((i < 12 ? 1320 : 3480) / 15, top, 975 / 15, 255 / 15));
+            QCOMPARE(result->palette().color(QPalette::WindowText), QColor(0x00, 0x00, 0xFF));
+            QCOMPARE(result->palette().color(QPalette::Window), QColor(0xFF, 0xFF, 0xC0));
+            QVERIFY(result->text().isEmpty());
+            if (i >= 15 && i <= 22) {
+                QCOMPARE(name->font().pointSizeF(), 8.25);
+                const QString family = QFontInfo(name->font()).family();
+                QVERIFY2(family == QLatin1String("Times New Roman") || family == QLatin1String("Liberation Serif"),
+                         qPrintable(QStringLiteral("category %1 is set in %2").arg(i).arg(family)));
+            } else {
+                QCOMPARE(QFontInfo(name->font()).family(), QFontInfo(defaultFont).family());
+            }
+        }
+    }
+
+    void analysisFillsTheCaptionsAndEveryClickShowsItsReport()
+    {
+        writeArchive(kWorkedFile);
+        analyse();
+        QVERIFY2(window_->statsPanel()->isVisible(), "the statistics panel did not show");
+        QVERIFY2(dialogs_->calls.isEmpty(), qPrintable(dialogs_->texts().join(QLatin1Char('\n'))));
+        QCOMPARE(window_->procedura(), QString());
+
+        const QStringList c = captions();
+        QCOMPARE(c[0], QStringLiteral(" 8   29%%"));
+        QCOMPARE(c[4], QStringLiteral(" 2"));
+        QCOMPARE(c[18], QStringLiteral(" 18  /  14"));
+        QCOMPARE(c[20], QStringLiteral(" 4   0"));
+        QCOMPARE(c[21], QStringLiteral(" 8%"));
+        QCOMPARE(c[23], QStringLiteral(" 5   4"));
+
+        const AnalisiArchivio expected = analisiarchivio(kWorked);
+        for (int i = 0; i < kCategories; ++i) {
+            QCOMPARE(c[i], QString::fromStdString(expected.captions[i]));
+            QCOMPARE(clickReport(i), QString::fromStdString(expected.report(i)));
+        }
+        // Line breaks reach the box as single CRs, accented letters intact.
+        QVERIFY(clickReport(23).startsWith(
+            QStringLiteral("IL NUMERO MASSIMO DI VUOTI - e - NUMERO DI VOLTE RISCONTRATO è stato \r\r * 4_3 * 5_1\r\r")));
+    }
+
+    void secondAnalysisGivesTheSameCaptionsAndReports()
+    {
+        writeArchive(kWorkedFile);
+        analyse();
+        const QStringList first = captions();
+        QStringList firstReports;
+        for (int i = 0; i < kCategories; ++i)
+            firstReports << clickReport(i);
+        analyse();
+        QCOMPARE(captions(), first);
+        for (int i = 0; i < kCategories; ++i)
+            QCOMPARE(clickReport(i), firstReports[i]);
+    }
+
+    void clickAfterARunShowsTheReportOfTheAnalysis()
+    {
+        writeArchive(kWorkedFile);
+        analyse();
+        const QString report20 = clickReport(20);
+        const QString report6 = clickReport(6);
+
+        // What a system run leaves on the panel: its rejection counts and
+        // its own panel caption.
+        StatsPanel* panel = window_->statsPanel();
+        panel->setCaption(QStringLiteral("N.COL.ELIM.*.FILTRO"));
+        for (int i = 0; i < kCategories; ++i)
+            panel->setResultText(i, QStringLiteral(" %1").arg(100 + i));
+
+        QCOMPARE(clickReport(20), report20);
+        QCOMPARE(clickReport(6), report6);
+        QCOMPARE(report6, QStringLiteral("LE - 4 - COLONNE CON TUTTE SINGOLE SONO \r\r_  1  2  3  4"));
+
+        // A new analysis sets every caption again but keeps the run's panel caption.
+        analyse();
+        QCOMPARE(panel->caption(), QStringLiteral("N.COL.ELIM.*.FILTRO"));
+        QCOMPARE(panel->resultText(20), QStringLiteral(" 4   0"));
+    }
+
+    void unreadableArchiveChangesNothing_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("missing") << false << QByteArray();
+        QTest::newRow("bad field") << true << QByteArray(" 2 \r\n2__5__10_13_18_22_25_28_\r\n1__6__10_13_18_20_25_99_\r\n");
+        QTest::newRow("short file") << true << QByteArray(" 3 \r\n2__5__10_13_18_22_25_28_\r\n");
+        QTest::newRow("count not a number") << true << QByteArray(" x \r\n");
+    }
+
+    void unreadableArchiveChangesNothing()
+    {
+        QFETCH(bool, present);
+        QFETCH(QByteArray, text);
+
+        // A first analysis that worked...
+        writeArchive(kWorkedFile);
+        analyse();
+        const QStringList before = captions();
+        const QString report22 = clickReport(22);
+        dialogs_->clear();
+        dialogs_->hourglassAtBox.clear();
+
+        // ...then the file goes missing or is damaged.
+        if (present)
+            writeArchive(text);
+        else
+            QVERIFY(QFile::remove(path()));
+        analyse();
+
+        QCOMPARE(dialogs_->calls.size(), 1);
+        QCOMPARE(dialogs_->calls[0].kind, Dialogs::Kind::OkStop);
+        const ArchiveReadResult r = readArchiveFile(QFile::encodeName(path()).toStdString());
+        QVERIFY(!r.ok);
+        QCOMPARE(dialogs_->calls[0].text, QString::fromStdString(r.error.message));
+        QCOMPARE(dialogs_->hourglassAtBox, QList<bool>{false});
+        QCOMPARE(captions(), before);
+        QCOMPARE(clickReport(22), report22);
+    }
+
+    void archiveOfFewerThanTwoCoupons_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("empty") << QByteArray(" 0 \r\n");
+        QTest::newRow("one coupon") << QByteArray(" 1 \r\n2__5__10_13_18_22_25_28_\r\n");
+    }
+
+    void archiveOfFewerThanTwoCoupons()
+    {
+        QFETCH(QByteArray, text);
+        writeArchive(text);
+        analyse();
+        QVERIFY2(window_->statsPanel()->isVisible(), "the statistics panel did not show");
+        QCOMPARE(dialogs_->calls.size(), 1);
+        const QString message = dialogs_->calls[0].text;
+        QVERIFY2(message.startsWith(QStringLiteral("***  ATTENZIONE  *** ")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("almeno 2 schedine")), qPrintable(message));
+        QCOMPARE(dialogs_->hourglassAtBox, QList<bool>{false});
+        // No analysis: the labels stay empty and a click shows an empty report.
+        for (const QString& c : captions())
+            QVERIFY2(c.isEmpty(), qPrintable(c));
+        QCOMPARE(clickReport(4), QStringLiteral("I NUMERI D'ORDINE DELLE COLONNE AVENTI ZONE EGUALI sono: \r\r"));
+    }
+};
+
+QTEST_MAIN(TstStats)
+#include "tst_stats.moc"
