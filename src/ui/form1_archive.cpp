@@ -1,21 +1,197 @@
 #include "ui/form1.h"
 
+#include "archive/lines.h"
+#include "archive/reader.h"
+#include "archive/writer.h"
+#include "ui/numbergrid.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace trelivo {
 
-void Form1::listaArchivio() {}
+namespace {
 
-void Form1::creazioneArchivio() {}
+const QString kBlankEntry(30, QLatin1Char(' '));
 
-void Form1::inserimento() {}
+std::string localPath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
 
-void Form1::variazione() {}
+QString fromCore(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 
-void Form1::cancellazione() {}
+} // namespace
 
-void Form1::list1Click(int) {}
+void Form1::listaArchivio()
+{
+    const ArchiveReadResult archive = readArchiveFile(localPath(archivePath_));
+    if (!archive.ok) {
+        // Nothing is loaded from a file that fails: the list, TOTSK and the
+        // mode stay as they were.
+        mostraMessaggio(Dialogs::Kind::OkStop, fromCore(archive.error.message));
+        return;
+    }
+    PROCEDURA = QStringLiteral("lista-archivio");
+    TOTSK = static_cast<int>(archive.coupons.size());
+    // The list shows each coupon in the form the program writes, whatever
+    // blanks or padding the file had, so FINE can write it back unchanged.
+    for (int j = 1; j <= TOTSK; ++j) {
+        const std::string line = couponLine(archive.coupons[j - 1]);
+        MEMO = fromCore(line);
+        setListEntry(j - 1, fromCore(listLine(j, line)));
+    }
+}
 
-void Form1::okArchivio() {}
+void Form1::creazioneArchivio()
+{
+    PROCEDURA = QStringLiteral("CREAARK");
+    if (QFileInfo::exists(archivePath_)) {
+        if (mostraMessaggio(Dialogs::Kind::OkCancelQuestionCancelDefault,
+                            QStringLiteral("***  ATTEMZIONE  *** se premi OK \r l'archivio precedentemente "
+                                           "creato \r sarà eliminato"))
+            == Dialogs::Answer::Cancel)
+            return;
+        if (mostraMessaggio(Dialogs::Kind::OkCancelQuestionCancelDefault,
+                            QStringLiteral("** ULTIMO  AVVERTIMENTO ** se premi OK potrai  creare un nuovo "
+                                           "archivio ed il precedente CANCELLATO"))
+            == Dialogs::Answer::Cancel)
+            return;
+    }
+    command4_->setText(QStringLiteral("FINE CARICAMENTO"));
+    command4_->show();
+    TOTSK = 0;
+}
 
-void Form1::fine() {}
+void Form1::inserimento()
+{
+    PROCEDURA = QStringLiteral("inserimento");
+    command4_->setText(QStringLiteral("FINE INSERIMENTO"));
+    command4_->show();
+}
+
+void Form1::variazione()
+{
+    PROCEDURA = QStringLiteral("correzione");
+    command4_->setText(QStringLiteral("FINE VARIAZIONI"));
+    command4_->show();
+    cr = 0;
+}
+
+void Form1::cancellazione()
+{
+    PROCEDURA = QStringLiteral("cancellazione");
+    command4_->setText(QStringLiteral("FINE CANCELLAZIONE"));
+    command4_->show();
+}
+
+void Form1::list1Click(int index)
+{
+    if (index < 0 || index >= listCount())
+        return;
+    int entry = 0;
+    Column coupon{};
+    // Blank entries, result lines of a run and damaged lines are no coupon
+    // of the archive: a click on them does nothing.
+    if (!parseListLine(listEntry(index).toStdString(), entry, coupon))
+        return;
+
+    if (PROCEDURA == QLatin1String("cancellazione")) {
+        // Only the entries the archive stands for: deleting a leftover line
+        // below them would lower TOTSK and drop the newest coupon from the
+        // file.
+        if (index >= TOTSK)
+            return;
+        removeListEntry(index);
+        --TOTSK;
+        return;
+    }
+
+    // A correction replaces entry (number - 1), so only a pick whose number
+    // is its own place in the archive is taken: anything else would make OK
+    // overwrite a coupon that was never picked.
+    if (PROCEDURA == QLatin1String("correzione") && (index >= TOTSK || entry != index + 1))
+        return;
+    if (cr < static_cast<int>(scelta.size()) - 1)
+        ++cr;
+    scelta[cr] = entry;
+    grid_->unmarkAll();
+    for (int n : coupon)
+        grid_->markBox(n - 1);
+}
+
+void Form1::okArchivio()
+{
+    verifica8();
+    if (controllo == QLatin1String("no"))
+        return;
+
+    Column coupon{};
+    const std::vector<int> marked = grid_->markedNumbers();
+    for (int k = 0; k < kColumnSize; ++k)
+        coupon[k] = marked[k];
+
+    if (PROCEDURA == QLatin1String("correzione")) {
+        const int n = scelta[cr];
+        if (cr == 0 || n < 1 || n > TOTSK) {
+            mostraMessaggio(Dialogs::Kind::OkInformation,
+                            QStringLiteral("***  ATTENZIONE  *** prima di OK scegli nella LISTA "
+                                           "la schedina da correggere"));
+            return;
+        }
+        const std::string line = couponLine(coupon);
+        MEMO = fromCore(line);
+        setListEntry(n - 1, fromCore(listLine(n, line)));
+        return;
+    }
+
+    if (TOTSK >= kMaxCoupons) {
+        mostraMessaggio(Dialogs::Kind::OkInformation,
+                        QStringLiteral("***  ATTENZIONE  *** l'archivio contiene già %1 schedine, il massimo: "
+                                       "la schedina non è stata aggiunta")
+                            .arg(kMaxCoupons));
+        return;
+    }
+    const std::string line = couponLine(coupon);
+    MEMO = fromCore(line);
+    ++TOTSK;
+    setListEntry(TOTSK - 1, fromCore(listLine(TOTSK, line)));
+}
+
+void Form1::fine()
+{
+    std::vector<std::string> entries;
+    const int present = std::min(TOTSK, listCount());
+    entries.reserve(static_cast<std::size_t>(std::max(present, 0)));
+    for (int i = 0; i < present; ++i)
+        entries.push_back(listEntry(i).toStdString());
+
+    // Every entry to be written must be a coupon of the archive; a result
+    // line of a run, a blank or a damaged entry stops the write before the
+    // file is touched. FINE stays, so the player can list the archive again.
+    const ListArchiveText text = archiveTextFromList(entries, TOTSK);
+    if (!text.ok) {
+        mostraMessaggio(Dialogs::Kind::OkStop, fromCore(text.message));
+        return;
+    }
+    const ArchiveWriteResult written = writeArchiveFile(localPath(archivePath_), text.text);
+    if (!written.ok) {
+        mostraMessaggio(Dialogs::Kind::OkStop, fromCore(written.message));
+        return;
+    }
+
+    command4_->hide();
+    for (int i = 0; i < TOTSK; ++i)
+        setListEntry(i, kBlankEntry);
+    PROCEDURA = QString();
+}
 
 } // namespace trelivo
