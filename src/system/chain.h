@@ -57,8 +57,12 @@ public:
     // number set, bit n - 1 for number n, eight bits set), or kAccepted.
     int judge(std::uint32_t column) const;
 
-private:
+    // What the judgement reads, prepared from the settings and the archive
+    // (defined in chainimpl.h, for the run's inlined loop).
     struct Tables;
+    const Tables& tables() const { return *t_; }
+
+private:
     Tables* t_;
 };
 

@@ -28,6 +28,43 @@ struct SystemSigns {
 // empty product over no factors). A whole number, never negative.
 long long coltot(int nsv, int nsv8);
 
+// The combinations of k >= 1 of nsv positions in run order, given in sweeps:
+// sweep(base, first, last) stands for the combinations base | bit p for p =
+// first..last, in that order, and returns false to end the enumeration.
+// Within one lead the tail's lowest position changes fastest, so a tail is
+// its other positions R (in colexicographic order) plus one position that
+// climbs from right above the lead to right below the lowest of R.
+template <class Sweep>
+void forEachSweep(int nsv, int k, Sweep&& sweep)
+{
+    if (k < 1 || k > nsv || nsv > 32)
+        return;
+    if (k == 1) {
+        sweep(std::uint64_t{0}, 0, nsv - 1);
+        return;
+    }
+    for (int lead = 0; lead <= nsv - k; ++lead) {
+        const std::uint64_t leadBit = std::uint64_t{1} << lead;
+        if (k == 2) {
+            if (!sweep(leadBit, lead + 1, nsv - 1))
+                return;
+            continue;
+        }
+        // R counted from the position above the lead, never at its bottom
+        // (that place is the climbing position's): packed at 1..k - 2, then
+        // its numeric successors with as many bits (Gosper's step) until it
+        // leaves the positions.
+        const std::uint64_t end = std::uint64_t{1} << (nsv - lead - 1);
+        std::uint64_t r = ((std::uint64_t{1} << (k - 2)) - 1) << 1;
+        do {
+            if (!sweep(leadBit | (r << (lead + 1)), lead + 1, lead + std::countr_zero(r)))
+                return;
+            const std::uint64_t t = r | (r - 1);
+            r = (t + 1) | (((~t & (t + 1)) - 1) >> (std::countr_zero(r) + 1));
+        } while (r < end);
+    }
+}
+
 // Calls fn(positions) for every combination of k of the nsv positions, in
 // run order; fn returns false to end the enumeration early. Returns how
 // many combinations were taken (the one that ended it included).
@@ -36,34 +73,19 @@ long long coltot(int nsv, int nsv8);
 template <class Fn>
 std::int64_t forEachCombination(int nsv, int k, Fn&& fn)
 {
-    if (k < 0 || k > nsv || nsv > 32)
-        return 0;
-    if (k == 0) {
+    if (k == 0 && nsv >= 0 && nsv <= 32) {
         fn(std::uint64_t{0});
         return 1;
     }
     std::int64_t taken = 0;
-    for (int lead = 0; lead <= nsv - k; ++lead) {
-        const std::uint64_t leadBit = std::uint64_t{1} << lead;
-        if (k == 1) {
+    forEachSweep(nsv, k, [&](std::uint64_t base, int first, int last) {
+        for (int p = first; p <= last; ++p) {
             ++taken;
-            if (!fn(leadBit))
-                return taken;
-            continue;
+            if (!fn(base | (std::uint64_t{1} << p)))
+                return false;
         }
-        // The tail, counted from the position above the lead: packed at the
-        // bottom, then its numeric successors with the same number of bits
-        // (Gosper's step) until it leaves the positions.
-        const std::uint64_t end = std::uint64_t{1} << (nsv - lead - 1);
-        std::uint64_t tail = (std::uint64_t{1} << (k - 1)) - 1;
-        do {
-            ++taken;
-            if (!fn(leadBit | (tail << (lead + 1))))
-                return taken;
-            const std::uint64_t t = tail | (tail - 1);
-            tail = (t + 1) | (((~t & (t + 1)) - 1) >> (std::countr_zero(tail) + 1));
-        } while (tail < end);
-    }
+        return true;
+    });
     return taken;
 }
 
@@ -79,6 +101,9 @@ public:
         return fixed_ | bytes_[0][positions & 0xFF] | bytes_[1][(positions >> 8) & 0xFF]
             | bytes_[2][(positions >> 16) & 0xFF] | bytes_[3][(positions >> 24) & 0xFF];
     }
+
+    // The number bit of the variable sign at position p + 1 (0 past the last).
+    std::uint32_t sign(int p) const { return bytes_[p >> 3][1u << (p & 7)]; }
 
 private:
     std::uint32_t fixed_ = 0;

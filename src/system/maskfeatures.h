@@ -7,6 +7,7 @@
 
 #include "system/features.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 
@@ -45,15 +46,25 @@ constexpr std::uint32_t mirror(std::uint32_t set)
     return r;
 }
 
-// The numbers at column positions from..from + n - 1 (0-based, ascending).
-inline std::uint32_t atPositions(std::uint32_t m, int from, int n)
+// mirror() of every zone-1 byte and of every zone-2 byte (shifted down).
+constexpr std::array<std::uint32_t, 256> mirrorTable(int shift)
 {
-    for (int i = 0; i < from; ++i)
-        m &= m - 1;
-    std::uint32_t rest = m;
-    for (int i = 0; i < n; ++i)
-        rest &= rest - 1;
-    return m ^ rest;
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t v = 0; v < 256; ++v)
+        t[v] = mirror(v << shift);
+    return t;
+}
+inline constexpr std::array<std::uint32_t, 256> kMirrorZone1 = mirrorTable(0);
+inline constexpr std::array<std::uint32_t, 256> kMirrorZone2 = mirrorTable(8);
+
+// The numbers at column positions n..2n - 1 (0-based, ascending), n <= 4.
+inline std::uint32_t secondGroupOf(std::uint32_t m, int n)
+{
+    std::uint32_t drop[9]; // drop[i]: the column without its i lowest numbers
+    drop[0] = m;
+    for (int i = 1; i < 9; ++i)
+        drop[i] = drop[i - 1] & (drop[i - 1] - 1);
+    return drop[n] ^ drop[2 * n];
 }
 
 // Test A: zone 4 is the mirror of zone 1 (the numbers 31 - n). Test B: the
@@ -64,11 +75,12 @@ inline std::uint32_t atPositions(std::uint32_t m, int from, int n)
 inline bool zonespeculari(std::uint32_t m)
 {
     const std::uint32_t z1 = m & kZone1;
-    const std::uint32_t z2 = m & kZone2;
-    if (z1 != 0 && mirror(z1) == (m & kZone4))
-        return true;
+    const std::uint32_t z2 = (m & kZone2) >> 8;
+    const bool a = z1 != 0 && kMirrorZone1[z1] == (m & kZone4);
     const int n2 = count(z2);
-    return n2 != 0 && n2 == count(m & kZone3) && mirror(z2) == atPositions(m, n2, n2);
+    const bool b = n2 != 0 && n2 == count(m & kZone3)
+        && kMirrorZone2[z2] == secondGroupOf(m, n2 & 7);
+    return a || b;
 }
 
 inline int comuni(std::uint32_t m, std::uint32_t coupon) { return count(m & coupon); }

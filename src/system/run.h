@@ -15,9 +15,10 @@
 namespace trelivo {
 
 // Progress of a running system: combinations taken so far and columns
-// accepted so far. Called every kProgressInterval combinations and once at
-// the end of the run (also after a stop), so a window can refresh its
-// captions; the call costs the run nothing measurable.
+// accepted so far. Called about every kProgressInterval combinations (never
+// more often, at most twice as far apart) and once at the end of the run
+// (also after a stop), so a window can refresh its captions; the call costs
+// the run nothing measurable.
 using ProgressFn = std::function<void(std::int64_t taken, int colfin)>;
 constexpr std::int64_t kProgressInterval = 1 << 16;
 

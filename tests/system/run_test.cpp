@@ -343,10 +343,14 @@ TEST(RunSystem, ThirtyTwoVariableSignsAndProgress)
     });
     EXPECT_EQ(r.taken, 10518300);
     EXPECT_EQ(r.elim[0], 10518300);
-    ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls.front().first, kProgressInterval);
+    // About every kProgressInterval combinations, rising, and once at the end.
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_GE(calls.front().first, kProgressInterval);
+    EXPECT_LT(calls.front().first, 2 * kProgressInterval);
+    for (std::size_t i = 1; i + 1 < calls.size(); ++i)
+        EXPECT_LT(calls[i].first - calls[i - 1].first, 2 * kProgressInterval) << i;
     EXPECT_EQ(calls.back().first, 10518300);
-    EXPECT_EQ(static_cast<std::int64_t>(calls.size()), 10518300 / kProgressInterval + 1);
+    EXPECT_NEAR(static_cast<double>(calls.size()), 10518300.0 / kProgressInterval, 3.0);
 }
 
 } // namespace

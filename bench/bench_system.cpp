@@ -1,0 +1,92 @@
+// The system run at full size: 31 variable signs (1..31), no fixed sign,
+// 7,888,725 columns against an archive of 999 coupons.
+//   A: initial bounds but FF(5) = 4, no shape allowed: most columns end at
+//      the shape step. Target: 50 M columns/s on one core (100 M with AVX2).
+//   B: the same with every shape allowed: most columns reach the
+//      whole-archive test. Target: 30 M columns/s.
+//   C: the enumeration and column assembly alone. Target: 300 M/s.
+// Counters report columns per second ("columns") and combinations per
+// second ("combinations").
+
+#include "system/enumeration.h"
+#include "system/run.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+using namespace trelivo;
+
+std::vector<Column> archive999()
+{
+    std::mt19937 rng(4);
+    std::vector<Column> coupons;
+    while (coupons.size() < 999) {
+        std::uint32_t m = 0;
+        while (std::popcount(m) < kColumnSize)
+            m |= numberBit(static_cast<int>(rng() % kNumbers) + 1);
+        coupons.push_back(columnFromMask(m));
+    }
+    return coupons;
+}
+
+SystemSigns signs31()
+{
+    SystemSigns s;
+    for (int n = 1; n <= 31; ++n)
+        s.variable.push_back(n);
+    return s;
+}
+
+void runBenchmark(benchmark::State& state, bool allShapes)
+{
+    const auto archive = archive999();
+    const SystemSigns signs = signs31();
+    FilterSettings settings;
+    settings.limitifiltri[ComuniMax] = 4;
+    settings.formeammesse.fill(allShapes);
+    std::int64_t columns = 0;
+    RunResult last;
+    for (auto _ : state) {
+        last = runSystem(signs, archive, settings);
+        columns += last.taken;
+    }
+    if (last.taken != 7888725)
+        state.SkipWithError("the run stopped before the last column");
+    state.counters["columns"] = benchmark::Counter(static_cast<double>(columns), benchmark::Counter::kIsRate);
+    state.counters["accepted"] = last.colfin;
+    state.counters["archive_tests"] = static_cast<double>(last.elim[22] + last.colfin);
+}
+
+void BM_RunNoShapes(benchmark::State& state) { runBenchmark(state, false); }
+BENCHMARK(BM_RunNoShapes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RunAllShapes(benchmark::State& state) { runBenchmark(state, true); }
+BENCHMARK(BM_RunAllShapes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The run's own walk: sweeps of the climbing position over a base column.
+void BM_Enumeration(benchmark::State& state)
+{
+    const ColumnAssembler assembler(signs31());
+    std::int64_t combos = 0;
+    for (auto _ : state) {
+        std::uint32_t acc = 0;
+        forEachSweep(31, 8, [&](std::uint64_t base, int first, int last) {
+            const std::uint32_t baseMask = assembler.mask(base);
+            for (int p = first; p <= last; ++p)
+                acc += baseMask | assembler.sign(p);
+            combos += last - first + 1;
+            return true;
+        });
+        benchmark::DoNotOptimize(acc);
+    }
+    state.counters["combinations"] = benchmark::Counter(static_cast<double>(combos), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Enumeration)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
