@@ -1,21 +1,10 @@
 #include "ui/archivepath.h"
 #include "ui/form1.h"
-#include "ui/lineprinter.h"
+#include "ui/italian.h"
 #include "ui/qtdialogs.h"
+#include "ui/qtprinter.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
-
-namespace {
-
-// Prints nothing; stands in until the program has its printer.
-class NoPrinter : public trelivo::LinePrinter {
-public:
-    void printLine(const QString&) override {}
-};
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -24,14 +13,14 @@ int main(int argc, char* argv[])
 
     // The program speaks Italian whatever the desktop's language, and so do
     // the standard buttons of its boxes (OK, Annulla, Sì, No, ...).
-    QTranslator qtItalian;
-    if (qtItalian.load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtItalian);
+    trelivo::installQtItalian(app);
 
     trelivo::QtDialogs dialogs;
-    NoPrinter printer; // the default printer
+    const QString archivePath = trelivo::defaultArchivePath();
+    // The default printer; without one, a PDF beside the archive.
+    trelivo::QtLinePrinter printer(archivePath);
 
-    trelivo::Form1 window(dialogs, printer, trelivo::defaultArchivePath());
+    trelivo::Form1 window(dialogs, printer, archivePath);
     window.showMaximized();
     return app.exec();
 }

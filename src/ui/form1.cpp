@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -92,6 +93,13 @@ void Form1::buildLayout()
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     setColors(client, QColor(0x00, 0x00, 0x00), QColor(0xFF, 0xFF, 0xFF));
+    // The layout's sizes were made for a small 8-point sans font: with the
+    // desktop's usual font the grid numbers 10..32 would not fit their boxes.
+    QFont small;
+    small.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                       QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    small.setPointSizeF(8.25);
+    client->setFont(small);
     setCentralWidget(client);
 
     // Created in the order of their stacking, bottom first; where two

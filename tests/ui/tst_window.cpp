@@ -1,0 +1,673 @@
+// The main window as a player meets it: layout and captions at start, the
+// menus, the modes and their gates, the number grid with its click cycle,
+// REIMPOSTA and OK in play mode, and ESCI.
+
+#include "fake_dialogs.h"
+#include "fake_printer.h"
+
+#include "ui/filterpanel.h"
+#include "ui/form1.h"
+#include "ui/numbergrid.h"
+#include "ui/statspanel.h"
+#include "ui/widgets.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace trelivo;
+
+namespace {
+
+using Colour = NumberGrid::BoxColour;
+
+const QString kGateText = QStringLiteral(
+    "***  ATTENZIONE  *** questa procedura può essere aperta solo dopo avere eseguito la "
+    "procedura LISTA ARCHIVIO");
+const QString kListText = QStringLiteral(
+    "***  ATTENZIONE  *** la LISTA si attiva solo dopo che\rche sia stata abilitata una delle "
+    "operazioni \rdisponibili nel MENU AGIORNAMENTO");
+const QString kSystemText = QStringLiteral(
+    "***  ATTEMZIONE  *** IL SISTEMA deve essere impostato marcando PIU' DI 8 CASELLE");
+
+// What a player sees of one box.
+struct BoxLook {
+    bool marked;
+    Colour colour;
+    int state;
+};
+
+QString describe(const BoxLook& b)
+{
+    static const char* const names[] = {"text colour", "red", "blue"};
+    return QStringLiteral("%1, %2, state %3")
+        .arg(b.marked ? "marked" : "unmarked")
+        .arg(names[int(b.colour)])
+        .arg(b.state);
+}
+
+// The leftover states come from the program actions an archive pick uses.
+enum class Setup { Empty, Variable, Fixed, MarkedByPick, RedUnmarkedByPick, BlueUnmarkedByPick };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Setup)
+Q_DECLARE_METATYPE(BoxLook)
+
+class TestWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void titleAndMaximisedState();
+    void controlsAtStart_data();
+    void controlsAtStart();
+    void colours_data();
+    void colours();
+    void stackingOfOverlappingControls();
+    void menus();
+    void giocoShowsFilterPanelForGood();
+
+    void clickCycle_data();
+    void clickCycle();
+    void clickCycleLeavesOtherBoxesAlone();
+    void reimpostaEmptiesGrid();
+    void okInGioco_data();
+    void okInGioco();
+    void okInGiocoKeepsGiocataOnceSet();
+    void okOutsideGiocoDoesNothing();
+
+    void archiveCommandsNeedListing_data();
+    void archiveCommandsNeedListing();
+    void listClickNeedsArchiveMode();
+    void listHelpers();
+
+    void pointer();
+    void esciEndsTheProgramWritingNothing();
+    void esciLeavesTheEventLoop();
+
+private:
+    QAction* action(const char* name) const;
+    SSCheck* box(int i) const;
+    void clickBox(int i, int times = 1);
+    BoxLook look(int i) const;
+    void prepare(int i, Setup s);
+    QWidget* control(const char* name) const;
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QString archive;
+    std::unique_ptr<FakeDialogs> dialogs;
+    std::unique_ptr<FakePrinter> printer;
+    std::unique_ptr<Form1> w;
+};
+
+void TestWindow::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    archive = dir->filePath(QStringLiteral("ARCHIVIO"));
+    dialogs = std::make_unique<FakeDialogs>();
+    printer = std::make_unique<FakePrinter>();
+    w = std::make_unique<Form1>(*dialogs, *printer, archive);
+    w->setQuitHook([] { QFAIL("the program ended unasked"); });
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+}
+
+void TestWindow::cleanup()
+{
+    w.reset();
+    QVERIFY2(dialogs->failures.isEmpty(), qPrintable(dialogs->failures.join('\n')));
+    QCOMPARE(dialogs->unusedAnswers(), 0);
+    QVERIFY2(QApplication::overrideCursor() == nullptr, "the hourglass stayed after the window");
+    dialogs.reset();
+    printer.reset();
+    dir.reset();
+}
+
+QAction* TestWindow::action(const char* name) const
+{
+    auto* a = w->findChild<QAction*>(QString::fromLatin1(name));
+    if (!a)
+        qFatal("no menu item %s", name);
+    return a;
+}
+
+QWidget* TestWindow::control(const char* name) const
+{
+    auto* c = w->findChild<QWidget*>(QString::fromLatin1(name));
+    if (!c)
+        qFatal("no control %s", name);
+    return c;
+}
+
+SSCheck* TestWindow::box(int i) const
+{
+    return w->findChild<SSCheck*>(QStringLiteral("SSCheck1(%1)").arg(i));
+}
+
+// A click on the box's tick, as a player makes it.
+void TestWindow::clickBox(int i, int times)
+{
+    SSCheck* b = box(i);
+    for (int k = 0; k < times; ++k)
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(7, b->height() / 2));
+}
+
+BoxLook TestWindow::look(int i) const
+{
+    return {w->grid()->isMarked(i), w->grid()->colour(i), w->grid()->casella(i)};
+}
+
+void TestWindow::prepare(int i, Setup s)
+{
+    switch (s) {
+    case Setup::Empty:
+        break;
+    case Setup::Variable:
+        clickBox(i);
+        break;
+    case Setup::Fixed:
+        clickBox(i, 2);
+        break;
+    case Setup::MarkedByPick:
+        w->grid()->markBox(i);
+        break;
+    case Setup::RedUnmarkedByPick:
+        clickBox(i);
+        w->grid()->unmarkAll();
+        break;
+    case Setup::BlueUnmarkedByPick:
+        clickBox(i, 2);
+        w->grid()->unmarkAll();
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- layout
+
+void TestWindow::titleAndMaximisedState()
+{
+    QCOMPARE(w->windowTitle(), QStringLiteral("NEW MIRALTO con ZELDA QUARANTA"));
+    QVERIFY(w->windowState() & Qt::WindowMaximized);
+    QCOMPARE(w->procedura(), QString());
+    QCOMPARE(w->statoGiocata(), 0);
+}
+
+void TestWindow::controlsAtStart_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry"); // pixels in the parent
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("visible");
+
+    auto row = [](const char* name, int l, int t, int wd, int h, const QString& caption, bool visible) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QRect(l / 15, t / 15, wd / 15, h / 15)
+                            << caption << visible;
+    };
+    row("SSPanel1", 0, 0, 1455, 4215, "MIRALTO", true);
+    row("SSCheck1(0)", 120, 240, 495, 255, "1", true);
+    row("SSCheck1(15)", 120, 240 + 240 * 15, 495, 255, "16", true);
+    row("SSCheck1(16)", 720, 240, 495, 255, "17", true);
+    row("SSCheck1(31)", 720, 240 + 240 * 15, 495, 255, "32", true);
+    row("Command1", 0, 4200, 1455, 255, "OK", true);
+    row("Command2", 0, 4440, 1455, 255, "REIMPOSTA", true);
+    row("SSPanel2", 1440, 0, 3495, 4695, "PROG.       SCHEDINE  VINCENTI", true);
+    row("Label1", 240, 120, 2775, 255, " LISTA  SCHEDINE  VINCENTI", true);
+    row("List1", 1680, 360, 3015, 3960, QString(), true);
+    row("SSPanel3", 4920, 0, 4815, 4695, "ANALISI  STATISTICA  DEI  FILTRI", false);
+    row("SSPanel4", 0, 4680, 9615, 1455, "SELEZIONE  FILTRI", false);
+    row("Command4", 1920, 4680, 2295, 375, "FINE  CORREZIONE", false);
+    row("SSCommand1", 240, 120, 1095, 255, "ELABORA", false);
+}
+
+void TestWindow::controlsAtStart()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+    QFETCH(bool, visible);
+
+    QWidget* c = control(qPrintable(name));
+    QCOMPARE(c->geometry(), geometry);
+    QCOMPARE(c->isVisible(), visible);
+
+    QString shown;
+    if (auto* p = qobject_cast<SSPanel*>(c))
+        shown = p->caption();
+    else if (auto* b = qobject_cast<QAbstractButton*>(c))
+        shown = b->text();
+    else if (auto* l = qobject_cast<QLabel*>(c))
+        shown = l->text();
+    else if (auto* list = qobject_cast<QListWidget*>(c))
+        QCOMPARE(list->count(), 0);
+    QCOMPARE(shown, caption);
+}
+
+void TestWindow::colours_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("background"); // invalid: not checked
+
+    const QColor grey(0xC0, 0xC0, 0xC0);
+    const QColor maroon(0x80, 0x00, 0x00);
+    QTest::newRow("client") << "client" << QColor(Qt::black) << QColor(Qt::white);
+    QTest::newRow("SSPanel1") << "SSPanel1" << QColor(0x80, 0x40, 0x00) << grey;
+    QTest::newRow("SSPanel2") << "SSPanel2" << maroon << grey;
+    QTest::newRow("Label1") << "Label1" << maroon << grey;
+    QTest::newRow("List1") << "List1" << QColor(0x00, 0x00, 0xFF) << QColor(0xFF, 0xFF, 0xC0);
+    QTest::newRow("SSPanel3") << "SSPanel3" << maroon << grey;
+    QTest::newRow("SSPanel4") << "SSPanel4" << QColor(Qt::black) << grey;
+    QTest::newRow("SSCommand1") << "SSCommand1" << QColor(0x00, 0x00, 0xFF) << QColor();
+    QTest::newRow("SSCheck1(7)") << "SSCheck1(7)" << systemTextColor() << QColor();
+}
+
+void TestWindow::colours()
+{
+    QFETCH(QString, name);
+    QFETCH(QColor, text);
+    QFETCH(QColor, background);
+
+    QWidget* c = control(qPrintable(name));
+    QColor shownText;
+    if (auto* p = qobject_cast<SSPanel*>(c))
+        shownText = p->captionColor();
+    else if (auto* b = qobject_cast<SSCommand*>(c))
+        shownText = b->captionColor();
+    else if (auto* k = qobject_cast<SSCheck*>(c))
+        shownText = k->captionColor();
+    else if (qobject_cast<QListWidget*>(c))
+        shownText = c->palette().color(QPalette::Text);
+    else
+        shownText = c->palette().color(QPalette::WindowText);
+    QCOMPARE(shownText, text);
+
+    if (background.isValid()) {
+        const QPalette::ColorRole role = qobject_cast<QListWidget*>(c) ? QPalette::Base : QPalette::Window;
+        QCOMPARE(c->palette().color(role), background);
+        QVERIFY(c->autoFillBackground() || qobject_cast<QListWidget*>(c));
+    }
+}
+
+void TestWindow::stackingOfOverlappingControls()
+{
+    action("TG1")->trigger();
+    w->command4()->show();
+    QWidget* client = w->centralWidget();
+
+    // SSPanel1 lies behind everything, the grid boxes over it.
+    const auto controls = client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(controls.first(), control("SSPanel1"));
+    QCOMPARE(client->childAt(box(3)->geometry().center()), static_cast<QWidget*>(box(3)));
+
+    // Command4 lies over the filter panel and is the one a click reaches.
+    const QPoint onCommand4 = w->command4()->geometry().center();
+    QWidget* hit = client->childAt(onCommand4);
+    QVERIFY2(hit == w->command4() || w->command4()->isAncestorOf(hit), "Command4 is covered");
+
+    // List1 lies over SSPanel2.
+    QWidget* onList = client->childAt(w->list1()->geometry().center());
+    QVERIFY(onList == w->list1() || w->list1()->isAncestorOf(onList));
+}
+
+void TestWindow::menus()
+{
+    struct Item {
+        const char* name;
+        const char* text;
+    };
+    struct Menu {
+        const char* name;
+        const char* title;
+        QList<Item> items;
+    };
+    const QList<Menu> expected = {
+        {"MENU1", "MIRALTO", {{"TG1", "GIOCO"}, {"TG4", "ESCI"}}},
+        {"MENU2", "AGGIORNAMENTO",
+         {{"AG1", "CREAZIONE ARCHIVIO"}, {"AG2", "INSERIMENTO"}, {"AG3", "VARIAZIONE"},
+          {"AG4", "CANCELLAZIONE"}}},
+        {"MENU3", "CONTROLLO SCHEDINE", {{"CS2", "LISTA  ARCHIVIO"}}},
+        {"MENU6", "FILTRI ", {{"FL1", "FILTRAGGIO  ARCHIVIO"}}},
+    };
+
+    const QList<QAction*> bar = w->menuBar()->actions();
+    QCOMPARE(bar.size(), expected.size());
+    for (int m = 0; m < expected.size(); ++m) {
+        QMenu* menu = bar[m]->menu();
+        QVERIFY(menu);
+        QCOMPARE(menu->objectName(), QString::fromLatin1(expected[m].name));
+        QCOMPARE(menu->title(), QString::fromUtf8(expected[m].title));
+        const QList<QAction*> items = menu->actions();
+        QCOMPARE(items.size(), expected[m].items.size());
+        for (int i = 0; i < items.size(); ++i) {
+            QCOMPARE(items[i]->objectName(), QString::fromLatin1(expected[m].items[i].name));
+            QCOMPARE(items[i]->text(), QString::fromUtf8(expected[m].items[i].text));
+        }
+    }
+}
+
+void TestWindow::giocoShowsFilterPanelForGood()
+{
+    action("TG1")->trigger();
+    QCOMPARE(w->procedura(), QStringLiteral("GIOCO"));
+    QVERIFY(w->filterPanel()->isVisible());
+    QVERIFY(w->filterPanel()->elaboraButton()->isVisible());
+    QVERIFY(!control("SSPanel3")->isVisible());
+    QVERIFY(!w->command4()->isVisible());
+
+    // No later command hides it again.
+    QFile f(archive);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(" 3 \r\n1__2__3__4__5__6__7__8__\r\n3__7__12_15_20_24_28_32_\r\n"
+            "9__10_17_18_25_26_31_32_\r\n");
+    f.close();
+    for (const char* item : {"CS2", "FL1", "TG1"})
+        action(item)->trigger();
+    QTest::mouseClick(control("Command2"), Qt::LeftButton);
+    clickBox(3);
+    QVERIFY(w->filterPanel()->isVisible());
+}
+
+// ---------------------------------------------------------------- the grid
+
+void TestWindow::clickCycle_data()
+{
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<BoxLook>("before");
+    QTest::addColumn<BoxLook>("afterOne");
+    QTest::addColumn<BoxLook>("afterTwo");
+
+    const BoxLook empty{false, Colour::System, 0};
+    const BoxLook variable{true, Colour::Red, 1};
+    const BoxLook fixed{true, Colour::Blue, 2};
+
+    QTest::newRow("empty -> variable -> fixed") << Setup::Empty << empty << variable << fixed;
+    QTest::newRow("variable -> fixed -> empty") << Setup::Variable << variable << fixed << empty;
+    QTest::newRow("fixed -> empty -> variable") << Setup::Fixed << fixed << empty << variable;
+    QTest::newRow("marked in text colour by a pick: unmarked first")
+        << Setup::MarkedByPick << BoxLook{true, Colour::System, 0} << empty << variable;
+    QTest::newRow("red unmarked by a pick: marked red, then fixed")
+        << Setup::RedUnmarkedByPick << BoxLook{false, Colour::Red, 1} << variable << fixed;
+    QTest::newRow("blue unmarked by a pick: marked blue, then empty")
+        << Setup::BlueUnmarkedByPick << BoxLook{false, Colour::Blue, 2} << fixed << empty;
+}
+
+void TestWindow::clickCycle()
+{
+    QFETCH(Setup, setup);
+    QFETCH(BoxLook, before);
+    QFETCH(BoxLook, afterOne);
+    QFETCH(BoxLook, afterTwo);
+
+    for (int i : {0, 20, 31}) {
+        prepare(i, setup);
+        QCOMPARE(describe(look(i)), describe(before));
+        clickBox(i);
+        QCOMPARE(describe(look(i)), describe(afterOne));
+        clickBox(i);
+        QCOMPARE(describe(look(i)), describe(afterTwo));
+        QCOMPARE(box(i)->text(), QString::number(i + 1));
+        QCOMPARE(box(i)->captionColor(), afterTwo.colour == Colour::Red    ? NumberGrid::red()
+                                         : afterTwo.colour == Colour::Blue ? NumberGrid::blue()
+                                                                           : systemTextColor());
+    }
+    QVERIFY(dialogs->calls.isEmpty());
+}
+
+void TestWindow::clickCycleLeavesOtherBoxesAlone()
+{
+    clickBox(4);
+    clickBox(5, 2);
+    clickBox(4);
+    QCOMPARE(describe(look(4)), describe({true, Colour::Blue, 2}));
+    QCOMPARE(describe(look(5)), describe({true, Colour::Blue, 2}));
+    for (int i = 0; i < 32; ++i)
+        if (i != 4 && i != 5)
+            QCOMPARE(describe(look(i)), describe({false, Colour::System, 0}));
+    QCOMPARE(w->grid()->markedNumbers(), (std::vector<int>{5, 6}));
+}
+
+void TestWindow::reimpostaEmptiesGrid()
+{
+    action("TG1")->trigger();
+    for (int i = 0; i < 9; ++i)
+        clickBox(i, 1 + i % 2);
+    w->grid()->markBox(30);
+    clickBox(12);
+    w->grid()->unmarkAll(); // boxes left unmarked in red and in blue
+    QTest::mouseClick(control("Command1"), Qt::LeftButton);
+    QCOMPARE(w->statoGiocata(), 0); // nothing marked any more
+
+    for (int i = 13; i < 22; ++i)
+        clickBox(i);
+    QTest::mouseClick(control("Command1"), Qt::LeftButton);
+    QCOMPARE(w->statoGiocata(), 1);
+
+    QTest::mouseClick(control("Command2"), Qt::LeftButton);
+    for (int i = 0; i < 32; ++i)
+        QCOMPARE(describe(look(i)), describe({false, Colour::System, 0}));
+    QCOMPARE(w->statoGiocata(), 1);
+    QCOMPARE(w->procedura(), QStringLiteral("GIOCO"));
+    QCOMPARE(dialogs->texts(), QStringList{kSystemText});
+}
+
+void TestWindow::okInGioco_data()
+{
+    QTest::addColumn<QList<int>>("clicks");   // clicks per box, from box 0 on
+    QTest::addColumn<QList<int>>("picked");   // boxes marked by a program action
+    QTest::addColumn<int>("giocata");
+
+    QTest::newRow("nothing marked") << QList<int>{} << QList<int>{} << 0;
+    QTest::newRow("8 red and blue") << QList<int>{1, 2, 1, 2, 1, 2, 1, 2} << QList<int>{} << 0;
+    QTest::newRow("8 all fixed") << QList<int>{2, 2, 2, 2, 2, 2, 2, 2} << QList<int>{} << 0;
+    QTest::newRow("9 red and blue") << QList<int>{1, 2, 1, 2, 1, 2, 1, 2, 1} << QList<int>{} << 1;
+    QTest::newRow("8 clicked, 1 from a pick") << QList<int>{1, 1, 1, 1, 1, 1, 2, 2} << QList<int>{25} << 1;
+    QTest::newRow("7 clicked, 1 from a pick") << QList<int>{1, 1, 1, 1, 1, 1, 2} << QList<int>{25} << 0;
+    QTest::newRow("32 variable") << QList<int>(32, 1) << QList<int>{} << 1;
+}
+
+void TestWindow::okInGioco()
+{
+    QFETCH(QList<int>, clicks);
+    QFETCH(QList<int>, picked);
+    QFETCH(int, giocata);
+
+    action("TG1")->trigger();
+    for (int i = 0; i < clicks.size(); ++i)
+        clickBox(i, clicks[i]);
+    for (int i : picked)
+        w->grid()->markBox(i);
+    const std::vector<int> before = w->grid()->markedNumbers();
+
+    QTest::mouseClick(control("Command1"), Qt::LeftButton);
+
+    QCOMPARE(w->statoGiocata(), giocata);
+    if (giocata) {
+        QVERIFY(dialogs->calls.isEmpty());
+    } else {
+        QCOMPARE(dialogs->calls.size(), 1);
+        QCOMPARE(dialogs->calls[0].kind, Dialogs::Kind::OkInformation);
+        QCOMPARE(dialogs->calls[0].text, kSystemText);
+        QCOMPARE(w->ultimoMessaggio(), kSystemText);
+    }
+    QCOMPARE(w->grid()->markedNumbers(), before);
+    QCOMPARE(w->procedura(), QStringLiteral("GIOCO"));
+    QCOMPARE(w->statoControllo(), QString());
+}
+
+void TestWindow::okInGiocoKeepsGiocataOnceSet()
+{
+    action("TG1")->trigger();
+    for (int i = 0; i < 9; ++i)
+        clickBox(i);
+    QTest::mouseClick(control("Command1"), Qt::LeftButton);
+    QCOMPARE(w->statoGiocata(), 1);
+
+    clickBox(0, 2); // back to 8 marked
+    QTest::mouseClick(control("Command1"), Qt::LeftButton);
+    QCOMPARE(dialogs->texts(), QStringList{kSystemText});
+    QCOMPARE(w->statoGiocata(), 1);
+}
+
+void TestWindow::okOutsideGiocoDoesNothing()
+{
+    for (int i = 0; i < 9; ++i)
+        clickBox(i);
+    QTest::mouseClick(control("Command1"), Qt::LeftButton);
+    QCOMPARE(w->statoGiocata(), 0);
+    QCOMPARE(w->procedura(), QString());
+    QCOMPARE(w->statoControllo(), QString());
+    QVERIFY(dialogs->calls.isEmpty());
+    QCOMPARE(w->grid()->markedCount(), 9);
+}
+
+// ---------------------------------------------------------------- gates
+
+void TestWindow::archiveCommandsNeedListing_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("afterGioco");
+    for (const char* item : {"AG2", "AG3", "AG4"}) {
+        QTest::addRow("%s at start", item) << QString::fromLatin1(item) << false;
+        QTest::addRow("%s in GIOCO", item) << QString::fromLatin1(item) << true;
+    }
+}
+
+void TestWindow::archiveCommandsNeedListing()
+{
+    QFETCH(QString, item);
+    QFETCH(bool, afterGioco);
+
+    if (afterGioco)
+        action("TG1")->trigger();
+    const QString mode = w->procedura();
+
+    action(qPrintable(item))->trigger();
+
+    QCOMPARE(dialogs->calls.size(), 1);
+    QCOMPARE(dialogs->calls[0].kind, Dialogs::Kind::OkInformation);
+    QCOMPARE(dialogs->calls[0].text, kGateText);
+    QCOMPARE(w->procedura(), mode);
+    QVERIFY(!w->command4()->isVisible());
+}
+
+void TestWindow::listClickNeedsArchiveMode()
+{
+    w->setListEntry(0, QStringLiteral("1___*_1__2__3__4__5__6__7__8__"));
+    w->setListEntry(1, QStringLiteral("2___*_9__10_11_12_13_14_15_16_"));
+    auto clickEntry = [this](int row) {
+        QListWidget* list = w->list1();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+    };
+
+    clickEntry(1);
+    action("TG1")->trigger();
+    clickEntry(0);
+    // Enter on the current entry counts as a click; the arrow keys do not.
+    w->list1()->setFocus();
+    QTest::keyClick(w->list1(), Qt::Key_Down);
+    QTest::keyClick(w->list1(), Qt::Key_Return);
+
+    QCOMPARE(dialogs->calls.size(), 3);
+    for (const auto& c : dialogs->calls) {
+        QCOMPARE(c.kind, Dialogs::Kind::OkInformation);
+        QCOMPARE(c.text, kListText);
+    }
+    QCOMPARE(w->listCount(), 2);
+    QCOMPARE(w->grid()->markedCount(), 0);
+    QCOMPARE(w->procedura(), QStringLiteral("GIOCO"));
+}
+
+void TestWindow::listHelpers()
+{
+    w->setListEntry(0, QStringLiteral("a"));
+    w->setListEntry(1, QStringLiteral("b"));
+    w->appendListEntry(QStringLiteral("c"));
+    w->setListEntry(1, QStringLiteral("B"));
+    QCOMPARE(w->listCount(), 3);
+    QCOMPARE(w->listEntry(1), QStringLiteral("B"));
+
+    w->removeListEntry(0);
+    QCOMPARE(w->listEntry(0), QStringLiteral("B"));
+    QCOMPARE(w->listEntry(1), QStringLiteral("c"));
+    w->removeListEntry(7);
+    QCOMPARE(w->listCount(), 2);
+    QCOMPARE(w->listEntry(5), QString());
+
+    w->setListEntry(4, QStringLiteral("e"));
+    QCOMPARE(w->listCount(), 5);
+    QCOMPARE(w->listEntry(3), QString());
+    QCOMPARE(w->listEntry(4), QStringLiteral("e"));
+}
+
+// ---------------------------------------------------------------- pointer, end
+
+void TestWindow::pointer()
+{
+    w->showHourglass();
+    QVERIFY(QApplication::overrideCursor());
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    w->showHourglass();
+    w->showArrow();
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    w->showArrow();
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+
+    w->showHourglass(); // the window gives it back when it goes
+}
+
+void TestWindow::esciEndsTheProgramWritingNothing()
+{
+    const QByteArray content = " 1 \r\n1__2__3__4__5__6__7__8__\r\n";
+    {
+        QFile f(archive);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    action("CS2")->trigger();
+    action("TG1")->trigger();
+    for (int i = 0; i < 9; ++i)
+        clickBox(i);
+    QTest::mouseClick(control("Command1"), Qt::LeftButton);
+
+    int quits = 0;
+    w->setQuitHook([&] { ++quits; });
+    action("TG4")->trigger();
+    QCOMPARE(quits, 1);
+    QVERIFY(dialogs->calls.isEmpty());
+
+    w->close();
+    w.reset();
+    QFile f(archive);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), content);
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ARCHIVIO"});
+}
+
+void TestWindow::esciLeavesTheEventLoop()
+{
+    w->setQuitHook({});
+    Form1 real(*dialogs, *printer, archive); // with the hook it is built with
+    QTimer::singleShot(0, &real, [&] { real.findChild<QAction*>("TG4")->trigger(); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+}
+
+QTEST_MAIN(TestWindow)
+#include "tst_window.moc"
