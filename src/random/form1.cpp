@@ -5,6 +5,8 @@
 
 #include <QMargins>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QWindow>
 
 #include <algorithm>
@@ -27,10 +29,37 @@ constexpr int ALTEZZA_ESTERNA = px(1890);
 constexpr int LARGHEZZA_MINIMA = px(360) + px(4215) + px(360);
 constexpr int ALTEZZA_MINIMA = px(1200) + px(495) + px(120);
 
+// The two wide buttons show nineteen numbers, more than their width holds.
+// A centred caption would lose its start, where the first drawn and the
+// smallest numbers stand; so a caption that does not fit starts at the left
+// edge and only its end is cut off. The whole list is in the tooltip.
+class Visore : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter p(this);
+        QStyleOptionButton opt;
+        initStyleOption(&opt);
+        const QString testo = opt.text;
+        opt.text.clear();
+        p.drawControl(QStyle::CE_PushButton, opt);
+
+        const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
+        const bool entra = opt.fontMetrics.horizontalAdvance(testo) <= area.width();
+        p.setClipRect(area);
+        p.drawItemText(area, Qt::AlignVCenter | Qt::TextSingleLine | (entra ? Qt::AlignHCenter : Qt::AlignLeft),
+                       opt.palette, isEnabled(), testo, QPalette::ButtonText);
+    }
+};
+
+template <class Pulsante>
 QPushButton* pulsante(QWidget* padre, const char* nome, const char* testo,
                       int left, int top, int width, int height)
 {
-    auto* b = new QPushButton(QString::fromLatin1(testo), padre);
+    auto* b = new Pulsante(QString::fromLatin1(testo), padre);
     b->setObjectName(QString::fromLatin1(nome));
     b->setGeometry(px(left), px(top), px(width), px(height));
     b->setAutoDefault(false);
@@ -45,9 +74,9 @@ Form1::Form1(Generatore& generatore, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
 
-    Command1_ = pulsante(this, "Command1", "randomizza", 360, 120, 1095, 375);
-    Command2_ = pulsante(this, "Command2", "CASUALI", 360, 600, 4215, 495);
-    Command3_ = pulsante(this, "Command3", "ORDINATI", 360, 1200, 4215, 495);
+    Command1_ = pulsante<QPushButton>(this, "Command1", "randomizza", 360, 120, 1095, 375);
+    Command2_ = pulsante<Visore>(this, "Command2", "CASUALI", 360, 600, 4215, 495);
+    Command3_ = pulsante<Visore>(this, "Command3", "ORDINATI", 360, 1200, 4215, 495);
 
     // Command2 and Command3 are display fields: their clicks go nowhere.
     connect(Command1_, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -62,6 +91,8 @@ void Form1::Command1_Click()
     const Estrazione e = estrai([this] { return generatore_.frazione(); });
     Command2_->setText(QString::fromStdString(e.testocasuali));
     Command3_->setText(QString::fromStdString(e.testoordinati));
+    Command2_->setToolTip(Command2_->text().trimmed());
+    Command3_->setToolTip(Command3_->text().trimmed());
 }
 
 void Form1::showEvent(QShowEvent* event)

@@ -231,6 +231,8 @@ void TstRandom::pressShowsTheDrawAndReseedsOnce()
     QCOMPARE(controllo(w, "Command2")->text(), QString::fromLatin1(CASUALI_SEQUENZA));
     QCOMPARE(controllo(w, "Command3")->text(), QString::fromLatin1(ORDINATI_SEQUENZA));
     QCOMPARE(controllo(w, "Command1")->text(), QStringLiteral("randomizza"));
+    // The caption is wider than its button; the tooltip holds the whole list.
+    QCOMPARE(controllo(w, "Command3")->toolTip(), QString::fromLatin1(ORDINATI_SEQUENZA).mid(1));
     QCOMPARE(g.semine, 1);
     QVERIFY(!g.esaurito);
 }
