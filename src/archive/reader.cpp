@@ -143,6 +143,9 @@ ArchiveReadResult readArchiveFile(const std::string& path)
         return failure(Kind::Unreadable, 0, "l'archivio " + path + " non si può leggere (" + ec.message() + ")");
     if (st.type() == fs::file_type::directory)
         return failure(Kind::Unreadable, 0, "al posto dell'archivio " + path + " c'è una cartella");
+    // A device or a pipe could block the read for ever.
+    if (st.type() != fs::file_type::regular)
+        return failure(Kind::Unreadable, 0, "l'archivio " + path + " non è un file normale");
 
     std::ifstream in(path, std::ios::binary);
     if (!in)

@@ -107,14 +107,22 @@ void syncFolder(const fs::path& dir)
 
 ArchiveWriteResult writeArchiveFile(const std::string& path, std::string_view text)
 {
-    const fs::path target(path);
+    fs::path target(path);
+    std::error_code ec;
+    // An archive kept elsewhere through a link stays there: the real file is
+    // replaced and the link kept.
+    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+        const fs::path real = fs::canonical(target, ec);
+        if (!ec)
+            target = real;
+    }
     fs::path dir = target.parent_path();
     if (dir.empty())
         dir = ".";
 
-    std::error_code ec;
     fs::create_directories(dir, ec);
-    if (ec || !fs::is_directory(dir))
+    std::error_code isDirError;
+    if (ec || !fs::is_directory(dir, isDirError))
         return failed("la cartella " + dir.string() + " non si può creare ("
                           + reasonFor(ec ? ec.value() : ENOTDIR) + ")",
                       false);
@@ -137,8 +145,9 @@ ArchiveWriteResult writeArchiveFile(const std::string& path, std::string_view te
     }
     fs::rename(tmp, target, ec);
     if (ec) {
+        const std::string why = ec.message();
         fs::remove(tmp, ec);
-        return failed(ec.message(), oldExists);
+        return failed(why, oldExists);
     }
 #else
     // The new file keeps the old one's permissions; a first archive gets

@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <random>
+#include <sys/stat.h>
 
 namespace trelivo {
 namespace {
@@ -98,6 +99,10 @@ TEST(ReadArchiveFile, MissingOrUnreadable)
     EXPECT_FALSE(folder.ok);
     EXPECT_EQ(folder.error.kind, Kind::Unreadable);
     EXPECT_NE(folder.error.message.find("cartella"), std::string::npos) << folder.error.message;
+
+    // A pipe in its place must not hang the program on the read.
+    ASSERT_EQ(::mkfifo(dir.file("PIPE").c_str(), 0600), 0);
+    EXPECT_EQ(readArchiveFile(dir.file("PIPE")).error.kind, Kind::Unreadable);
 }
 
 TEST(ReadArchiveFile, ADamagedFileIsLeftAsItWas)

@@ -53,6 +53,18 @@ TEST(WriteArchiveFile, CreatesTheMissingFolders)
     EXPECT_EQ(readBytes(path), " 0 \r\n");
 }
 
+TEST(WriteArchiveFile, AnArchiveReachedThroughALinkStaysWhereItIs)
+{
+    TempFolder dir;
+    fs::create_directory(dir.file("elsewhere"));
+    writeBytes(dir.file("elsewhere/ARCHIVIO"), kOld);
+    fs::create_symlink(dir.file("elsewhere/ARCHIVIO"), dir.file("ARCHIVIO"));
+    const ArchiveWriteResult r = writeArchiveFile(dir.file("ARCHIVIO"), kNew);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_TRUE(fs::is_symlink(dir.file("ARCHIVIO")));
+    EXPECT_EQ(readBytes(dir.file("elsewhere/ARCHIVIO")), kNew);
+}
+
 // A write that fails half-way. The file size limit stops write() with EFBIG
 // after a few bytes, for root as for anyone else, as a full disk would.
 class FileSizeLimit {
