@@ -2,10 +2,16 @@
 #include "generator.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // Ties the window to its menu entry and icon once the package is installed;
+    // run from the build folder the theme has no such icon and none is shown.
+    QGuiApplication::setDesktopFileName(QStringLiteral("trelivo-random"));
+    app.setWindowIcon(QIcon::fromTheme(QStringLiteral("trelivo-random")));
+
     casuali::GeneratoreOrologio generatore;
     casuali::Form1 finestra(generatore);
     finestra.show();
