@@ -14,8 +14,6 @@
 
 namespace trelivo {
 
-constexpr int kCategories = 24;
-
 // The analysis needs two coupons: with fewer, the comparison categories have
 // no pair to count and every percentage has a zero base.
 constexpr int kMinCouponsForAnalysis = 2;

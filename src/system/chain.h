@@ -23,7 +23,6 @@
 
 namespace trelivo {
 
-constexpr int kCategories = 24;
 // The run works with at most this many accepted columns; the one after them
 // is still stored, and the run stops there.
 constexpr int kAcceptedLimit = 500;
