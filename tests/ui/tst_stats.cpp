@@ -8,6 +8,7 @@
 #include "archive/reader.h"
 #include "stats/analysis.h"
 #include "ui/form1.h"
+#include "ui/numbergrid.h"
 #include "ui/statspanel.h"
 #include "ui/widgets.h"
 
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -222,6 +224,30 @@ private slots:
         analyse();
         QCOMPARE(panel->caption(), QStringLiteral("N.COL.ELIM.*.FILTRO"));
         QCOMPARE(panel->resultText(20), QStringLiteral(" 4   0"));
+    }
+
+    void analysisDuringAnInsertionKeepsTheNewCoupon()
+    {
+        writeArchive(kWorkedFile);
+        window_->findChild<QAction*>(QStringLiteral("CS2"))->trigger();
+        window_->findChild<QAction*>(QStringLiteral("AG2"))->trigger();
+        QCOMPARE(window_->procedura(), QStringLiteral("inserimento"));
+        for (int n : {4, 8, 9, 15, 17, 21, 26, 27})
+            window_->grid()->markBox(n - 1);
+        QTest::mouseClick(window_->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        QCOMPARE(window_->listCount(), 5);
+
+        // The analysis reads the four coupons of the file and leaves the
+        // insertion as it was, so FINE still writes all five.
+        analyse();
+        QCOMPARE(window_->statsPanel()->resultText(22), QStringLiteral(" 4   0"));
+        QCOMPARE(window_->procedura(), QStringLiteral("inserimento"));
+        QTest::mouseClick(window_->command4(), Qt::LeftButton);
+        QVERIFY2(dialogs_->calls.isEmpty(), qPrintable(dialogs_->texts().join(QLatin1Char('\n'))));
+        const ArchiveReadResult r = readArchiveFile(QFile::encodeName(path()).toStdString());
+        QVERIFY(r.ok);
+        QCOMPARE(int(r.coupons.size()), 5);
+        QCOMPARE(r.coupons[4], (Column{4, 8, 9, 15, 17, 21, 26, 27}));
     }
 
     void unreadableArchiveChangesNothing_data()
