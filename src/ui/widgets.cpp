@@ -14,8 +14,8 @@ namespace trelivo {
 namespace {
 
 // The panel and the clickable label are no standard Qt widgets with a text
-// of their own, so they get their own accessible interfaces; SSCheck and
-// SSCommand are found through QCheckBox and QPushButton.
+// of their own, so they get their own accessible interfaces; SSCommand is
+// served by Qt's interface for QPushButton.
 class PanelAccessible : public QAccessibleWidget {
 public:
     explicit PanelAccessible(SSPanel* w) : QAccessibleWidget(w, QAccessible::Pane) {}
@@ -53,12 +53,55 @@ public:
     }
 };
 
+// Qt's own check box interface offers only "toggle"; the grid boxes are
+// also pressed, like every other control that answers a click.
+class CheckAccessible : public QAccessibleWidget {
+public:
+    explicit CheckAccessible(SSCheck* w) : QAccessibleWidget(w, QAccessible::CheckBox) {}
+
+    SSCheck* box() const { return static_cast<SSCheck*>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return box()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = box()->checkState() == Qt::Checked;
+        s.checkStateMixed = box()->checkState() == Qt::PartiallyChecked;
+        return s;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (widget()->isEnabled())
+            names << pressAction() << toggleAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& name) override
+    {
+        if ((name == pressAction() || name == toggleAction()) && widget()->isEnabled())
+            box()->click();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
 QAccessibleInterface* accessibleFactory(const QString& className, QObject* object)
 {
     if (!object || !object->isWidgetType())
         return nullptr;
     if (className == QLatin1String("trelivo::SSPanel"))
         return new PanelAccessible(static_cast<SSPanel*>(object));
+    if (className == QLatin1String("trelivo::SSCheck"))
+        return new CheckAccessible(static_cast<SSCheck*>(object));
     if (className == QLatin1String("trelivo::ClickLabel"))
         return new ClickLabelAccessible(static_cast<ClickLabel*>(object));
     return nullptr;
