@@ -1,0 +1,64 @@
+#include "commands.h"
+
+#include "system/features.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+
+namespace batch {
+
+int featuresCommand(const QStringList& arguments)
+{
+    QStringList args = arguments;
+    bool withCoupon = false;
+    const auto couponText = takeOption(args, QStringLiteral("--coupon"), withCoupon);
+    if (!couponText)
+        return usage(QStringLiteral("--coupon without its numbers"));
+    std::vector<int> numbers;
+    for (const QString& a : args) {
+        bool ok = false;
+        numbers.push_back(a.toInt(&ok));
+        if (!ok)
+            return usage(QStringLiteral("features takes eight numbers"));
+    }
+    const auto column = columnOf(numbers);
+    if (!column)
+        return usage(QStringLiteral("a column is eight different numbers 1..32"));
+    std::optional<trelivo::Column> coupon;
+    if (withCoupon) {
+        const auto list = intList(*couponText);
+        if (list)
+            coupon = columnOf(*list);
+        if (!coupon)
+            return usage(QStringLiteral("a coupon is eight different numbers 1..32"));
+    }
+
+    const trelivo::Column& c = *column;
+    const auto z = trelivo::zone(c);
+    const trelivo::Interruzioni in = trelivo::interruzioni(c);
+    const std::optional<int> cls = trelivo::classeforma(c);
+    QJsonObject out;
+    out[QStringLiteral("column")] = jsonColumn(c);
+    out[QStringLiteral("zona1")] = z[0];
+    out[QStringLiteral("zona2")] = z[1];
+    out[QStringLiteral("zona3")] = z[2];
+    out[QStringLiteral("zona4")] = z[3];
+    out[QStringLiteral("pari")] = trelivo::pari(c);
+    out[QStringLiteral("zoneeguali")] = trelivo::zoneeguali(c);
+    out[QStringLiteral("zonespeculari")] = trelivo::zonespeculari(c);
+    out[QStringLiteral("maxvuoti")] = trelivo::maxvuoti(c);
+    out[QStringLiteral("classeforma")] = cls ? QJsonValue(*cls) : QJsonValue(QJsonValue::Null);
+    out[QStringLiteral("sommacol")] = trelivo::sommacol(c);
+    out[QStringLiteral("intsing")] = in.intsing;
+    out[QStringLiteral("intdopp")] = in.intdopp;
+    out[QStringLiteral("inttrip")] = in.inttrip;
+    out[QStringLiteral("intquad")] = in.intquad;
+    if (coupon) {
+        out[QStringLiteral("comuni")] = trelivo::comuni(c, *coupon);
+        out[QStringLiteral("quintinecp")] = trelivo::quintinecp(c, *coupon);
+    }
+    print(out);
+    return kOk;
+}
+
+} // namespace batch
