@@ -93,7 +93,13 @@ private slots:
 
     void archiveCommandsNeedListing_data();
     void archiveCommandsNeedListing();
+    void archiveCommandsOpenAfterListing_data();
+    void archiveCommandsOpenAfterListing();
     void listClickNeedsArchiveMode();
+    void listClickGateByMode_data();
+    void listClickGateByMode();
+    void okEmptiesControlloInEveryMode_data();
+    void okEmptiesControlloInEveryMode();
     void listHelpers();
 
     void pointer();
@@ -107,6 +113,8 @@ private:
     BoxLook look(int i) const;
     void prepare(int i, Setup s);
     QWidget* control(const char* name) const;
+    void writeArchive();
+    void enterMode(const QString& mode);
 
     std::unique_ptr<QTemporaryDir> dir;
     QString archive;
@@ -196,6 +204,37 @@ void TestWindow::prepare(int i, Setup s)
         w->grid()->unmarkAll();
         break;
     }
+}
+
+const QByteArray kThreeCoupons = " 3 \r\n1__2__3__4__5__6__7__8__\r\n3__7__12_15_20_24_28_32_\r\n"
+                                 "9__10_17_18_25_26_31_32_\r\n";
+
+void TestWindow::writeArchive()
+{
+    QFile f(archive);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(kThreeCoupons), kThreeCoupons.size());
+}
+
+// Reaches a mode the way a player does; the archive modes start from a
+// listing of a three-coupon archive.
+void TestWindow::enterMode(const QString& mode)
+{
+    if (mode == QLatin1String("GIOCO")) {
+        action("TG1")->trigger();
+    } else if (mode == QLatin1String("CREAARK")) {
+        action("AG1")->trigger(); // no file yet: no warnings
+    } else if (!mode.isEmpty()) {
+        writeArchive();
+        action("CS2")->trigger();
+        if (mode == QLatin1String("inserimento"))
+            action("AG2")->trigger();
+        else if (mode == QLatin1String("correzione"))
+            action("AG3")->trigger();
+        else if (mode == QLatin1String("cancellazione"))
+            action("AG4")->trigger();
+    }
+    QCOMPARE(w->procedura(), mode);
 }
 
 // ---------------------------------------------------------------- layout
@@ -371,11 +410,7 @@ void TestWindow::giocoShowsFilterPanelForGood()
     QVERIFY(!w->command4()->isVisible());
 
     // No later command hides it again.
-    QFile f(archive);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(" 3 \r\n1__2__3__4__5__6__7__8__\r\n3__7__12_15_20_24_28_32_\r\n"
-            "9__10_17_18_25_26_31_32_\r\n");
-    f.close();
+    writeArchive();
     for (const char* item : {"CS2", "FL1", "TG1"})
         action(item)->trigger();
     QTest::mouseClick(control("Command2"), Qt::LeftButton);
@@ -566,6 +601,37 @@ void TestWindow::archiveCommandsNeedListing()
     QVERIFY(!w->command4()->isVisible());
 }
 
+void TestWindow::archiveCommandsOpenAfterListing_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("fine");
+    QTest::newRow("INSERIMENTO") << "AG2" << "inserimento" << "FINE INSERIMENTO";
+    QTest::newRow("VARIAZIONE") << "AG3" << "correzione" << "FINE VARIAZIONI";
+    QTest::newRow("CANCELLAZIONE") << "AG4" << "cancellazione" << "FINE CANCELLAZIONE";
+}
+
+void TestWindow::archiveCommandsOpenAfterListing()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, mode);
+    QFETCH(QString, fine);
+
+    enterMode(QStringLiteral("lista-archivio"));
+    action(qPrintable(item))->trigger();
+    QVERIFY(dialogs->calls.isEmpty());
+    QCOMPARE(w->procedura(), mode);
+    QVERIFY(w->command4()->isVisible());
+    QCOMPARE(w->command4()->text(), fine);
+
+    // Once open, the same command (or another) needs a new listing.
+    for (const char* again : {"AG2", "AG3", "AG4"})
+        action(again)->trigger();
+    QCOMPARE(dialogs->texts(), QStringList(3, kGateText));
+    QCOMPARE(w->procedura(), mode);
+    QCOMPARE(w->command4()->text(), fine);
+}
+
 void TestWindow::listClickNeedsArchiveMode()
 {
     w->setListEntry(0, QStringLiteral("1___*_1__2__3__4__5__6__7__8__"));
@@ -592,6 +658,78 @@ void TestWindow::listClickNeedsArchiveMode()
     QCOMPARE(w->listCount(), 2);
     QCOMPARE(w->grid()->markedCount(), 0);
     QCOMPARE(w->procedura(), QStringLiteral("GIOCO"));
+}
+
+void TestWindow::listClickGateByMode_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("open");
+    QTest::newRow("lista-archivio") << "lista-archivio" << false;
+    QTest::newRow("CREAARK") << "CREAARK" << false;
+    QTest::newRow("inserimento") << "inserimento" << true;
+    QTest::newRow("correzione") << "correzione" << true;
+    QTest::newRow("cancellazione") << "cancellazione" << true;
+}
+
+void TestWindow::listClickGateByMode()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, open);
+
+    enterMode(mode);
+    if (w->listCount() == 0)
+        w->setListEntry(0, QStringLiteral("1___*_1__2__3__4__5__6__7__8__"));
+    QListWidget* list = w->list1();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+
+    if (open) {
+        QVERIFY2(!dialogs->texts().contains(kListText), "the list refused a click in an archive mode");
+    } else {
+        QCOMPARE(dialogs->texts(), QStringList{kListText});
+        QCOMPARE(w->listEntry(0), QStringLiteral("1___*_1__2__3__4__5__6__7__8__"));
+        QCOMPARE(w->grid()->markedCount(), 0);
+    }
+    QCOMPARE(w->procedura(), mode);
+}
+
+void TestWindow::okEmptiesControlloInEveryMode_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("marked");
+    QTest::addColumn<QStringList>("messages");
+
+    const QString eight = QStringLiteral("***  ATTEMZIONE  *** devono essere marcate solo 8 caselle");
+    QTest::newRow("no mode, 7") << "" << 7 << QStringList();
+    QTest::newRow("lista-archivio, 7") << "lista-archivio" << 7 << QStringList();
+    QTest::newRow("cancellazione, 9") << "cancellazione" << 9 << QStringList();
+    QTest::newRow("CREAARK, 7") << "CREAARK" << 7 << QStringList{eight};
+    QTest::newRow("CREAARK, 8") << "CREAARK" << 8 << QStringList();
+    QTest::newRow("inserimento, 9") << "inserimento" << 9 << QStringList{eight};
+    QTest::newRow("inserimento, 8") << "inserimento" << 8 << QStringList();
+    QTest::newRow("GIOCO, 7") << "GIOCO" << 7 << QStringList{kSystemText};
+}
+
+void TestWindow::okEmptiesControlloInEveryMode()
+{
+    QFETCH(QString, mode);
+    QFETCH(int, marked);
+    QFETCH(QStringList, messages);
+
+    enterMode(mode);
+    for (int i = 0; i < marked; ++i)
+        clickBox(3 * i % 32);
+    QCOMPARE(w->grid()->markedCount(), marked);
+    const int entries = w->listCount();
+
+    QTest::mouseClick(control("Command1"), Qt::LeftButton);
+
+    QCOMPARE(dialogs->texts(), messages);
+    QCOMPARE(w->statoControllo(), QString());
+    QCOMPARE(w->procedura(), mode);
+    // A refused coupon adds nothing to the list.
+    if (!messages.isEmpty() || mode == QLatin1String("cancellazione") || mode.isEmpty()
+        || mode == QLatin1String("lista-archivio"))
+        QCOMPARE(w->listCount(), entries);
 }
 
 void TestWindow::listHelpers()
@@ -634,13 +772,13 @@ void TestWindow::pointer()
 
 void TestWindow::esciEndsTheProgramWritingNothing()
 {
-    const QByteArray content = " 1 \r\n1__2__3__4__5__6__7__8__\r\n";
-    {
-        QFile f(archive);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(content);
-    }
-    action("CS2")->trigger();
+    writeArchive();
+    enterMode(QStringLiteral("inserimento"));
+    QVERIFY(w->command4()->isVisible());
+    for (int i = 0; i < 8; ++i)
+        clickBox(20 + i);
+    QTest::mouseClick(control("Command1"), Qt::LeftButton); // a coupon added, not yet written
+    QCOMPARE(w->listCount(), 4);
     action("TG1")->trigger();
     for (int i = 0; i < 9; ++i)
         clickBox(i);
@@ -656,7 +794,7 @@ void TestWindow::esciEndsTheProgramWritingNothing()
     w.reset();
     QFile f(archive);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), content);
+    QCOMPARE(f.readAll(), kThreeCoupons);
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ARCHIVIO"});
 }
 
