@@ -16,7 +16,8 @@ int usage(const QString& problem)
                  "  trelivo-batch run ARCHIVE --fixed N,N,.. --variable N,N,..\n"
                  "                [--bounds V0,..,V27] [--shapes 01001000]\n"
                  "  trelivo-batch features N1 N2 N3 N4 N5 N6 N7 N8 [--coupon M1,..,M8]\n"
-                 "  trelivo-batch list ARCHIVE\n",
+                 "  trelivo-batch list ARCHIVE\n"
+                 "  trelivo-batch analyse ARCHIVE\n",
                  problem.toLocal8Bit().constData());
     return kBadArguments;
 }

@@ -23,6 +23,7 @@ constexpr int kBadArguments = 2;
 int runCommand(const QStringList& args);
 int featuresCommand(const QStringList& args);
 int listCommand(const QStringList& args);
+int analyseCommand(const QStringList& args);
 
 // Shared helpers (args.cpp).
 

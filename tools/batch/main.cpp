@@ -18,6 +18,7 @@ const Command kCommands[] = {
     {"run", batch::runCommand},
     {"features", batch::featuresCommand},
     {"list", batch::listCommand},
+    {"analyse", batch::analyseCommand},
 };
 
 } // namespace

@@ -1,0 +1,122 @@
+// trelivo-batch analyse end to end: the JSON of the built tool against the
+// analysis itself, and the refusals with the window's messages.
+
+#include "archive/lines.h"
+#include "archive/reader.h"
+#include "stats/analysis.h"
+#include "stats/analysisjson.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifdef TRELIVO_BATCH
+
+namespace trelivo {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class BatchAnalyse : public ::testing::Test {
+protected:
+    struct Outcome {
+        int code;
+        std::string out;
+        std::string err;
+    };
+
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("trelivo-analyse-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path writeArchive(const std::string& text)
+    {
+        const fs::path p = dir_ / "ARCHIVIO";
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }
+
+    Outcome analyse(const fs::path& archive)
+    {
+        const fs::path out = dir_ / "out";
+        const fs::path err = dir_ / "err";
+        const std::string command = std::string("'") + TRELIVO_BATCH + "' analyse '" + archive.string() + "' >'"
+            + out.string() + "' 2>'" + err.string() + "'";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(BatchAnalyse, PrintsTheCountCaptionsAndReports)
+{
+    const std::vector<Column> coupons{
+        {2, 5, 10, 13, 18, 22, 25, 28},
+        {1, 6, 10, 13, 18, 20, 25, 30},
+        {3, 7, 12, 16, 20, 24, 29, 31},
+        {2, 5, 11, 14, 19, 23, 28, 32},
+    };
+    std::vector<std::string> lines;
+    for (const Column& c : coupons)
+        lines.push_back(couponLine(c));
+    const Outcome r = analyse(writeArchive(archiveText(lines)));
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, analysisJson(analisiarchivio(coupons)) + "\n");
+    EXPECT_EQ(r.out.rfind("{\"totsk\": 4, \"captions\": [\" 8   29%%\", \" 8   25%%\", ", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("\"IL NUMERO MASSIMO DI VUOTI - e - NUMERO DI VOLTE RISCONTRATO è stato \\r\\r * 4_3 * 5_1\\r\\r"),
+              std::string::npos)
+        << r.out;
+}
+
+TEST_F(BatchAnalyse, RefusesWhatTheWindowRefuses)
+{
+    struct Case { const char* name; const char* text; bool present; };
+    const Case cases[] = {
+        {"missing", "", false},
+        {"damaged", " 2 \r\n2__5__10_13_18_22_25_28_\r\n", true},
+        {"empty", " 0 \r\n", true},
+        {"one coupon", " 1 \r\n2__5__10_13_18_22_25_28_\r\n", true},
+    };
+    for (const Case& c : cases) {
+        const fs::path p = dir_ / "ARCHIVIO";
+        fs::remove(p);
+        if (c.present)
+            writeArchive(c.text);
+        const ArchiveReadResult read = readArchiveFile(p.string());
+        std::string expected = read.ok ? messaggioArchivioCorto(static_cast<int>(read.coupons.size())) : read.error.message;
+        for (char& ch : expected)
+            if (ch == '\r')
+                ch = '\n';
+        const Outcome r = analyse(p);
+        EXPECT_EQ(r.code, 1) << c.name;
+        EXPECT_EQ(r.out, "") << c.name;
+        EXPECT_EQ(r.err, expected + "\n") << c.name;
+        EXPECT_EQ(r.err.rfind("***  ATTENZIONE  *** ", 0), 0u) << c.name << ": " << r.err;
+    }
+}
+
+} // namespace
+} // namespace trelivo
+
+#endif
