@@ -18,6 +18,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <utility>
+
 namespace trelivo {
 
 namespace {
@@ -36,17 +38,34 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption,
     return b;
 }
 
-// Enter, Return and Space on List1 pick the current entry, as a click does,
-// so that the list works from the keyboard. Moving through the list with
-// the arrow keys picks nothing: in "cancellazione" a pick deletes.
-class ListKeys : public QObject {
+// How List1 takes a pick. A mouse click on an entry picks it once, also
+// when it is the second click of a double click, which only repeats the
+// first: in "cancellazione" a pick deletes, and a double click must not
+// delete two coupons. Enter, Return and Space pick the current entry, so
+// that the list works from the keyboard; moving through it with the arrow
+// keys picks nothing.
+class ListPicks : public QObject {
 public:
-    ListKeys(QListWidget* list, std::function<void(int)> pick)
-        : QObject(list), list_(list), pick_(std::move(pick)) {}
+    ListPicks(QListWidget* list, std::function<void(int)> pick)
+        : QObject(list), list_(list), pick_(std::move(pick))
+    {
+        list->installEventFilter(this);
+        list->viewport()->installEventFilter(this);
+        connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+            if (std::exchange(secondOfDouble_, false))
+                return;
+            pick_(list_->row(item));
+        });
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == list_ && event->type() == QEvent::KeyPress) {
+        if (watched == list_->viewport()) {
+            if (event->type() == QEvent::MouseButtonPress)
+                secondOfDouble_ = false;
+            else if (event->type() == QEvent::MouseButtonDblClick)
+                secondOfDouble_ = true;
+        } else if (watched == list_ && event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
                 && list_->currentRow() >= 0) {
@@ -60,6 +79,7 @@ public:
 private:
     QListWidget* list_;
     std::function<void(int)> pick_;
+    bool secondOfDouble_ = false;
 };
 
 } // namespace
@@ -147,9 +167,7 @@ void Form1::buildLayout()
     connect(command1_, &QPushButton::clicked, this, [this] { command1Click(); });
     connect(command2_, &QPushButton::clicked, this, [this] { reimposta(); });
     connect(command4_, &QPushButton::clicked, this, [this] { fine(); });
-    connect(list1_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { list1Clicked(list1_->row(item)); });
-    list1_->installEventFilter(new ListKeys(list1_, [this](int row) { list1Clicked(row); }));
+    new ListPicks(list1_, [this](int row) { list1Clicked(row); });
     connect(filterPanel_->elaboraButton(), &SSCommand::clicked, this, [this] { elabora(); });
     // A member-function connection, unique, so that wiring it again
     // elsewhere cannot make a click show its report twice.

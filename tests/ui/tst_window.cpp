@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -96,6 +97,7 @@ private slots:
     void archiveCommandsOpenAfterListing_data();
     void archiveCommandsOpenAfterListing();
     void listClickNeedsArchiveMode();
+    void doubleClickPicksOnce();
     void listClickGateByMode_data();
     void listClickGateByMode();
     void okEmptiesControlloInEveryMode_data();
@@ -658,6 +660,33 @@ void TestWindow::listClickNeedsArchiveMode()
     QCOMPARE(w->listCount(), 2);
     QCOMPARE(w->grid()->markedCount(), 0);
     QCOMPARE(w->procedura(), QStringLiteral("GIOCO"));
+}
+
+// In "cancellazione" every pick deletes an entry: a double click is one pick.
+void TestWindow::doubleClickPicksOnce()
+{
+    enterMode(QStringLiteral("cancellazione"));
+    QListWidget* list = w->list1();
+    QCOMPARE(list->count(), 3);
+    const QString third = w->listEntry(2);
+
+    // What the window gets from a double click: press, release, then the
+    // double-click press and its release.
+    const QPoint at = list->visualItemRect(list->item(0)).center();
+    QWidget* vp = list->viewport();
+    auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(at), vp->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(vp, &e);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    QCOMPARE(list->count(), 2);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(w->listEntry(0), third);
+    QVERIFY(dialogs->calls.isEmpty());
 }
 
 void TestWindow::listClickGateByMode_data()
