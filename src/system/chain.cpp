@@ -48,6 +48,35 @@ FilterChain::FilterChain(const FilterSettings& settings, std::span<const Column>
     }
     t_->archive = ArchiveTest(archive, f[ComuniMin], f[ComuniMax], allowWideVectors);
 
+    LaneBounds& b = t_->lanes;
+    for (int z = 0; z < 4; ++z) {
+        const int lo = std::clamp(f[Zona1Min + 2 * z], 0, 9);
+        const int hi = std::clamp(f[Zona1Max + 2 * z], -1, 8);
+        b.zoneLo |= static_cast<std::uint32_t>(lo & 0xFF) << (8 * z);
+        b.zoneHi |= static_cast<std::uint32_t>(hi & 0xFF) << (8 * z);
+    }
+    b.pariLo = f[PariMin];
+    b.pariHi = f[PariMax];
+    // With an empty archive the comparisons pass whatever the count.
+    b.confLo = t_->hasArchive ? f[ConfprecMin] : -1;
+    b.confHi = t_->hasArchive ? f[ConfprecMax] : kColumnSize;
+    b.quintLo = t_->hasArchive ? f[QuintineMin] : -1;
+    b.quintHi = t_->hasArchive ? f[QuintineMax] : kColumnSize;
+    b.sumLo = f[SommaMin];
+    b.sumHi = f[SommaMax];
+    for (int i = 0; i < 4; ++i) {
+        b.intLo[i] = f[IntsingMin + 2 * i];
+        b.intHi[i] = f[IntsingMax + 2 * i];
+    }
+    b.newest = t_->newest;
+    b.gapLoOr = t_->vuotiAtLeastLo.orMask;
+    b.gapLoAnd = t_->vuotiAtLeastLo.andMask;
+    b.gapLoShifts = t_->vuotiAtLeastLo.shifts;
+    b.gapHiOr = t_->vuotiAboveHi.orMask;
+    b.gapHiAnd = t_->vuotiAboveHi.andMask;
+    b.gapHiShifts = t_->vuotiAboveHi.shifts;
+    t_->laneKernel = laneKernel(allowWideVectors);
+
     for (int i = 0; i < 1024; ++i) {
         const RunCounters r{i & 7, (i >> 3) & 3, (i >> 5) & 3, i >> 7};
         const std::optional<int> cls = classeforma(r);

@@ -5,6 +5,7 @@
 // run.cpp include this.
 
 #include "system/archivetest.h"
+#include "system/chainbatch.h"
 #include "system/chain.h"
 #include "system/features.h"
 #include "system/maskfeatures.h"
@@ -106,6 +107,9 @@ struct FilterChain::Tables {
     std::uint32_t newest = 0;
     bool hasArchive = false;
     ArchiveTest archive;
+    // The same column-only steps for many columns at once.
+    detail::LaneBounds lanes;
+    detail::LaneKernel laneKernel = nullptr;
 };
 
 namespace detail {
@@ -127,6 +131,20 @@ namespace detail {
     fail |= t.somma[masks::sommacol(m)];
     const Interruzioni in = masks::interruzioni(m);
     fail |= t.intsing[in.intsing] | t.intdopp[in.intdopp] | t.inttrip[in.inttrip] | t.intquad[in.intquad];
+    if (fail != 0) {
+        const int step = std::countr_zero(fail);
+        return step == StepForma ? forma : kCategoryOfStep[step];
+    }
+    return t.archive.fails(m) ? kCategoryArchive : kAccepted;
+}
+
+// The verdict on a column from its lane results (failure word without the
+// shape step, packed shape counters): the same as judgeColumn.
+[[gnu::always_inline]] inline int finishColumn(const FilterChain::Tables& t, std::uint32_t m,
+                                               std::uint32_t fail, int shape)
+{
+    const int forma = t.forma[shape];
+    fail |= std::uint32_t{forma != kAccepted} << StepForma;
     if (fail != 0) {
         const int step = std::countr_zero(fail);
         return step == StepForma ? forma : kCategoryOfStep[step];

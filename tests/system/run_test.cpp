@@ -260,9 +260,11 @@ TEST(RunSystem, AgreesWithThePlainRunOnRandomSystems)
     Generator g(20261222);
     for (int i = 0; i < 400; ++i) {
         const Scenario s = g.scenario();
-        const RunResult fast = runSystem(s.signs, s.archive, s.settings);
         const RunResult plain = referenceRun(s.signs, s.archive, s.settings);
-        expectSameRun(fast, plain, describe(s));
+        for (const bool wide : {false, true}) {
+            const RunResult fast = runSystem(s.signs, s.archive, s.settings, {}, wide);
+            expectSameRun(fast, plain, describe(s) + (wide ? " wide" : " baseline"));
+        }
         if (HasFailure())
             return;
     }
@@ -297,11 +299,12 @@ TEST(RunSystem, StopsAtTheFiveHundredAndFirstAcceptedColumn)
     const SystemSigns signs{{}, {1, 3, 4, 6, 9, 11, 14, 16, 17, 20, 22, 25, 27, 30}};
     for (const std::vector<Column>& archive :
          {std::vector<Column>{}, std::vector<Column>{{2, 5, 7, 10, 18, 23, 28, 31}}}) {
-        const RunResult fast = runSystem(signs, archive, open);
         const RunResult plain = referenceRun(signs, archive, open);
         EXPECT_TRUE(plain.stopped);
         EXPECT_LT(plain.taken, coltot(14, 8));
-        expectSameRun(fast, plain, archive.empty() ? "empty archive" : "one coupon");
+        for (const bool wide : {false, true})
+            expectSameRun(runSystem(signs, archive, open, {}, wide), plain,
+                          archive.empty() ? "empty archive" : "one coupon");
     }
 }
 

@@ -1,0 +1,36 @@
+#pragma once
+
+// The column-only steps of the chain for many columns at once, in the lanes
+// of vector registers (four with the baseline instruction set, eight with
+// AVX2). Gives for each column its failure word without the shape step and
+// the packed run-shape counters; the run then looks up the shape's verdict,
+// takes the first failing step and sends the survivors to the archive test,
+// one column at a time and in order.
+
+#include <array>
+#include <cstdint>
+
+namespace trelivo::detail {
+
+// The bounds of those steps as the lanes compare them.
+struct LaneBounds {
+    std::uint32_t zoneLo = 0;   // bytes: lower bounds of zones 1..4, clamped to 0..9
+    std::uint32_t zoneHi = 0;   // bytes: upper bounds, clamped to 0..8 (9 above a lower 9)
+    std::int32_t pariLo = 0, pariHi = 0;
+    std::int32_t confLo = 0, confHi = 0;     // 0..8 passes all with an empty archive
+    std::int32_t quintLo = 0, quintHi = 0;
+    std::int32_t sumLo = 0, sumHi = 0;
+    std::array<std::int32_t, 4> intLo{}, intHi{};
+    std::uint32_t newest = 0;
+    // Gap tests (see GapTest): at least lo, and at least hi + 1.
+    std::uint32_t gapLoOr = 0, gapLoAnd = 0, gapHiOr = 0, gapHiAnd = 0;
+    std::array<int, 5> gapLoShifts{}, gapHiShifts{};
+};
+
+// Columns 0..n-1 of `columns` (any n); writes fail[i] and shape[i].
+using LaneKernel = void (*)(const LaneBounds& b, const std::uint32_t* columns, int n,
+                            std::uint32_t* fail, std::uint16_t* shape);
+
+LaneKernel laneKernel(bool allowWideVectors);
+
+} // namespace trelivo::detail
