@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stats/analysis.h"
+#include "system/run.h"
 #include "ui/dialogs.h"
 
 #include <QMainWindow>
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -45,6 +47,8 @@ public:
     const QString& statoControllo() const { return controllo; }
     const QString& ultimoMessaggio() const { return messaggio; }
     const QString& archivePath() const { return archivePath_; }
+    int statoColfin() const { return colfin; }
+    bool elaborazioneInCorso() const { return inElaborazione; }
     int statoTotsk() const { return TOTSK; }
 
     // ---- The window's parts ---------------------------------------------
@@ -105,6 +109,11 @@ private:
 
     // ---- form1_run.cpp: system run --------------------------------------------
     void elabora();                     // SSCommand1 "ELABORA"
+    // Every combination through the chain, keeping the window painted.
+    RunResult scorriSistema(const SystemSigns& signs);
+    void passiFinali();                 // reduction, listing, printing, counts
+    void percorsoArresto();             // after the 500-column stop, or RIPROVI
+    void mostraElim();                  // FIL(0..23) := elim
 
     // ---- form1_stats.cpp: archive analysis --------------------------------------
     void filtraggioArchivio();          // FL1 "FILTRAGGIO  ARCHIVIO"
@@ -159,7 +168,23 @@ private:
     std::array<int, 101> scelta{};
 
     // ==== Run state (form1_run.cpp) =================================================
-    // nsv, nsf, nsv8, coltot, elim, colfin, colris.
+    // Counted at each ELABORA from the states in `casella`.
+    int nsv = 0;
+    int nsf = 0;
+    int nsv8 = 0;
+    long long coltot = 0;
+    // The archive as the last run loaded it, oldest first; its own count, so
+    // that TOTSK keeps standing for the list of an archive edit in progress.
+    std::vector<Column> archivio;
+    // Rejections per filter category; shown as empty text until a run has
+    // reset them for the first time.
+    Elim elim{};
+    bool elimImpostati = false;
+    // Accepted columns of this run, in the order the chain accepted them.
+    int colfin = 0;
+    std::vector<Column> colris;
+    // True while the enumeration works: no user input reaches the window.
+    bool inElaborazione = false;
 
     // ==== Analysis state (form1_stats.cpp) ==========================================
     // The captions and report texts of the last analysis; a click on FIL(i)

@@ -1,7 +1,292 @@
 #include "ui/form1.h"
 
+#include "archive/reader.h"
+#include "system/results.h"
+#include "ui/filterpanel.h"
+#include "ui/lineprinter.h"
+#include "ui/numbergrid.h"
+#include "ui/statspanel.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QLabel>
+
 namespace trelivo {
 
-void Form1::elabora() {}
+namespace {
+
+const QChar CR(13);
+
+// The window is refreshed at most this often while a run works.
+constexpr qint64 kRefreshMs = 50;
+
+// Captions of SSCommand1 during the enumeration follow the combinations
+// taken in steps of 20.
+constexpr std::int64_t kCaptionStep = 20;
+
+const QString kNonImpostato = QStringLiteral(
+    "ATTENZIONE, L'ELABORAZIONE PUO' ESSERE LANCIATA SOLO DOPO CHE E' STATO IMPOSTATO IL SISTEMA DA GIOCARE");
+const QString kArchivioMancante = QStringLiteral(
+    "***  ATTENZIONE  *** l'archivio delle schedine vincenti non esiste:") + CR
+    + QStringLiteral("i confronti con l'archivio non vengono applicati");
+const QString kArchivioVuoto = QStringLiteral(
+    "***  ATTENZIONE  *** l'archivio delle schedine vincenti è vuoto:") + CR
+    + QStringLiteral("i confronti con l'archivio non vengono applicati");
+const QString k500Valide = QStringLiteral(
+    "***  ATTENZIONE  ***  sono già state generate 500 colonne valide") + CR
+    + QStringLiteral("l'elaborazione termina per consentire un restringimento opportuno dei filtri");
+const QString k500Sospesa = QStringLiteral(
+    "ATTENZIONE SONO STATE TROVATE GIA' PIù DI 500 COLONNE, L'ELABORAZIONE VIENE SOSPESA ");
+const QString kRidurre = QStringLiteral("VUOI RIDURRE ULTERIORMENTE  ?");
+const QString kPescaPrompt = QStringLiteral("DICI QUANTE COLONNE VUOI DA QUELLE GENERATE");
+const QString kPescaTitolo = QStringLiteral("PESCA CASUALE");
+const QString kPescaProposta = QStringLiteral("20");
+const QString kPescaErrata = QStringLiteral(
+    "***  ATTENZIONE  *** scrivi quante colonne vuoi con un numero intero di almeno 1");
+const QString kEsciRiprovi = QStringLiteral("ESCI  RIPROVI  o  STAMPI ?");
+
+// While the enumeration works the window takes no command: every click, key,
+// wheel turn and close request on any of the program's windows is dropped
+// (not kept for later, so nothing the player did meanwhile acts after the
+// run), while paint and expose events pass and keep it drawn. Also shows the
+// hourglass for as long as it lives.
+class RunGuard : public QObject {
+public:
+    explicit RunGuard(Form1* window, bool& busy) : window_(window), busy_(busy)
+    {
+        busy_ = true;
+        QCoreApplication::instance()->installEventFilter(this);
+        window_->showHourglass();
+    }
+    ~RunGuard() override
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        window_->showArrow();
+        busy_ = false;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::Close:
+            e->ignore();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    Form1* window_;
+    bool& busy_;
+};
+
+// The answer of the reduction's input box as a number of columns: digits
+// only (blanks around them allowed), at least 1, small enough to count.
+std::optional<long long> colonneVolute(const QString& answer)
+{
+    const QString t = answer.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    for (QChar ch : t)
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return std::nullopt;
+    bool ok = false;
+    const long long w = t.toLongLong(&ok);
+    if (!ok || w < 1)
+        return std::nullopt;
+    return w;
+}
+
+} // namespace
+
+void Form1::elabora()
+{
+    colfin = 0;
+    colris.clear();
+    SSCommand* const ssCommand1 = filterPanel_->elaboraButton();
+
+    if (giocata == 0) {
+        mostraMessaggio(Dialogs::Kind::OkInformation, kNonImpostato);
+        passiFinali();
+        return;
+    }
+
+    // The signs are taken from the box states, and so is the column: where a
+    // program action left a box's mark out of step with its state, the
+    // columns still hold the nsf + nsv8 numbers that the counts announce.
+    SystemSigns signs;
+    for (int i = 0; i < NumberGrid::kBoxes; ++i) {
+        if (grid_->casella(i) == 1)
+            signs.variable.push_back(i + 1);
+        else if (grid_->casella(i) == 2)
+            signs.fixed.push_back(i + 1);
+    }
+    nsv = int(signs.variable.size());
+    nsf = int(signs.fixed.size());
+    nsv8 = kColumnSize - nsf;
+
+    if (mostraMessaggio(Dialogs::Kind::OkCancelQuestion,
+                        QStringLiteral("segni generati = %1 segni variabili = %2 segni fissi = %3")
+                            .arg(nsv + nsf).arg(nsv).arg(nsf))
+        == Dialogs::Answer::Cancel) {
+        passiFinali();
+        return;
+    }
+    ssCommand1->setCaption(QStringLiteral("ok"));
+
+    coltot = trelivo::coltot(nsv, nsv8);
+    if (mostraMessaggio(Dialogs::Kind::OkCancelQuestion,
+                        QStringLiteral("il sistema totale è costituito da %1 colonne ").arg(coltot) + CR
+                            + QStringLiteral("   ***   CONTINUARE  ? ***"))
+        == Dialogs::Answer::Cancel) {
+        passiFinali();
+        return;
+    }
+    ssCommand1->setCaption(QString::number(coltot) + QStringLiteral("COL."));
+
+    ArchiveReadResult letto = readArchiveFile(QFile::encodeName(archivePath_).toStdString());
+    if (letto.ok) {
+        archivio = std::move(letto.coupons);
+        if (archivio.empty())
+            mostraMessaggio(Dialogs::Kind::OkInformation, kArchivioVuoto);
+    } else if (letto.error.kind == ArchiveError::Kind::Missing) {
+        // No archive yet: the run goes on and the chain skips its comparisons.
+        archivio.clear();
+        mostraMessaggio(Dialogs::Kind::OkInformation, kArchivioMancante);
+    } else {
+        // A damaged file is never half used: the run ends as if cancelled.
+        mostraMessaggio(Dialogs::Kind::OkStop, QString::fromStdString(letto.error.message));
+        passiFinali();
+        return;
+    }
+
+    elim.fill(0);
+    elimImpostati = true;
+
+    RunResult r = scorriSistema(signs);
+    elim = r.elim;
+    colfin = r.colfin;
+    colris = std::move(r.colris);
+
+    if (r.stopped) {
+        mostraMessaggio(Dialogs::Kind::OkInformation, k500Valide);
+        mostraMessaggio(Dialogs::Kind::OkStop, k500Sospesa);
+        percorsoArresto();
+        return;
+    }
+    passiFinali();
+}
+
+RunResult Form1::scorriSistema(const SystemSigns& signs)
+{
+    SSCommand* const ssCommand1 = filterPanel_->elaboraButton();
+    std::int64_t ultimaDidascalia = 0;
+    int ultimoMostrato = 0;
+    // The captions as the run would have set them after `taken` combinations.
+    auto aggiorna = [&](std::int64_t taken, int accettate) {
+        const std::int64_t passo = taken / kCaptionStep * kCaptionStep;
+        if (passo > ultimaDidascalia) {
+            ultimaDidascalia = passo;
+            ssCommand1->setCaption(QString::number(passo));
+        }
+        if (accettate > ultimoMostrato) {
+            ultimoMostrato = accettate;
+            label1_->setText(QString::number(accettate));
+        }
+    };
+
+    RunGuard guard(this, inElaborazione);
+    QElapsedTimer orologio;
+    orologio.start();
+    const ProgressFn progresso = [&](std::int64_t taken, int accettate) {
+        if (orologio.elapsed() < kRefreshMs)
+            return;
+        aggiorna(taken, accettate);
+        QCoreApplication::processEvents();
+        orologio.restart();
+    };
+    RunResult r = runSystem(signs, archivio, filterPanel_->settings(), progresso);
+    aggiorna(r.taken, r.colfin);
+    return r;
+}
+
+void Form1::passiFinali()
+{
+    filterPanel_->elaboraButton()->setCaption(QString::number(colfin) + QStringLiteral("ciao"));
+    label1_->setText(QStringLiteral("col.risultanti ") + QString::number(colfin));
+
+    long long passo = 0;
+    if (dialogs_.message(Dialogs::Kind::YesNoStop, kRidurre) == Dialogs::Answer::Yes) {
+        for (;;) {
+            const std::optional<QString> risposta
+                = dialogs_.inputBox(kPescaPrompt, kPescaTitolo, kPescaProposta);
+            if (!risposta)
+                break; // cancelled: the player is asked as if he had answered No
+            if (const std::optional<long long> w = colonneVolute(*risposta)) {
+                passo = strideFor(colfin, *w);
+                break;
+            }
+            mostraMessaggio(Dialogs::Kind::OkInformation, kPescaErrata);
+        }
+    }
+    if (passo == 0) {
+        switch (dialogs_.message(Dialogs::Kind::AbortRetryIgnoreStop, kEsciRiprovi)) {
+        case Dialogs::Answer::Abort:
+            esci();
+            return;
+        case Dialogs::Answer::Retry:
+            percorsoArresto();
+            return;
+        default:
+            passo = 1;
+            break;
+        }
+    }
+
+    int posizione = 0;
+    for (long long c = 1; c <= colfin; c += passo) {
+        const QString riga = QString::fromStdString(resultLine(int(c), colris[std::size_t(c - 1)]));
+        setListEntry(posizione++, riga);
+        printer_.printLine(riga);
+    }
+
+    statsPanel_->setCaption(QStringLiteral("N.COL.ELIM.*.FILTRO"));
+    mostraElim();
+    showArrow();
+    colfin = 0;
+    colris.clear();
+}
+
+void Form1::percorsoArresto()
+{
+    mostraElim();
+}
+
+void Form1::mostraElim()
+{
+    for (int i = 0; i < kCategories; ++i)
+        statsPanel_->setResultText(i, elimImpostati ? QString::number(elim[std::size_t(i)]) : QString());
+}
 
 } // namespace trelivo
