@@ -149,6 +149,9 @@ void Form1::buildLayout()
     list1_->setSelectionMode(QAbstractItemView::SingleSelection);
     setColors(list1_, kBlue, kLightYellow);
     placeTwips(list1_, 1680, 360, 3015, 3960);
+    // Named for accessibility tools after its heading as the layout has it;
+    // the heading itself shows counts during a run.
+    list1_->setAccessibleName(QStringLiteral("LISTA  SCHEDINE  VINCENTI"));
 
     statsPanel_ = new StatsPanel(client);
     placeTwips(statsPanel_, 4920, 0, 4815, 4695);

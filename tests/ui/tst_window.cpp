@@ -11,6 +11,7 @@
 #include "ui/statspanel.h"
 #include "ui/widgets.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -80,6 +81,7 @@ private slots:
     void colours_data();
     void colours();
     void stackingOfOverlappingControls();
+    void accessibleNames();
     void menus();
     void giocoShowsFilterPanelForGood();
 
@@ -364,6 +366,29 @@ void TestWindow::stackingOfOverlappingControls()
     // List1 lies over SSPanel2.
     QWidget* onList = client->childAt(w->list1()->geometry().center());
     QVERIFY(onList == w->list1() || w->list1()->isAncestorOf(onList));
+}
+
+// What a screen reader finds: the panels and the list by what they show.
+void TestWindow::accessibleNames()
+{
+    struct Case {
+        const char* name;
+        QAccessible::Role role;
+        QString accessibleName;
+    };
+    const QList<Case> cases = {
+        {"SSPanel1", QAccessible::Pane, "MIRALTO"},
+        {"SSPanel3", QAccessible::Pane, "ANALISI  STATISTICA  DEI  FILTRI"},
+        {"SSCheck1(9)", QAccessible::CheckBox, "10"},
+        {"List1", QAccessible::List, "LISTA  SCHEDINE  VINCENTI"},
+        {"Command2", QAccessible::Button, "REIMPOSTA"},
+    };
+    for (const Case& c : cases) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(control(c.name));
+        QVERIFY2(a, c.name);
+        QCOMPARE(a->role(), c.role);
+        QCOMPARE(a->text(QAccessible::Name), c.accessibleName);
+    }
 }
 
 void TestWindow::menus()
