@@ -12,6 +12,7 @@
 #include "ui/statspanel.h"
 #include "ui/widgets.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -208,14 +209,37 @@ private slots:
         analyse();
         const QString report20 = clickReport(20);
         const QString report6 = clickReport(6);
+        dialogs_->clear();
 
-        // What a system run leaves on the panel: its rejection counts and
-        // its own panel caption.
+        // A system of five variable and five fixed signs, run to its end.
+        window_->findChild<QAction*>(QStringLiteral("TG1"))->trigger();
+        const auto click = [this](const QString& name) {
+            auto* b = window_->findChild<QAbstractButton*>(name);
+            QVERIFY2(b && b->isVisible(), qPrintable(name));
+            QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+        };
+        for (int n : {3, 9, 14, 20, 27})
+            click(QStringLiteral("SSCheck1(%1)").arg(n - 1));
+        for (int n : {1, 5, 11, 22, 30}) {
+            click(QStringLiteral("SSCheck1(%1)").arg(n - 1));
+            click(QStringLiteral("SSCheck1(%1)").arg(n - 1));
+        }
+        click(QStringLiteral("Command1"));
+        QCOMPARE(window_->statoGiocata(), 1);
+        dialogs_->queue(Dialogs::Answer::Ok);
+        dialogs_->queue(Dialogs::Answer::Ok);
+        dialogs_->queue(Dialogs::Answer::No);
+        dialogs_->queue(Dialogs::Answer::Ignore);
+        click(QStringLiteral("SSCommand1"));
+        QCOMPARE(dialogs_->calls.size(), 4);
+
         StatsPanel* panel = window_->statsPanel();
-        panel->setCaption(QStringLiteral("N.COL.ELIM.*.FILTRO"));
-        for (int i = 0; i < kCategories; ++i)
-            panel->setResultText(i, QStringLiteral(" %1").arg(100 + i));
+        QCOMPARE(panel->caption(), QStringLiteral("N.COL.ELIM.*.FILTRO"));
+        bool ok = false;
+        panel->resultText(20).toInt(&ok);
+        QVERIFY2(ok, qPrintable(QStringLiteral("FIL(20) shows ") + panel->resultText(20)));
 
+        // The labels show rejection counts; their reports are the analysis'.
         QCOMPARE(clickReport(20), report20);
         QCOMPARE(clickReport(6), report6);
         QCOMPARE(report6, QStringLiteral("LE - 4 - COLONNE CON TUTTE SINGOLE SONO \r\r_  1  2  3  4"));
@@ -224,6 +248,7 @@ private slots:
         analyse();
         QCOMPARE(panel->caption(), QStringLiteral("N.COL.ELIM.*.FILTRO"));
         QCOMPARE(panel->resultText(20), QStringLiteral(" 4   0"));
+        QCOMPARE(window_->procedura(), QStringLiteral("GIOCO"));
     }
 
     void analysisDuringAnInsertionKeepsTheNewCoupon()
