@@ -1,0 +1,153 @@
+// The system run through the window against the engine alone, on the
+// engine's benchmark system A: 31 variable signs (1..31), initial bounds but
+// FF(5) = 4, no shape allowed, 999 coupons. The window run is the player's
+// road: the grid and the panel set by clicks, ELABORA with the boxes
+// answered by a script (OK, OK, No, RIPROVI), the archive read from its
+// file, the captions refreshed and the window repainted while it works.
+// The difference between the two is what keeping the window alive costs.
+//
+// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+
+#include "archive/lines.h"
+#include "system/run.h"
+#include "ui/dialogs.h"
+#include "ui/filterpanel.h"
+#include "ui/form1.h"
+#include "ui/lineprinter.h"
+#include "ui/numbergrid.h"
+#include "ui/widgets.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <bit>
+#include <random>
+#include <vector>
+
+namespace {
+
+using namespace trelivo;
+
+std::vector<Column> archive999()
+{
+    std::mt19937 rng(4);
+    std::vector<Column> coupons;
+    while (coupons.size() < 999) {
+        std::uint32_t m = 0;
+        while (std::popcount(m) < kColumnSize)
+            m |= numberBit(static_cast<int>(rng() % kNumbers) + 1);
+        coupons.push_back(columnFromMask(m));
+    }
+    return coupons;
+}
+
+// Confirms every question, declines the reduction and takes RIPROVI, so a
+// run ends with the counts and lists nothing.
+class ScriptedDialogs : public Dialogs {
+public:
+    int boxes = 0;
+    Answer message(Kind kind, const QString&) override
+    {
+        ++boxes;
+        switch (kind) {
+        case Kind::YesNoStop:
+            return Answer::No;
+        case Kind::AbortRetryIgnoreStop:
+            return Answer::Retry;
+        default:
+            return Answer::Ok;
+        }
+    }
+    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
+};
+
+class NoPrinter : public LinePrinter {
+public:
+    void printLine(const QString&) override {}
+};
+
+void BM_EngineAlone(benchmark::State& state)
+{
+    const std::vector<Column> archive = archive999();
+    SystemSigns signs;
+    for (int n = 1; n <= 31; ++n)
+        signs.variable.push_back(n);
+    FilterSettings settings;
+    settings.limitifiltri[ComuniMax] = 4;
+    std::int64_t columns = 0;
+    for (auto _ : state) {
+        const RunResult r = runSystem(signs, archive, settings);
+        columns += r.taken;
+        benchmark::DoNotOptimize(r.colfin);
+    }
+    state.counters["columns"] = benchmark::Counter(double(columns), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EngineAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+void BM_WindowRun(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("MIRALTO/ARCHIVIO"));
+    QDir().mkpath(QFileInfo(path).path());
+    {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        const std::vector<Column> archive = archive999();
+        f.write(" 999 \r\n");
+        for (const Column& c : archive)
+            f.write(QByteArray::fromStdString(couponLine(c)) + "\r\n");
+    }
+
+    ScriptedDialogs dialogs;
+    NoPrinter printer;
+    Form1 window(dialogs, printer, path);
+    window.show();
+    QCoreApplication::processEvents();
+
+    window.findChild<QAction*>(QStringLiteral("TG1"))->trigger();
+    for (int i = 0; i < 31; ++i)
+        window.grid()->box(i)->click();
+    window.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    window.filterPanel()->boundButton(ComuniMax)->click();
+    if (window.statoGiocata() != 1 || window.filterPanel()->settings().limitifiltri[ComuniMax] != 4) {
+        state.SkipWithError("the system was not set up");
+        return;
+    }
+    QCoreApplication::processEvents();
+
+    SSCommand* elabora = window.filterPanel()->elaboraButton();
+    const std::int64_t combinations = 7888725;
+    std::int64_t columns = 0;
+    for (auto _ : state) {
+        elabora->click();
+        columns += combinations;
+    }
+    if (dialogs.boxes != 4 * int(state.iterations()))
+        state.SkipWithError("the run asked other questions than expected");
+    state.counters["columns"] = benchmark::Counter(double(columns), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WindowRun)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
