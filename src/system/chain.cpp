@@ -86,6 +86,7 @@ FilterChain::FilterChain(const FilterSettings& settings, std::span<const Column>
         else if (cls && *cls >= 8)
             cat = kCategoryOtherShapes;
         t_->forma[i] = cat;
+        t_->formaFail[i] = cat == kAccepted ? 0 : std::uint32_t{1} << StepForma;
     }
 }
 

@@ -19,6 +19,8 @@ ColumnAssembler::ColumnAssembler(const SystemSigns& signs)
     for (int n : signs.fixed)
         fixed_ |= numberBit(n);
     const int nsv = static_cast<int>(signs.variable.size());
+    for (int p = 0; p < nsv && p < 32; ++p)
+        signs_[p] = numberBit(signs.variable[p]);
     for (int byte = 0; byte < 4; ++byte) {
         for (int v = 0; v < 256; ++v) {
             std::uint32_t m = 0;

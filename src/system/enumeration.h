@@ -103,11 +103,12 @@ public:
     }
 
     // The number bit of the variable sign at position p + 1 (0 past the last).
-    std::uint32_t sign(int p) const { return bytes_[p >> 3][1u << (p & 7)]; }
+    std::uint32_t sign(int p) const { return signs_[p]; }
 
 private:
     std::uint32_t fixed_ = 0;
     std::array<std::array<std::uint32_t, 256>, 4> bytes_{};
+    std::array<std::uint32_t, 32> signs_{};
 };
 
 // componicolonna: the ascending column of the fixed signs and the variable

@@ -2,6 +2,9 @@
 
 #include "system/chainimpl.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace trelivo {
 
 namespace {
@@ -9,6 +12,43 @@ namespace {
 // Columns gathered before the lanes judge them: small enough to stay in the
 // first-level cache, large enough to keep the lanes busy.
 constexpr int kBatch = 64;
+
+// Rejections are counted in four banks, column by column in turn, so that a
+// stretch of columns failing in one category does not wait on one memory
+// cell; the banks are added up at the end.
+using Banks = std::int64_t[4][kCategories];
+
+// Stores an accepted column; true when it was the 501st.
+bool store(std::uint32_t column, RunResult& r)
+{
+    r.colris.push_back(columnFromMask(column));
+    return ++r.colfin > kAcceptedLimit;
+}
+
+// Counts or stores the judged columns of a batch in order. Returns how many
+// were taken: all of them, or those up to the 501st accepted one.
+int settle(const FilterChain::Tables& t, const std::uint32_t* columns, const std::uint32_t* fail,
+           const std::uint16_t* shape, int n, Banks& banks, RunResult& r)
+{
+    // The category of each step, the shape step's set per column: a table
+    // look-up instead of a branch the processor would mispredict.
+    int categories[32];
+    std::copy(std::begin(detail::kCategoryOfStep), std::end(detail::kCategoryOfStep), categories);
+    for (int i = 0; i < n; ++i) {
+        const int idx = shape[i];
+        const std::uint32_t f = fail[i] | t.formaFail[idx];
+        if (f != 0) {
+            categories[detail::StepForma] = t.forma[idx];
+            ++banks[i & 3][categories[std::countr_zero(f)]];
+        } else if (t.archive.fails(columns[i])) {
+            ++banks[i & 3][detail::kCategoryArchive];
+        } else if (store(columns[i], r)) {
+            r.stopped = true;
+            return i + 1;
+        }
+    }
+    return n;
+}
 
 } // namespace
 
@@ -23,60 +63,58 @@ RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive,
     const int nsv = static_cast<int>(signs.variable.size());
     const int k = kColumnSize - static_cast<int>(signs.fixed.size());
 
-    // Counts the column or stores it; true at the 501st accepted column.
-    auto count = [&](std::uint32_t column, int category) {
-        if (category != kAccepted) {
-            ++r.elim[category];
-            return false;
-        }
-        r.colris.push_back(columnFromMask(column));
-        return ++r.colfin > kAcceptedLimit;
-    };
-
+    Banks banks = {};
     std::uint32_t batch[kBatch];
     std::uint32_t fail[kBatch];
     std::uint16_t shape[kBatch];
     int pending = 0;
-    std::int64_t judged = 0;
-    // Judges the pending columns in order; true when the run stops among them.
+    std::int64_t taken = 0;
+    // Judges the pending columns; true when the run stops among them.
     auto flush = [&] {
         tables.laneKernel(tables.lanes, batch, pending, fail, shape);
-        for (int i = 0; i < pending; ++i) {
-            if (count(batch[i], detail::finishColumn(tables, batch[i], fail[i], shape[i]))) {
-                judged += i + 1;
-                r.stopped = true;
-                return true;
-            }
-        }
-        judged += pending;
+        taken += settle(tables, batch, fail, shape, pending, banks, r);
         pending = 0;
-        return false;
+        return r.stopped;
     };
 
     if (k == 0 && nsv <= kNumbers) {
-        judged = 1;
-        r.stopped = count(assembler.mask(0), detail::judgeColumn(tables, assembler.mask(0)));
+        const std::uint32_t column = assembler.mask(0);
+        taken = 1;
+        const int category = detail::judgeColumn(tables, column);
+        if (category != kAccepted)
+            ++banks[0][category];
+        else
+            r.stopped = store(column, r);
     }
     std::int64_t nextProgress = kProgressInterval;
     forEachSweep(nsv, k, [&](std::uint64_t base, int first, int last) {
         const std::uint32_t baseMask = assembler.mask(base);
+        int n = pending;
         for (int p = first; p <= last; ++p) {
-            batch[pending++] = baseMask | assembler.sign(p);
-            if (pending == kBatch && flush())
-                return false;
+            batch[n++] = baseMask | assembler.sign(p);
+            if (n == kBatch) {
+                pending = n;
+                if (flush())
+                    return false;
+                n = 0;
+            }
         }
-        if (judged >= nextProgress) {
+        pending = n;
+        if (taken >= nextProgress) {
             nextProgress += kProgressInterval;
             if (progress)
-                progress(judged, r.colfin);
+                progress(taken, r.colfin);
         }
         return true;
     });
     if (!r.stopped && pending > 0)
         flush();
-    r.taken = judged;
+    for (const auto& bank : banks)
+        for (int c = 0; c < kCategories; ++c)
+            r.elim[c] += bank[c];
+    r.taken = taken;
     if (progress)
-        progress(judged, r.colfin);
+        progress(taken, r.colfin);
     return r;
 }
 
