@@ -412,6 +412,10 @@ void TestRun::sizesOfSpecialSystems_data()
         << std::vector<int>{} << std::vector<int>{2, 7, 11, 18, 21, 24, 27, 29, 31} << 1LL;
     QTest::newRow("5 variable, 5 fixed") << std::vector<int>{3, 9, 14, 20, 27}
                                          << std::vector<int>{1, 5, 11, 22, 30} << 10LL;
+    // Confirmed first with more signs, then changed: fewer variable signs
+    // than a column needs.
+    QTest::newRow("grid changed after OK: size 0, no column")
+        << std::vector<int>{4, 13, 29} << std::vector<int>{2, 7} << 0LL;
 }
 
 void TestRun::sizesOfSpecialSystems()
@@ -421,7 +425,10 @@ void TestRun::sizesOfSpecialSystems()
     QFETCH(long long, size);
     writeArchive(archiveFile(kSmallArchive));
     const Signs s{variable, fixed};
+    if (variable.size() + fixed.size() <= 8)
+        markSystem(Signs{numbersUpTo(9), {}});
     markSystem(s);
+    QCOMPARE(form_->statoGiocata(), 1);
     allowAllShapes();
     const RunResult expected = reference(s, kSmallArchive);
 
