@@ -1,6 +1,7 @@
 #include "system/archivetest.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -55,7 +56,7 @@ template <int T, int B, class V>
 
 // Lo = 0 asks for no lower test, Hi = 8 for no upper test.
 template <class V, int Lo, int Hi>
-[[gnu::always_inline]] inline bool anyOutside(const Slice* slices, int blocks, const int* n)
+[[gnu::always_inline]] inline int anyOutside(const Slice* slices, int blocks, const int* n)
 {
     constexpr int kWords = sizeof(V) / sizeof(std::uint64_t);
     for (int b = 0; b < blocks; ++b) {
@@ -80,21 +81,24 @@ template <class V, int Lo, int Hi>
             if constexpr (Lo > 0)
                 bad |= ~atLeast<Lo, 3>(b0, b1, b2, b3);
             bad &= load<V>(block[kNumbers].w + h);
-            if (any(bad))
-                return true;
+            if (any(bad)) {
+                for (int i = 0; i < kWords; ++i)
+                    if (bad[i] != 0)
+                        return b * ArchiveTest::kBlock + (h + i) * 64 + std::countr_zero(std::uint64_t{bad[i]});
+            }
         }
     }
-    return false;
+    return -1;
 }
 
 template <int Lo, int Hi>
-bool kernelBase(const Slice* slices, int blocks, const int* n)
+int kernelBase(const Slice* slices, int blocks, const int* n)
 {
     return anyOutside<V2, Lo, Hi>(slices, blocks, n);
 }
 
 template <int Lo, int Hi>
-__attribute__((target("avx2"))) bool kernelAvx2(const Slice* slices, int blocks, const int* n)
+__attribute__((target("avx2"))) int kernelAvx2(const Slice* slices, int blocks, const int* n)
 {
     return anyOutside<V4, Lo, Hi>(slices, blocks, n);
 }
@@ -123,6 +127,10 @@ ArchiveTest::ArchiveTest(std::span<const Column> archive, int lo, int hi, bool a
         return; // Mode::Never
     lo = std::max(lo, 0);
     hi = std::min(hi, kColumnSize);
+    lo_ = lo;
+    hi_ = hi;
+    for (const Column& c : archive)
+        masks_.push_back(columnMask(c));
     if (lo > hi) {
         mode_ = Mode::Always;
         return;

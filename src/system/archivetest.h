@@ -22,16 +22,30 @@ public:
     ArchiveTest(std::span<const Column> archive, int lo, int hi, bool allowWideVectors);
 
     // False for an empty archive: there is no coupon to fail against.
-    bool fails(std::uint32_t column) const
+    bool fails(std::uint32_t column) const { return failingCoupon(column) >= 0; }
+
+    // The index of some coupon out of bounds with the column (not
+    // necessarily the first: which one fails makes no difference), or -1.
+    int failingCoupon(std::uint32_t column) const
     {
         if (mode_ != Mode::Test)
-            return mode_ == Mode::Always;
+            return mode_ == Mode::Always ? 0 : -1;
         int numbers[kColumnSize];
         for (int i = 0; i < kColumnSize; ++i) {
             numbers[i] = std::countr_zero(column);
             column &= column - 1;
         }
         return kernel_(slices_.data(), blocks_, numbers);
+    }
+
+    // Coupon i as a number set, and whether the column's common count with
+    // a coupon is out of bounds: a run tries the coupons that rejected the
+    // last columns first, as its neighbours share most of their numbers.
+    std::uint32_t coupon(int i) const { return masks_[static_cast<std::size_t>(i)]; }
+    bool outside(std::uint32_t column, std::uint32_t coupon) const
+    {
+        const int common = std::popcount(column & coupon);
+        return common < lo_ || common > hi_;
     }
 
     // Coupons per block of the slices.
@@ -42,12 +56,15 @@ public:
     // Per block: 32 slices (numbers 1..32) and then the block's mask of real
     // coupons.
     static constexpr int kSlicesPerBlock = kNumbers + 1;
-    using Kernel = bool (*)(const Slice* slices, int blocks, const int numbers[kColumnSize]);
+    using Kernel = int (*)(const Slice* slices, int blocks, const int numbers[kColumnSize]);
 
 private:
     enum class Mode { Never, Always, Test };
     Mode mode_ = Mode::Never;
     std::vector<Slice> slices_;
+    std::vector<std::uint32_t> masks_;
+    int lo_ = 0;
+    int hi_ = kColumnSize;
     int blocks_ = 0;
     Kernel kernel_ = nullptr;
 };

@@ -157,33 +157,42 @@ template <class U, class I, class B>
 
 template <class U, class I, class B>
 [[gnu::always_inline]] inline void kernelBody(const LaneBounds& b, const std::uint32_t* columns, int n,
-                                              std::uint32_t* fail, std::uint16_t* shape)
+                                              std::uint32_t* fail, std::uint32_t* shape)
 {
     constexpr int kLanes = sizeof(U) / sizeof(std::uint32_t);
-    for (int i = 0; i < n; i += kLanes) {
-        const int count = n - i < kLanes ? n - i : kLanes;
-        std::uint32_t in[kLanes];
-        for (int j = 0; j < kLanes; ++j)
-            in[j] = j < count ? columns[i + j] : columns[i];
-        U m;
-        std::memcpy(&m, in, sizeof m);
-        U f, s;
+    int i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        U m, f, s;
+        std::memcpy(&m, columns + i, sizeof m);
         lanes<U, I, B>(b, m, f, s);
-        for (int j = 0; j < count; ++j) {
-            fail[i + j] = f[j];
-            shape[i + j] = static_cast<std::uint16_t>(s[j]);
+        std::memcpy(fail + i, &f, sizeof f);
+        std::memcpy(shape + i, &s, sizeof s);
+    }
+    if (i < n) {
+        // The last few: the free lanes repeat the first column.
+        std::uint32_t in[kLanes], outFail[kLanes], outShape[kLanes];
+        for (int j = 0; j < kLanes; ++j)
+            in[j] = columns[i + (i + j < n ? j : 0)];
+        U m, f, s;
+        std::memcpy(&m, in, sizeof m);
+        lanes<U, I, B>(b, m, f, s);
+        std::memcpy(outFail, &f, sizeof f);
+        std::memcpy(outShape, &s, sizeof s);
+        for (int j = 0; i + j < n; ++j) {
+            fail[i + j] = outFail[j];
+            shape[i + j] = outShape[j];
         }
     }
 }
 
 void kernelBase(const LaneBounds& b, const std::uint32_t* columns, int n, std::uint32_t* fail,
-                std::uint16_t* shape)
+                std::uint32_t* shape)
 {
     kernelBody<U4, I4, B4>(b, columns, n, fail, shape);
 }
 
 __attribute__((target("avx2"))) void kernelAvx2(const LaneBounds& b, const std::uint32_t* columns, int n,
-                                                std::uint32_t* fail, std::uint16_t* shape)
+                                                std::uint32_t* fail, std::uint32_t* shape)
 {
     kernelBody<U8, I8, B8>(b, columns, n, fail, shape);
 }

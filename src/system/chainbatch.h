@@ -29,7 +29,7 @@ struct LaneBounds {
 
 // Columns 0..n-1 of `columns` (any n); writes fail[i] and shape[i].
 using LaneKernel = void (*)(const LaneBounds& b, const std::uint32_t* columns, int n,
-                            std::uint32_t* fail, std::uint16_t* shape);
+                            std::uint32_t* fail, std::uint32_t* shape);
 
 LaneKernel laneKernel(bool allowWideVectors);
 

@@ -25,10 +25,30 @@ bool store(std::uint32_t column, RunResult& r)
     return ++r.colfin > kAcceptedLimit;
 }
 
+// The two coupons that last rejected a column in the whole-archive step.
+struct RecentFailures {
+    std::uint32_t coupon[2] = {};
+    int count = 0;
+};
+
+bool archiveFails(const ArchiveTest& archive, std::uint32_t column, RecentFailures& recent)
+{
+    for (int i = 0; i < recent.count; ++i)
+        if (archive.outside(column, recent.coupon[i]))
+            return true;
+    const int j = archive.failingCoupon(column);
+    if (j < 0)
+        return false;
+    recent.coupon[1] = recent.coupon[0];
+    recent.coupon[0] = archive.coupon(j);
+    recent.count = std::min(recent.count + 1, 2);
+    return true;
+}
+
 // Counts or stores the judged columns of a batch in order. Returns how many
 // were taken: all of them, or those up to the 501st accepted one.
 int settle(const FilterChain::Tables& t, const std::uint32_t* columns, const std::uint32_t* fail,
-           const std::uint16_t* shape, int n, Banks& banks, RunResult& r)
+           const std::uint32_t* shape, int n, Banks& banks, RecentFailures& recent, RunResult& r)
 {
     // The category of each step, the shape step's set per column: a table
     // look-up instead of a branch the processor would mispredict.
@@ -40,7 +60,7 @@ int settle(const FilterChain::Tables& t, const std::uint32_t* columns, const std
         if (f != 0) {
             categories[detail::StepForma] = t.forma[idx];
             ++banks[i & 3][categories[std::countr_zero(f)]];
-        } else if (t.archive.fails(columns[i])) {
+        } else if (archiveFails(t.archive, columns[i], recent)) {
             ++banks[i & 3][detail::kCategoryArchive];
         } else if (store(columns[i], r)) {
             r.stopped = true;
@@ -64,15 +84,16 @@ RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive,
     const int k = kColumnSize - static_cast<int>(signs.fixed.size());
 
     Banks banks = {};
+    RecentFailures recent;
     std::uint32_t batch[kBatch];
     std::uint32_t fail[kBatch];
-    std::uint16_t shape[kBatch];
+    std::uint32_t shape[kBatch];
     int pending = 0;
     std::int64_t taken = 0;
     // Judges the pending columns; true when the run stops among them.
     auto flush = [&] {
         tables.laneKernel(tables.lanes, batch, pending, fail, shape);
-        taken += settle(tables, batch, fail, shape, pending, banks, r);
+        taken += settle(tables, batch, fail, shape, pending, banks, recent, r);
         pending = 0;
         return r.stopped;
     };
