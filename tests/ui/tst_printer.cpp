@@ -1,18 +1,24 @@
 // The real printer class writing its PDF fallback; the text is read back
 // with pdftotext, line by line.
 
+#include "fake_dialogs.h"
+#include "ui/filterpanel.h"
+#include "ui/form1.h"
 #include "ui/qtprinter.h"
+#include "ui/widgets.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
-using trelivo::QtLinePrinter;
+using namespace trelivo;
 
 namespace {
 
@@ -61,6 +67,7 @@ private slots:
     void destructorFinishesTheDocument();
     void quittingFinishesTheDocument();
     void secondDocumentInSameSecondKeepsTheFirst();
+    void windowRunsPrintOntoOneDocument();
 };
 
 void TestPrinter::linesComeBackInOrder_data()
@@ -174,6 +181,53 @@ void TestPrinter::secondDocumentInSameSecondKeepsTheFirst()
     QVERIFY(first != second);
     QCOMPARE(pdfLines(first), QStringList{QStringLiteral("first")});
     QCOMPARE(pdfLines(second), QStringList{QStringLiteral("second")});
+}
+
+// The window's listed lines on paper: a run that lists nothing opens no
+// document; the lines of the runs that list go, in order, into one.
+void TestPrinter::windowRunsPrintOntoOneDocument()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("MIRALTO"));
+    FakeDialogs dialogs;
+    QStringList listed;
+    {
+        QtLinePrinter printer(folder + QStringLiteral("/ARCHIVIO"), QtLinePrinter::Target::Pdf);
+        Form1 window(dialogs, printer, folder + QStringLiteral("/ARCHIVIO"));
+        window.setQuitHook([] { QFAIL("the program must not end here"); });
+        window.findChild<QAction*>(QStringLiteral("TG1"))->trigger();
+        for (int n : {3, 9, 14, 20, 27})
+            QTest::mouseClick(window.findChild<SSCheck*>(QStringLiteral("SSCheck1(%1)").arg(n - 1)), Qt::LeftButton);
+        for (int n : {1, 5, 11, 22, 30})
+            for (int click = 0; click < 2; ++click)
+                QTest::mouseClick(window.findChild<SSCheck*>(QStringLiteral("SSCheck1(%1)").arg(n - 1)), Qt::LeftButton);
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        for (int j = 0; j < kShapes; ++j)
+            QTest::mouseClick(window.findChild<SSCheck*>(QStringLiteral("FFF(%1)").arg(j)), Qt::LeftButton,
+                              {}, QPoint(6, 6));
+        SSCommand* elabora = window.filterPanel()->elaboraButton();
+
+        for (Dialogs::Answer a : {Dialogs::Answer::Ok, Dialogs::Answer::Ok, Dialogs::Answer::No,
+                                  Dialogs::Answer::Retry})
+            dialogs.queue(a);
+        QTest::mouseClick(elabora, Qt::LeftButton);
+        QVERIFY2(!printer.isOpen() && pdfsIn(folder).isEmpty(), "a run that listed nothing opened a document");
+
+        for (int run = 0; run < 2; ++run) {
+            for (Dialogs::Answer a : {Dialogs::Answer::Ok, Dialogs::Answer::Ok, Dialogs::Answer::No,
+                                      Dialogs::Answer::Ignore})
+                dialogs.queue(a);
+            QTest::mouseClick(elabora, Qt::LeftButton);
+            for (int i = 0; i < window.listCount(); ++i)
+                listed << window.listEntry(i);
+        }
+        QVERIFY2(!listed.isEmpty(), "the system should leave some columns");
+        QVERIFY(printer.isOpen());
+    }
+    QVERIFY2(dialogs.failures.isEmpty(), qPrintable(dialogs.failures.join(QLatin1Char('\n'))));
+    const QStringList files = pdfsIn(folder);
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(pdfLines(QDir(folder).filePath(files[0])), listed);
 }
 
 QTEST_MAIN(TestPrinter)
