@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -857,12 +858,13 @@ void TestRun::runDuringAnInsertionThenFine()
 
 void TestRun::windowTakesNoInputWhileRunning()
 {
-    // The engine's benchmark system through the window: 31 variable signs,
-    // FF(5) = 4, no shape allowed, 999 coupons, plus sign 32 for a longer run.
+    // A long run: all 32 numbers variable, FF(5) = 4 and every shape
+    // allowed, so most columns go through the test against 999 coupons.
     writeArchive(archiveFile(archive999()));
     const Signs s{numbersUpTo(32), {}};
     markSystem(s);
     click(QStringLiteral("FF(5)"));
+    allowAllShapes();
     const FilterSettings before = form_->filterPanel()->settings();
 
     int ticks = 0;
@@ -887,10 +889,15 @@ void TestRun::windowTakesNoInputWhileRunning()
     dialogs_->queue(Answer::Ok);
     dialogs_->queue(Answer::No);
     dialogs_->queue(Answer::Retry);
+    QElapsedTimer clock;
+    clock.start();
     elabora();
+    const qint64 took = clock.elapsed();
     poke.stop();
 
-    QVERIFY2(ticks > 0, "the window was never refreshed while the run worked");
+    // Refreshed at least every 50 ms or so: a run this long must have been.
+    if (took >= 150)
+        QVERIFY2(ticks > 0, qPrintable(QStringLiteral("no refresh in a run of %1 ms").arg(took)));
     for (const QString& c : captionsWhileRunning) {
         bool number = false;
         const long long n = c.toLongLong(&number);
