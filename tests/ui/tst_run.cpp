@@ -207,6 +207,7 @@ private slots:
     void damagedArchiveEndsTheRun_data();
     void damagedArchiveEndsTheRun();
     void runDuringAnInsertionThenFine();
+    void signsComeFromTheStatesAfterAPick();
     void windowTakesNoInputWhileRunning();
 
 private:
@@ -854,6 +855,32 @@ void TestRun::runDuringAnInsertionThenFine()
     std::vector<Column> three = kSmallArchive;
     three.push_back(added);
     QCOMPARE(archiveBytes(), archiveFile(three));
+}
+
+// A pick in INSERIMENTO marks a coupon's boxes without touching colours or
+// states; the run still combines the signs the states hold, so every column
+// has eight numbers and the counts shown are what is combined.
+void TestRun::signsComeFromTheStatesAfterAPick()
+{
+    writeArchive(archiveFile(kSmallArchive));
+    const Signs s{{3, 9, 14, 20, 27}, {1, 5, 11, 22, 30}};
+    markSystem(s);
+    allowAllShapes();
+    const RunResult expected = reference(s, kSmallArchive);
+    menu("CS2");
+    menu("AG2");
+    QListWidget* list = form_->list1();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QVERIFY2(form_->grid()->isMarked(3) && !form_->grid()->isMarked(2), "the pick did not mark the coupon");
+
+    dialogs_->queue(Answer::Ok);
+    dialogs_->queue(Answer::Ok);
+    dialogs_->queue(Answer::No);
+    dialogs_->queue(Answer::Ignore);
+    elabora();
+    QCOMPARE(dialogs_->texts().mid(0, 2), (QStringList{segni(5, 5), dimensione(10)}));
+    QCOMPARE(printer_->lines, resultLines(expected, 1));
+    QCOMPARE(fil(), elimTexts(expected.elim));
 }
 
 void TestRun::windowTakesNoInputWhileRunning()
