@@ -21,6 +21,12 @@ using B = std::int8_t __attribute__((vector_size(16)));
     return (U)_mm_shuffle_epi8((__m128i)table, (__m128i)indices);
 }
 
+[[gnu::always_inline]] inline bool everyLaneSet(U v)
+{
+    const U zero = (U)(v == 0u);
+    return _mm_testz_si128((__m128i)zero, (__m128i)zero);
+}
+
 #include "system/chainlanes.inc"
 
 } // namespace base
@@ -37,6 +43,12 @@ using B = std::int8_t __attribute__((vector_size(32)));
 [[gnu::always_inline]] inline U shuffleBytes(U table, U indices)
 {
     return (U)_mm256_shuffle_epi8((__m256i)table, (__m256i)indices);
+}
+
+[[gnu::always_inline]] inline bool everyLaneSet(U v)
+{
+    const U zero = (U)(v == 0u);
+    return _mm256_testz_si256((__m256i)zero, (__m256i)zero);
 }
 
 #include "system/chainlanes.inc"

@@ -2,10 +2,12 @@
 
 // The column-only steps of the chain for many columns at once, in the lanes
 // of vector registers (four with the baseline instruction set, eight with
-// AVX2). Gives for each column its failure word without the shape step and
-// the packed run-shape counters; the run then looks up the shape's verdict,
-// takes the first failing step and sends the survivors to the archive test,
-// one column at a time and in order.
+// AVX2). Gives for each column its failure word (steps 1 to 10) and the
+// packed run-shape counters, from which the run takes the shape's category;
+// the run then takes the first failing step and sends the survivors to the
+// archive test, one column at a time and in order. Once every lane has
+// failed by the shape step, the sum and the interruptions are not computed:
+// only the first failing step counts.
 
 #include <array>
 #include <cstdint>
@@ -25,6 +27,10 @@ struct LaneBounds {
     // Gap tests (see GapTest): at least lo, and at least hi + 1.
     std::uint32_t gapLoOr = 0, gapLoAnd = 0, gapHiOr = 0, gapHiAnd = 0;
     std::array<int, 5> gapLoShifts{}, gapHiShifts{};
+    // The shape step by byte look-up: key coppie + 4 terne, one table for
+    // (quaterne, quintine) = (0, 0), (1, 0) and (0, 1); a byte 0xFF rejects.
+    // Other counters have no class (or coppie is 4) and pass.
+    std::array<std::array<std::uint32_t, 4>, 3> shapeFail{};
 };
 
 // Columns 0..n-1 of `columns` (any n); writes fail[i] and shape[i].

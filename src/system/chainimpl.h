@@ -104,8 +104,6 @@ struct FilterChain::Tables {
     std::array<std::uint32_t, 8> intquad{};
     // Category of the shape step by packed counters, kAccepted when it passes.
     std::array<std::int8_t, 1024> forma{};
-    // The shape step's failure bit by packed counters.
-    std::array<std::uint32_t, 1024> formaFail{};
     std::uint32_t newest = 0;
     bool hasArchive = false;
     ArchiveTest archive;

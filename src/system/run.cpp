@@ -50,15 +50,15 @@ bool archiveFails(const ArchiveTest& archive, std::uint32_t column, RecentFailur
 int settle(const FilterChain::Tables& t, const std::uint32_t* columns, const std::uint32_t* fail,
            const std::uint32_t* shape, int n, Banks& banks, RecentFailures& recent, RunResult& r)
 {
-    // The category of each step, the shape step's set per column: a table
-    // look-up instead of a branch the processor would mispredict.
+    // The category of each step, the shape step's set per column from its
+    // counters: a table look-up instead of a branch the processor would
+    // mispredict.
     int categories[32];
     std::copy(std::begin(detail::kCategoryOfStep), std::end(detail::kCategoryOfStep), categories);
     for (int i = 0; i < n; ++i) {
-        const int idx = shape[i];
-        const std::uint32_t f = fail[i] | t.formaFail[idx];
+        const std::uint32_t f = fail[i];
         if (f != 0) {
-            categories[detail::StepForma] = t.forma[idx];
+            categories[detail::StepForma] = t.forma[shape[i]];
             ++banks[i & 3][categories[std::countr_zero(f)]];
         } else if (archiveFails(t.archive, columns[i], recent)) {
             ++banks[i & 3][detail::kCategoryArchive];
