@@ -43,7 +43,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption,
 // first: in "cancellazione" a pick deletes, and a double click must not
 // delete two coupons. Enter, Return and Space pick the current entry, so
 // that the list works from the keyboard; moving through it with the arrow
-// keys picks nothing.
+// keys picks nothing. A key held down picks once: its repeats would each
+// delete a coupon in "cancellazione".
 class ListPicks : public QObject {
 public:
     ListPicks(QListWidget* list, std::function<void(int)> pick)
@@ -66,10 +67,11 @@ public:
             else if (event->type() == QEvent::MouseButtonDblClick)
                 secondOfDouble_ = true;
         } else if (watched == list_ && event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)
                 && list_->currentRow() >= 0) {
-                pick_(list_->currentRow());
+                if (!key->isAutoRepeat())
+                    pick_(list_->currentRow());
                 return true;
             }
         }

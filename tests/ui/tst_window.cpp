@@ -100,6 +100,7 @@ private slots:
     void archiveCommandsOpenAfterListing();
     void listClickNeedsArchiveMode();
     void doubleClickPicksOnce();
+    void heldKeyPicksOnce();
     void listClickGateByMode_data();
     void listClickGateByMode();
     void okEmptiesControlloInEveryMode_data();
@@ -709,6 +710,34 @@ void TestWindow::doubleClickPicksOnce()
     send(QEvent::MouseButtonRelease, Qt::NoButton);
     QCOMPARE(list->count(), 2);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(w->listEntry(0), third);
+    QVERIFY(dialogs->calls.isEmpty());
+}
+
+// Holding Return down repeats the key press: in "cancellazione" the repeats
+// must not delete one coupon each; a new press picks again.
+void TestWindow::heldKeyPicksOnce()
+{
+    enterMode(QStringLiteral("cancellazione"));
+    QListWidget* list = w->list1();
+    list->setFocus();
+    list->setCurrentRow(0);
+    const QString second = w->listEntry(1);
+    const QString third = w->listEntry(2);
+    auto press = [list](bool repeat) {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), repeat);
+        QApplication::sendEvent(list, &e);
+    };
+
+    for (bool repeat : {false, true, true, true})
+        press(repeat);
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(w->listEntry(0), second);
+    QCOMPARE(w->statoTotsk(), 2);
+
+    list->setCurrentRow(0);
+    press(false);
     QCOMPARE(list->count(), 1);
     QCOMPARE(w->listEntry(0), third);
     QVERIFY(dialogs->calls.isEmpty());
