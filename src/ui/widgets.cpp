@@ -220,6 +220,11 @@ void SSCheck::nextCheckState()
     setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
 }
 
+bool SSCheck::hitButton(const QPoint& pos) const
+{
+    return rect().contains(pos);
+}
+
 // ---------------------------------------------------------------- SSCommand
 
 SSCommand::SSCommand(const QString& caption, QWidget* parent)

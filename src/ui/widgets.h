@@ -72,6 +72,8 @@ public:
 protected:
     // A user click only ever toggles between checked and unchecked.
     void nextCheckState() override;
+    // A click anywhere on the box counts, not only on its tick and caption.
+    bool hitButton(const QPoint& pos) const override;
 
 private:
     QColor captionColor_;

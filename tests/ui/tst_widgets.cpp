@@ -72,6 +72,12 @@ void TestWidgets::checkRaisesClickOnlyForTheUser()
     box.setFocus();
     QTest::keyClick(&box, Qt::Key_Space);
     QCOMPARE(seen, (QList<bool>{true, false, true}));
+
+    // The whole box answers a click, also the blank right of a short caption.
+    seen.clear();
+    for (const QPoint at : {QPoint(31, 8), QPoint(1, 1), QPoint(25, 15)})
+        QTest::mouseClick(&box, Qt::LeftButton, {}, at);
+    QCOMPARE(seen, (QList<bool>{false, true, false}));
 }
 
 void TestWidgets::checkFromGreyState()
