@@ -157,8 +157,9 @@ private:
     QString controllo;
 
     // ==== Archive state (form1_archive.cpp) ========================================
-    // Coupons the list stands for: what FINE writes, from entry 0. The loads
-    // of the run and of the analysis set it too.
+    // Coupons the list stands for: what FINE writes, from entry 0. Only the
+    // archive commands change it; the run and the analysis count the coupons
+    // they load on their own, so an edit in progress keeps its count.
     int TOTSK = 0;
     // The coupon line OK has built last.
     QString MEMO;
