@@ -44,8 +44,9 @@ struct RunResult {
 // arguments may go away after construction.
 class FilterChain {
 public:
-    // allowWideVectors = false keeps the whole-archive test on the baseline
-    // instruction set even where AVX2 is there (tests compare the two).
+    // allowWideVectors = false keeps the whole-archive test and the run's
+    // lane kernel on the baseline instruction set even where AVX2 is there
+    // (tests compare the two).
     FilterChain(const FilterSettings& settings, std::span<const Column> archive,
                 bool allowWideVectors = true);
     ~FilterChain();

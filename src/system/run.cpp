@@ -90,8 +90,9 @@ RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive,
     std::uint32_t shape[kBatch];
     int pending = 0;
     std::int64_t taken = 0;
-    // Judges the pending columns; true when the run stops among them.
-    auto flush = [&] {
+    // Judges the pending columns; true when the run stops among them. Kept
+    // out of line, while the sweeps' short loop is inlined into the walk.
+    auto flush = [&]() __attribute__((noinline)) {
         tables.laneKernel(tables.lanes, batch, pending, fail, shape);
         taken += settle(tables, batch, fail, shape, pending, banks, recent, r);
         pending = 0;
@@ -108,7 +109,7 @@ RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive,
             r.stopped = store(column, r);
     }
     std::int64_t nextProgress = kProgressInterval;
-    forEachSweep(nsv, k, [&](std::uint64_t base, int first, int last) {
+    forEachSweep(nsv, k, [&](std::uint64_t base, int first, int last) __attribute__((always_inline)) {
         const std::uint32_t baseMask = assembler.mask(base);
         int n = pending;
         for (int p = first; p <= last; ++p) {
