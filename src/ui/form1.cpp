@@ -95,10 +95,17 @@ Form1::Form1(Dialogs& dialogs, LinePrinter& printer, QString archivePath, QWidge
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("NEW MIRALTO con ZELDA QUARANTA"));
-    resize(twipsToPixels(9660), twipsToPixels(6135));
-
     buildLayout();
     buildMenus();
+
+    // Restored from maximised, the window keeps its design size but grows
+    // to hold every control whole: the statistics panel reaches past the
+    // design width, and the filter panel's last row would lie under the
+    // bottom edge, because the menu bar takes the top of the window.
+    QRect layout(0, 0, twipsToPixels(9660), twipsToPixels(6135));
+    for (const QWidget* c : centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        layout |= c->geometry();
+    resize(layout.width(), layout.height() + menuBar()->sizeHint().height());
 
     PROCEDURA = QString();
     giocata = 0;

@@ -250,6 +250,15 @@ void TestWindow::titleAndMaximisedState()
     QVERIFY(w->windowState() & Qt::WindowMaximized);
     QCOMPARE(w->procedura(), QString());
     QCOMPARE(w->statoGiocata(), 0);
+
+    // Restored to its design size, the window still shows every control
+    // whole, down to the last row of the filter panel under the menu bar.
+    const QSize maximised = w->size();
+    w->setWindowState(Qt::WindowNoState);
+    QTRY_VERIFY(w->size() != maximised);
+    const QRect client = w->centralWidget()->rect();
+    for (const char* name : {"SSPanel1", "SSPanel2", "SSPanel3", "SSPanel4", "Command4"})
+        QVERIFY2(client.contains(control(name)->geometry()), name);
 }
 
 void TestWindow::controlsAtStart_data()
