@@ -75,8 +75,7 @@ void BM_Enumeration(benchmark::State& state)
     std::int64_t combos = 0;
     for (auto _ : state) {
         std::uint32_t acc = 0;
-        forEachSweep(31, 8, [&](std::uint64_t base, int first, int last) {
-            const std::uint32_t baseMask = assembler.mask(base);
+        forEachSweepIn(assembler, 31, 8, [&](std::uint32_t baseMask, int first, int last) {
             for (int p = first; p <= last; ++p)
                 acc += baseMask | assembler.sign(p);
             combos += last - first + 1;

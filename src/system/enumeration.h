@@ -29,40 +29,66 @@ struct SystemSigns {
 long long coltot(int nsv, int nsv8);
 
 // The combinations of k >= 1 of nsv positions in run order, given in sweeps:
-// sweep(base, first, last) stands for the combinations base | bit p for p =
-// first..last, in that order, and returns false to end the enumeration.
-// Within one lead the tail's lowest position changes fastest, so a tail is
-// its other positions R (in colexicographic order) plus one position that
-// climbs from right above the lead to right below the lowest of R.
-template <class Sweep>
-void forEachSweep(int nsv, int k, Sweep&& sweep)
+// sweep(base, first, last) stands for the combinations base + position p for
+// p = first..last, in that order, and returns false to end the enumeration.
+// Within one lead the tail's lowest position changes fastest, then the next
+// lowest: a tail is its top positions R (in colexicographic order), a second
+// position y climbing below the lowest of R, and the sweeping position below
+// y. `domain` says what a set of positions stands for: domain.mask(positions)
+// and domain.sign(p) give the values that make base (combined with |), such
+// as the positions themselves (PositionSets) or the column's numbers
+// (ColumnAssembler).
+template <class Domain, class Sweep>
+void forEachSweepIn(const Domain& domain, int nsv, int k, Sweep&& sweep)
 {
     if (k < 1 || k > nsv || nsv > 32)
         return;
     if (k == 1) {
-        sweep(std::uint64_t{0}, 0, nsv - 1);
+        sweep(domain.mask(0), 0, nsv - 1);
         return;
     }
     for (int lead = 0; lead <= nsv - k; ++lead) {
         const std::uint64_t leadBit = std::uint64_t{1} << lead;
         if (k == 2) {
-            if (!sweep(leadBit, lead + 1, nsv - 1))
+            if (!sweep(domain.mask(leadBit), lead + 1, nsv - 1))
                 return;
             continue;
         }
-        // R counted from the position above the lead, never at its bottom
-        // (that place is the climbing position's): packed at 1..k - 2, then
-        // its numeric successors with as many bits (Gosper's step) until it
+        if (k == 3) {
+            const auto base = domain.mask(leadBit);
+            for (int y = lead + 2; y < nsv; ++y)
+                if (!sweep(base | domain.sign(y), lead + 1, y - 1))
+                    return;
+            continue;
+        }
+        // R counted from the position above the lead, leaving its two lowest
+        // places to y and the sweeping position: packed at 2..k - 2, then its
+        // numeric successors with as many bits (Gosper's step) until it
         // leaves the positions.
         const std::uint64_t end = std::uint64_t{1} << (nsv - lead - 1);
-        std::uint64_t r = ((std::uint64_t{1} << (k - 2)) - 1) << 1;
+        std::uint64_t r = ((std::uint64_t{1} << (k - 3)) - 1) << 2;
         do {
-            if (!sweep(leadBit | (r << (lead + 1)), lead + 1, lead + std::countr_zero(r)))
-                return;
+            const auto base = domain.mask(leadBit | (r << (lead + 1)));
+            const int below = std::countr_zero(r);
+            for (int y = 1; y < below; ++y)
+                if (!sweep(base | domain.sign(lead + 1 + y), lead + 1, lead + y))
+                    return;
             const std::uint64_t t = r | (r - 1);
             r = (t + 1) | (((~t & (t + 1)) - 1) >> (std::countr_zero(r) + 1));
         } while (r < end);
     }
+}
+
+// The domain of plain position sets: bit p - 1 for position p.
+struct PositionSets {
+    std::uint64_t mask(std::uint64_t positions) const { return positions; }
+    std::uint64_t sign(int p) const { return std::uint64_t{1} << p; }
+};
+
+template <class Sweep>
+void forEachSweep(int nsv, int k, Sweep&& sweep)
+{
+    forEachSweepIn(PositionSets{}, nsv, k, sweep);
 }
 
 // Calls fn(positions) for every combination of k of the nsv positions, in

@@ -109,8 +109,7 @@ RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive,
             r.stopped = store(column, r);
     }
     std::int64_t nextProgress = kProgressInterval;
-    forEachSweep(nsv, k, [&](std::uint64_t base, int first, int last) __attribute__((always_inline)) {
-        const std::uint32_t baseMask = assembler.mask(base);
+    forEachSweepIn(assembler, nsv, k, [&](std::uint32_t baseMask, int first, int last) __attribute__((always_inline)) {
         int n = pending;
         for (int p = first; p <= last; ++p) {
             batch[n++] = baseMask | assembler.sign(p);
