@@ -302,9 +302,15 @@ TEST(RunSystem, StopsAtTheFiveHundredAndFirstAcceptedColumn)
         const RunResult plain = referenceRun(signs, archive, open);
         EXPECT_TRUE(plain.stopped);
         EXPECT_LT(plain.taken, coltot(14, 8));
-        for (const bool wide : {false, true})
-            expectSameRun(runSystem(signs, archive, open, {}, wide), plain,
-                          archive.empty() ? "empty archive" : "one coupon");
+        for (const bool wide : {false, true}) {
+            std::pair<std::int64_t, int> lastProgress{};
+            const RunResult fast = runSystem(signs, archive, open, [&](std::int64_t taken, int colfin) {
+                lastProgress = {taken, colfin};
+            }, wide);
+            expectSameRun(fast, plain, archive.empty() ? "empty archive" : "one coupon");
+            // The window's last refresh shows where the run stopped.
+            EXPECT_EQ(lastProgress, (std::pair<std::int64_t, int>{plain.taken, 501}));
+        }
     }
 }
 
