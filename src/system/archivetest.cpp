@@ -97,11 +97,28 @@ int kernelBase(const Slice* slices, int blocks, const int* n)
     return anyOutside<V2, Lo, Hi>(slices, blocks, n);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
 template <int Lo, int Hi>
 __attribute__((target("avx2"))) int kernelAvx2(const Slice* slices, int blocks, const int* n)
 {
     return anyOutside<V4, Lo, Hi>(slices, blocks, n);
 }
+
+bool haveWideVectors()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+#else
+// Other processors: the same kernel with wider generic vectors.
+template <int Lo, int Hi>
+int kernelAvx2(const Slice* slices, int blocks, const int* n)
+{
+    return anyOutside<V4, Lo, Hi>(slices, blocks, n);
+}
+
+bool haveWideVectors() { return false; }
+#endif
 
 template <int Lo, int... Hi>
 Kernel pickRow(int hi, bool wide, std::integer_sequence<int, Hi...>)
@@ -149,8 +166,7 @@ ArchiveTest::ArchiveTest(std::span<const Column> archive, int lo, int hi, bool a
                 block[n - 1].w[word] |= bit;
         block[kNumbers].w[word] |= bit;
     }
-    __builtin_cpu_init();
-    const bool wide = allowWideVectors && __builtin_cpu_supports("avx2");
+    const bool wide = allowWideVectors && haveWideVectors();
     kernel_ = pick(lo, hi, wide, std::make_integer_sequence<int, kColumnSize + 1>{});
 }
 
