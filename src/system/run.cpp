@@ -53,7 +53,7 @@ int settle(const FilterChain::Tables& t, const std::uint32_t* columns, const std
     // The category of each step, the shape step's set per column from its
     // counters: a table look-up instead of a branch the processor would
     // mispredict.
-    int categories[32];
+    int categories[std::size(detail::kCategoryOfStep)];
     std::copy(std::begin(detail::kCategoryOfStep), std::end(detail::kCategoryOfStep), categories);
     for (int i = 0; i < n; ++i) {
         const std::uint32_t f = fail[i];
