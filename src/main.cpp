@@ -5,11 +5,15 @@
 #include "ui/qtprinter.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("trelivo"));
+    // Ties the window to its menu entry and icon once installed.
+    QGuiApplication::setDesktopFileName(QStringLiteral("trelivo"));
+    app.setWindowIcon(QIcon::fromTheme(QStringLiteral("trelivo")));
 
     // The program speaks Italian whatever the desktop's language, and so do
     // the standard buttons of its boxes (OK, Annulla, Sì, No, ...).
