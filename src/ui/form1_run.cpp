@@ -31,6 +31,9 @@ const QString kNonImpostato = QStringLiteral(
 const QString kArchivioMancante = QStringLiteral(
     "***  ATTENZIONE  *** l'archivio delle schedine vincenti non esiste:") + CR
     + QStringLiteral("i confronti con l'archivio non vengono applicati");
+const QString kStampaFallita = QStringLiteral(
+    "***  ATTENZIONE  *** le colonne non sono state stampate: nessuna stampante disponibile e il file PDF")
+    + CR + QStringLiteral("non si può scrivere nella cartella dell'archivio; le colonne restano nella LISTA");
 const QString kArchivioVuoto = QStringLiteral(
     "***  ATTENZIONE  *** l'archivio delle schedine vincenti è vuoto:") + CR
     + QStringLiteral("i confronti con l'archivio non vengono applicati");
@@ -265,11 +268,14 @@ void Form1::passiFinali()
     }
 
     int posizione = 0;
+    bool stampate = true;
     for (long long c = 1; c <= colfin; c += passo) {
         const QString riga = QString::fromStdString(resultLine(int(c), colris[std::size_t(c - 1)]));
         setListEntry(posizione++, riga);
-        printer_.printLine(riga);
+        stampate = printer_.printLine(riga) && stampate;
     }
+    if (!stampate)
+        mostraMessaggio(Dialogs::Kind::OkStop, kStampaFallita);
 
     statsPanel_->setCaption(QStringLiteral("N.COL.ELIM.*.FILTRO"));
     mostraElim();

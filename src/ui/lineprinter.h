@@ -9,7 +9,9 @@ namespace trelivo {
 class LinePrinter {
 public:
     virtual ~LinePrinter() = default;
-    virtual void printLine(const QString& line) = 0;
+    // False when the line could be neither printed nor saved, so that the
+    // window can tell the player instead of losing it in silence.
+    virtual bool printLine(const QString& line) = 0;
 };
 
 } // namespace trelivo

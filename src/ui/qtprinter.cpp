@@ -27,16 +27,17 @@ QtLinePrinter::~QtLinePrinter()
     finish();
 }
 
-void QtLinePrinter::printLine(const QString& line)
+bool QtLinePrinter::printLine(const QString& line)
 {
     if (!painter_ && !open())
-        return;
+        return false;
     if (y_ + lineHeight_ > painter_->viewport().height()) {
         printer_->newPage();
         y_ = 0;
     }
     painter_->drawText(0, y_ + ascent_, line);
     y_ += lineHeight_;
+    return true;
 }
 
 void QtLinePrinter::finish()

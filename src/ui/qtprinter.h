@@ -33,7 +33,7 @@ public:
     QtLinePrinter(const QtLinePrinter&) = delete;
     QtLinePrinter& operator=(const QtLinePrinter&) = delete;
 
-    void printLine(const QString& line) override;
+    bool printLine(const QString& line) override;
 
     // Ends the document and hands it to the printer (or closes the PDF).
     // Safe to call more than once; lines printed afterwards open a new one.

@@ -67,6 +67,7 @@ private slots:
     void destructorFinishesTheDocument();
     void quittingFinishesTheDocument();
     void secondDocumentInSameSecondKeepsTheFirst();
+    void unusableFolderReportsTheLine();
     void windowRunsPrintOntoOneDocument();
 };
 
@@ -181,6 +182,24 @@ void TestPrinter::secondDocumentInSameSecondKeepsTheFirst()
     QVERIFY(first != second);
     QCOMPARE(pdfLines(first), QStringList{QStringLiteral("first")});
     QCOMPARE(pdfLines(second), QStringList{QStringLiteral("second")});
+}
+
+// A folder that cannot be made (a file stands where it should be): the line
+// is reported as not printed rather than dropped in silence.
+void TestPrinter::unusableFolderReportsTheLine()
+{
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("MIRALTO")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QtLinePrinter printer(dir.filePath(QStringLiteral("MIRALTO/ARCHIVIO")), QtLinePrinter::Target::Pdf);
+    QVERIFY(!printer.printLine(QStringLiteral("1___*__1_2_3_4_5_6_7_8")));
+    QVERIFY(!printer.isOpen());
+    QVERIFY(pdfsIn(dir.path()).isEmpty());
+
+    QTemporaryDir good;
+    QtLinePrinter working(good.filePath(QStringLiteral("ARCHIVIO")), QtLinePrinter::Target::Pdf);
+    QVERIFY(working.printLine(QStringLiteral("1___*__1_2_3_4_5_6_7_8")));
 }
 
 // The window's listed lines on paper: a run that lists nothing opens no

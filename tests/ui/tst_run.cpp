@@ -202,6 +202,7 @@ private slots:
     void cancelledInputBoxAsksTheClosingQuestion();
     void closingQuestion_data();
     void closingQuestion();
+    void failedPrintingIsReported();
     void missingOrEmptyArchive_data();
     void missingOrEmptyArchive();
     void damagedArchiveEndsTheRun_data();
@@ -733,6 +734,32 @@ void TestRun::closingQuestion()
     // ESCI ends at once: not even the counts are shown.
     QCOMPARE(fil(), answer == Answer::Abort ? QStringList(kCategories, QString()) : elimTexts(expected.elim));
     QCOMPARE(caption(), QStringLiteral("5ciao"));
+}
+
+// No printer and no PDF: the player is told once, and the columns stay
+// listed.
+void TestRun::failedPrintingIsReported()
+{
+    const Signs s = systemAccepting(5);
+    QVERIFY(!s.variable.empty());
+    writeArchive(archiveFile(kSmallArchive));
+    markSystem(s);
+    allowAllShapes();
+    const RunResult expected = reference(s, kSmallArchive);
+    printer_->broken = true;
+
+    dialogs_->queue(Answer::Ok);
+    dialogs_->queue(Answer::Ok);
+    dialogs_->queue(Answer::No);
+    dialogs_->queue(Answer::Ignore);
+    elabora();
+
+    QCOMPARE(dialogs_->texts().size(), 5);
+    QVERIFY2(dialogs_->texts().last().startsWith(QStringLiteral("***  ATTENZIONE  *** le colonne non sono state stampate")),
+             qPrintable(dialogs_->texts().last()));
+    QCOMPARE(dialogs_->calls.last().kind, Kind::OkStop);
+    QCOMPARE(entries(), resultLines(expected, 1));
+    QCOMPARE(form_->statsPanel()->caption(), QStringLiteral("N.COL.ELIM.*.FILTRO"));
 }
 
 void TestRun::missingOrEmptyArchive_data()

@@ -2,9 +2,12 @@
 
 namespace trelivo {
 
-void FakePrinter::printLine(const QString& line)
+bool FakePrinter::printLine(const QString& line)
 {
+    if (broken)
+        return false;
     lines << line;
+    return true;
 }
 
 } // namespace trelivo

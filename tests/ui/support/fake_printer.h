@@ -10,7 +10,9 @@ namespace trelivo {
 class FakePrinter : public LinePrinter {
 public:
     QStringList lines;
-    void printLine(const QString& line) override;
+    // A printer that takes nothing: no printer and no writable folder.
+    bool broken = false;
+    bool printLine(const QString& line) override;
 };
 
 } // namespace trelivo
