@@ -48,10 +48,10 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption,
 class ListPicks : public QObject {
 public:
     ListPicks(QListWidget* list, std::function<void(int)> pick)
-        : QObject(list), list_(list), pick_(std::move(pick))
+        : QObject(list), list_(list), viewport_(list->viewport()), pick_(std::move(pick))
     {
         list->installEventFilter(this);
-        list->viewport()->installEventFilter(this);
+        viewport_->installEventFilter(this);
         connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
             if (std::exchange(secondOfDouble_, false))
                 return;
@@ -61,7 +61,10 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == list_->viewport()) {
+        // The viewport is compared by the pointer kept at the start: while the
+        // list is being destroyed it still sends events, and asking it for its
+        // viewport then is no longer safe.
+        if (watched == viewport_) {
             if (event->type() == QEvent::MouseButtonPress)
                 secondOfDouble_ = false;
             else if (event->type() == QEvent::MouseButtonDblClick)
@@ -80,6 +83,7 @@ public:
 
 private:
     QListWidget* list_;
+    QObject* viewport_;
     std::function<void(int)> pick_;
     bool secondOfDouble_ = false;
 };
