@@ -4,14 +4,12 @@
 #include "archive/lines.h"
 #include "fake_dialogs.h"
 #include "fake_printer.h"
+#include "window_driver.h"
 #include "ui/form1.h"
 #include "ui/numbergrid.h"
-#include "ui/widgets.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -118,15 +116,15 @@ private slots:
     void correctionKeepsTheLatestOfManyPicks();
 
 private:
-    void writeArchive(const QByteArray& bytes);
-    QByteArray archiveBytes() const;
-    void menu(const char* name);
-    void markCoupon(const Coupon& c);
-    void ok();
-    void clickEntry(int i);
-    void pressFine();
-    QStringList entries() const;
-    Coupon markedOnGrid() const;
+    void writeArchive(const QByteArray& bytes) { writeArchiveFile(path_, bytes); }
+    QByteArray archiveBytes() const { return archiveFileBytes(path_); }
+    void menu(const char* name) { triggerMenu(*form_, name); }
+    void markCoupon(const Coupon& c) { markNumbers(*form_, c); }
+    void ok() { clickControl(*form_, QStringLiteral("Command1")); }
+    void clickEntry(int i) { clickListEntry(*form_, i); }
+    void pressFine() { clickControl(*form_, QStringLiteral("Command4")); }
+    QStringList entries() const { return listEntries(*form_); }
+    Coupon markedOnGrid() const { return form_->grid()->markedNumbers(); }
 
     std::unique_ptr<QTemporaryDir> dir_;
     QString path_;
@@ -151,82 +149,11 @@ void TestArchive::init()
 
 void TestArchive::cleanup()
 {
-    const QStringList failures = dialogs_->failures;
-    const int unused = dialogs_->unusedAnswers();
     form_.reset();
+    dialogs_->verifyScriptDone();
     printer_.reset();
     dialogs_.reset();
     dir_.reset();
-    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
-    QVERIFY2(unused == 0, "answers queued for boxes that never came");
-}
-
-void TestArchive::writeArchive(const QByteArray& bytes)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path_).path()));
-    QFile f(path_);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QByteArray TestArchive::archiveBytes() const
-{
-    QFile f(path_);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArrayLiteral("<no file>");
-    return f.readAll();
-}
-
-void TestArchive::menu(const char* name)
-{
-    auto* action = form_->findChild<QAction*>(QString::fromLatin1(name));
-    QVERIFY2(action, name);
-    action->trigger();
-}
-
-void TestArchive::markCoupon(const Coupon& c)
-{
-    QTest::mouseClick(form_->findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
-    for (int n : c) {
-        auto* box = form_->findChild<SSCheck*>(QStringLiteral("SSCheck1(%1)").arg(n - 1));
-        QVERIFY2(box, "grid box missing");
-        QTest::mouseClick(box, Qt::LeftButton);
-    }
-}
-
-void TestArchive::ok()
-{
-    QTest::mouseClick(form_->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
-}
-
-void TestArchive::clickEntry(int i)
-{
-    QListWidget* list = form_->list1();
-    QListWidgetItem* item = list->item(i);
-    QVERIFY2(item, qPrintable(QStringLiteral("no list entry %1").arg(i)));
-    list->scrollToItem(item);
-    QCoreApplication::processEvents();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(item).center());
-}
-
-void TestArchive::pressFine()
-{
-    QPushButton* fine = form_->command4();
-    QVERIFY2(fine->isVisible(), "FINE is not shown");
-    QTest::mouseClick(fine, Qt::LeftButton);
-}
-
-QStringList TestArchive::entries() const
-{
-    QStringList e;
-    for (int i = 0; i < form_->listCount(); ++i)
-        e << form_->listEntry(i);
-    return e;
-}
-
-Coupon TestArchive::markedOnGrid() const
-{
-    return form_->grid()->markedNumbers();
 }
 
 // ---------------------------------------------------------------- tests
@@ -368,8 +295,7 @@ void TestArchive::correctionOfEntry12()
     int spare = 1;
     while (std::find(old[11].begin(), old[11].end(), spare) != old[11].end())
         ++spare;
-    auto* extra = form_->findChild<SSCheck*>(QStringLiteral("SSCheck1(%1)").arg(spare - 1));
-    QTest::mouseClick(extra, Qt::LeftButton);
+    clickControl(*form_, QStringLiteral("SSCheck1(%1)").arg(spare - 1));
     ok();
     QCOMPARE(dialogs_->texts(), QStringList{QStringLiteral("***  ATTEMZIONE  *** devono essere marcate solo 8 caselle")});
     QCOMPARE(entries(), before);

@@ -2,12 +2,12 @@
 // with pdftotext, line by line.
 
 #include "fake_dialogs.h"
+#include "window_driver.h"
 #include "ui/filterpanel.h"
 #include "ui/form1.h"
 #include "ui/qtprinter.h"
 #include "ui/widgets.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -214,7 +214,7 @@ void TestPrinter::windowRunsPrintOntoOneDocument()
         QtLinePrinter printer(folder + QStringLiteral("/ARCHIVIO"), QtLinePrinter::Target::Pdf);
         Form1 window(dialogs, printer, folder + QStringLiteral("/ARCHIVIO"));
         window.setQuitHook([] { QFAIL("the program must not end here"); });
-        window.findChild<QAction*>(QStringLiteral("TG1"))->trigger();
+        triggerMenu(window, "TG1");
         for (int n : {3, 9, 14, 20, 27})
             QTest::mouseClick(window.findChild<SSCheck*>(QStringLiteral("SSCheck1(%1)").arg(n - 1)), Qt::LeftButton);
         for (int n : {1, 5, 11, 22, 30})
@@ -237,8 +237,7 @@ void TestPrinter::windowRunsPrintOntoOneDocument()
                                       Dialogs::Answer::Ignore})
                 dialogs.queue(a);
             QTest::mouseClick(elabora, Qt::LeftButton);
-            for (int i = 0; i < window.listCount(); ++i)
-                listed << window.listEntry(i);
+            listed += listEntries(window);
         }
         QVERIFY2(!listed.isEmpty(), "the system should leave some columns");
         QVERIFY(printer.isOpen());

@@ -9,6 +9,7 @@
 #include "archive/reader.h"
 #include "fake_dialogs.h"
 #include "fake_printer.h"
+#include "window_driver.h"
 #include "system/results.h"
 #include "system/run.h"
 #include "ui/filterpanel.h"
@@ -17,12 +18,8 @@
 #include "ui/statspanel.h"
 #include "ui/widgets.h"
 
-#include <QAction>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -212,17 +209,17 @@ private slots:
     void windowTakesNoInputWhileRunning();
 
 private:
-    void writeArchive(const QByteArray& bytes);
-    QByteArray archiveBytes() const;
-    void menu(const char* name);
-    void click(const QString& name);
+    void writeArchive(const QByteArray& bytes) { writeArchiveFile(path_, bytes); }
+    QByteArray archiveBytes() const { return archiveFileBytes(path_); }
+    void menu(const char* name) { triggerMenu(*form_, name); }
+    void click(const QString& name) { clickControl(*form_, name); }
     void markSystem(const Signs& s);
     void allowAllShapes();
     void elabora() { click(QStringLiteral("SSCommand1")); }
     RunResult reference(const Signs& s, const std::vector<Column>& archive) const;
     QStringList resultLines(const RunResult& r, long long stride) const;
-    QStringList fil() const;
-    QStringList entries() const;
+    QStringList fil() const { return counterTexts(*form_); }
+    QStringList entries() const { return listEntries(*form_); }
     QString caption() const { return form_->filterPanel()->elaboraButton()->caption(); }
 
     std::unique_ptr<QTemporaryDir> dir_;
@@ -250,45 +247,11 @@ void TestRun::init()
 
 void TestRun::cleanup()
 {
-    const QStringList failures = dialogs_->failures;
-    const int unused = dialogs_->unusedAnswers();
     form_.reset();
+    dialogs_->verifyScriptDone();
     printer_.reset();
     dialogs_.reset();
     dir_.reset();
-    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
-    QVERIFY2(unused == 0, "answers queued for boxes that never came");
-}
-
-void TestRun::writeArchive(const QByteArray& bytes)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path_).path()));
-    QFile f(path_);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QByteArray TestRun::archiveBytes() const
-{
-    QFile f(path_);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArrayLiteral("<no file>");
-    return f.readAll();
-}
-
-void TestRun::menu(const char* name)
-{
-    auto* action = form_->findChild<QAction*>(QString::fromLatin1(name));
-    QVERIFY2(action, name);
-    action->trigger();
-}
-
-void TestRun::click(const QString& name)
-{
-    auto* w = form_->findChild<QAbstractButton*>(name);
-    QVERIFY2(w, qPrintable(name));
-    QVERIFY2(w->isVisible(), qPrintable(name + QStringLiteral(" is not visible")));
-    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
 }
 
 // GIOCO, the grid emptied, one click per variable sign and two per fixed
@@ -296,9 +259,7 @@ void TestRun::click(const QString& name)
 void TestRun::markSystem(const Signs& s)
 {
     menu("TG1");
-    click(QStringLiteral("Command2"));
-    for (int n : s.variable)
-        click(QStringLiteral("SSCheck1(%1)").arg(n - 1));
+    markNumbers(*form_, s.variable);
     for (int n : s.fixed) {
         click(QStringLiteral("SSCheck1(%1)").arg(n - 1));
         click(QStringLiteral("SSCheck1(%1)").arg(n - 1));
@@ -330,22 +291,6 @@ QStringList TestRun::resultLines(const RunResult& r, long long stride) const
     for (long long c = 1; c <= r.colfin; c += stride)
         lines << QString::fromStdString(resultLine(int(c), r.colris[std::size_t(c - 1)]));
     return lines;
-}
-
-QStringList TestRun::fil() const
-{
-    QStringList t;
-    for (int i = 0; i < kCategories; ++i)
-        t << form_->statsPanel()->resultText(i);
-    return t;
-}
-
-QStringList TestRun::entries() const
-{
-    QStringList t;
-    for (int i = 0; i < form_->listCount(); ++i)
-        t << form_->listEntry(i);
-    return t;
 }
 
 void TestRun::wholeRunListsPrintsAndCounts()
@@ -867,9 +812,7 @@ void TestRun::runDuringAnInsertionThenFine()
     menu("CS2");
     menu("AG2");
     const Column added = {2, 4, 6, 8, 10, 12, 14, 16};
-    click(QStringLiteral("Command2"));
-    for (int n : added)
-        click(QStringLiteral("SSCheck1(%1)").arg(n - 1));
+    markNumbers(*form_, added);
     click(QStringLiteral("Command1"));
     QCOMPARE(form_->listEntry(2), QString::fromStdString(entryPrefix(3) + couponLine(added)));
     // The grid now holds 8 variable signs, all even: one column, rejected.
@@ -896,8 +839,7 @@ void TestRun::signsComeFromTheStatesAfterAPick()
     const RunResult expected = reference(s, kSmallArchive);
     menu("CS2");
     menu("AG2");
-    QListWidget* list = form_->list1();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    clickListEntry(*form_, 0);
     QVERIFY2(form_->grid()->isMarked(3) && !form_->grid()->isMarked(2), "the pick did not mark the coupon");
 
     dialogs_->queue(Answer::Ok);

@@ -4,6 +4,7 @@
 
 #include "fake_dialogs.h"
 #include "fake_printer.h"
+#include "window_driver.h"
 
 #include "archive/reader.h"
 #include "stats/analysis.h"
@@ -13,7 +14,6 @@
 #include "ui/widgets.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QFontInfo>
@@ -65,32 +65,15 @@ private:
 
     QString path() const { return dir_.filePath(QStringLiteral("ARCHIVIO")); }
 
-    void writeArchive(const QByteArray& text)
-    {
-        QFile f(path());
-        QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(f.errorString()));
-        QCOMPARE(f.write(text), text.size());
-    }
-
-    void analyse()
-    {
-        auto* fl1 = window_->findChild<QAction*>(QStringLiteral("FL1"));
-        QVERIFY2(fl1, "menu item FL1 not found");
-        fl1->trigger();
-    }
+    void writeArchive(const QByteArray& text) { writeArchiveFile(path(), text); }
+    void analyse() { triggerMenu(*window_, "FL1"); }
 
     ClickLabel* fil(int i) const
     {
         return window_->findChild<ClickLabel*>(QStringLiteral("FIL(%1)").arg(i));
     }
 
-    QStringList captions() const
-    {
-        QStringList c;
-        for (int i = 0; i < kCategories; ++i)
-            c << window_->statsPanel()->resultText(i);
-        return c;
-    }
+    QStringList captions() const { return counterTexts(*window_); }
 
     // The text of the box a click on FIL(i) shows.
     QString clickReport(int i)
@@ -120,8 +103,7 @@ private slots:
     void cleanup()
     {
         window_.reset();
-        QVERIFY2(dialogs_->failures.isEmpty(), qPrintable(dialogs_->failures.join(QLatin1Char('\n'))));
-        QCOMPARE(dialogs_->unusedAnswers(), 0);
+        dialogs_->verifyScriptDone();
         QVERIFY2(!QApplication::overrideCursor(), "the hourglass was left on");
         dialogs_.reset();
         printer_.reset();
@@ -212,7 +194,7 @@ private slots:
         dialogs_->clear();
 
         // A system of five variable and five fixed signs, run to its end.
-        window_->findChild<QAction*>(QStringLiteral("TG1"))->trigger();
+        triggerMenu(*window_, "TG1");
         const auto click = [this](const QString& name) {
             auto* b = window_->findChild<QAbstractButton*>(name);
             QVERIFY2(b && b->isVisible(), qPrintable(name));
@@ -254,8 +236,8 @@ private slots:
     void analysisDuringAnInsertionKeepsTheNewCoupon()
     {
         writeArchive(kWorkedFile);
-        window_->findChild<QAction*>(QStringLiteral("CS2"))->trigger();
-        window_->findChild<QAction*>(QStringLiteral("AG2"))->trigger();
+        triggerMenu(*window_, "CS2");
+        triggerMenu(*window_, "AG2");
         QCOMPARE(window_->procedura(), QStringLiteral("inserimento"));
         for (int n : {4, 8, 9, 15, 17, 21, 26, 27})
             window_->grid()->markBox(n - 1);

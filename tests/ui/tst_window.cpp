@@ -4,6 +4,7 @@
 
 #include "fake_dialogs.h"
 #include "fake_printer.h"
+#include "window_driver.h"
 
 #include "ui/filterpanel.h"
 #include "ui/form1.h"
@@ -16,7 +17,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -144,8 +144,7 @@ void TestWindow::init()
 void TestWindow::cleanup()
 {
     w.reset();
-    QVERIFY2(dialogs->failures.isEmpty(), qPrintable(dialogs->failures.join('\n')));
-    QCOMPARE(dialogs->unusedAnswers(), 0);
+    dialogs->verifyScriptDone();
     QVERIFY2(QApplication::overrideCursor() == nullptr, "the hourglass stayed after the window");
     dialogs.reset();
     printer.reset();
@@ -216,9 +215,7 @@ const QByteArray kThreeCoupons = " 3 \r\n1__2__3__4__5__6__7__8__\r\n3__7__12_15
 
 void TestWindow::writeArchive()
 {
-    QFile f(archive);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(kThreeCoupons), kThreeCoupons.size());
+    writeArchiveFile(archive, kThreeCoupons);
 }
 
 // Reaches a mode the way a player does; the archive modes start from a
@@ -884,9 +881,7 @@ void TestWindow::esciEndsTheProgramWritingNothing()
 
     w->close();
     w.reset();
-    QFile f(archive);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), kThreeCoupons);
+    QCOMPARE(archiveFileBytes(archive), kThreeCoupons);
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ARCHIVIO"});
 }
 

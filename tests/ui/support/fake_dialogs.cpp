@@ -94,4 +94,10 @@ void FakeDialogs::clear()
     calls.clear();
 }
 
+void FakeDialogs::verifyScriptDone() const
+{
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+    QVERIFY2(unusedAnswers() == 0, "answers queued for boxes that never came");
+}
+
 } // namespace trelivo

@@ -48,6 +48,10 @@ public:
     // Answers queued but never asked for.
     int unusedAnswers() const { return int(answers_.size() + inputs_.size()); }
 
+    // Fails the running test if a box went wrong or a queued answer was
+    // never asked for; cleanup() calls it once the window is gone.
+    void verifyScriptDone() const;
+
 private:
     void fail(const QString& why);
 

@@ -1,0 +1,81 @@
+#include "window_driver.h"
+
+#include "ui/form1.h"
+#include "ui/statspanel.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QTest>
+
+namespace trelivo {
+
+void writeArchiveFile(const QString& path, const QByteArray& bytes)
+{
+    QVERIFY2(QDir().mkpath(QFileInfo(path).path()), qPrintable(path));
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path + QStringLiteral(": ") + f.errorString()));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray archiveFileBytes(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("<no file>");
+    return f.readAll();
+}
+
+void triggerMenu(const QObject& window, const char* name)
+{
+    auto* action = window.findChild<QAction*>(QString::fromLatin1(name));
+    QVERIFY2(action, qPrintable(QStringLiteral("no menu item %1").arg(QLatin1String(name))));
+    action->trigger();
+}
+
+void clickControl(const QObject& window, const QString& name)
+{
+    auto* w = window.findChild<QAbstractButton*>(name);
+    QVERIFY2(w, qPrintable(name));
+    QVERIFY2(w->isVisible(), qPrintable(name + QStringLiteral(" is not visible")));
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
+}
+
+void markNumbers(const QObject& window, std::span<const int> numbers)
+{
+    clickControl(window, QStringLiteral("Command2"));
+    for (int n : numbers)
+        clickControl(window, QStringLiteral("SSCheck1(%1)").arg(n - 1));
+}
+
+void clickListEntry(Form1& form, int i)
+{
+    QListWidget* list = form.list1();
+    QListWidgetItem* item = list->item(i);
+    QVERIFY2(item, qPrintable(QStringLiteral("no list entry %1").arg(i)));
+    list->scrollToItem(item);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(item).center());
+}
+
+QStringList listEntries(const Form1& form)
+{
+    QStringList e;
+    for (int i = 0; i < form.listCount(); ++i)
+        e << form.listEntry(i);
+    return e;
+}
+
+QStringList counterTexts(const Form1& form)
+{
+    QStringList t;
+    for (int i = 0; i < kCategories; ++i)
+        t << form.statsPanel()->resultText(i);
+    return t;
+}
+
+} // namespace trelivo
