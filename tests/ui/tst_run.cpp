@@ -216,6 +216,8 @@ private:
     void markSystem(const Signs& s);
     void allowAllShapes();
     void elabora() { click(QStringLiteral("SSCommand1")); }
+    void elaboraWithoutReduction(Answer closing);
+    void playOnSmallArchive(const Signs& s);
     RunResult reference(const Signs& s, const std::vector<Column>& archive) const;
     QStringList resultLines(const RunResult& r, long long stride) const;
     QStringList fil() const { return counterTexts(*form_); }
@@ -280,6 +282,26 @@ void TestRun::allowAllShapes()
         click(QStringLiteral("FFF(%1)").arg(j));
 }
 
+// ELABORA answered OK to the sign count and to the size, NO to a further
+// reduction, and `closing` to ESCI RIPROVI o STAMPI.
+void TestRun::elaboraWithoutReduction(Answer closing)
+{
+    dialogs_->queue(Answer::Ok);
+    dialogs_->queue(Answer::Ok);
+    dialogs_->queue(Answer::No);
+    dialogs_->queue(closing);
+    elabora();
+}
+
+// The small archive on disk, `s` confirmed on the grid and every shape
+// allowed: the settings reference() then runs the engine with.
+void TestRun::playOnSmallArchive(const Signs& s)
+{
+    writeArchive(archiveFile(kSmallArchive));
+    markSystem(s);
+    allowAllShapes();
+}
+
 RunResult TestRun::reference(const Signs& s, const std::vector<Column>& archive) const
 {
     return runSystem(systemSigns(s), archive, form_->filterPanel()->settings());
@@ -295,19 +317,13 @@ QStringList TestRun::resultLines(const RunResult& r, long long stride) const
 
 void TestRun::wholeRunListsPrintsAndCounts()
 {
-    writeArchive(archiveFile(kSmallArchive));
     const Signs s{{3, 9, 14, 20, 27}, {1, 5, 11, 22, 30}};
-    markSystem(s);
-    allowAllShapes();
+    playOnSmallArchive(s);
     click(QStringLiteral("FF(26)")); // sum at most 150
     const RunResult expected = reference(s, kSmallArchive);
     QVERIFY2(expected.colfin > 0 && !expected.stopped, "the system should leave some columns");
 
-    dialogs_->queue(Answer::Ok);
-    dialogs_->queue(Answer::Ok);
-    dialogs_->queue(Answer::No);
-    dialogs_->queue(Answer::Ignore);
-    elabora();
+    elaboraWithoutReduction(Answer::Ignore);
 
     const QList<WatchingDialogs::Seen>& seen = dialogs_->seen;
     QCOMPARE(dialogs_->texts(), (QStringList{segni(5, 5), dimensione(10), kRidurre, kEsciRiprovi}));
@@ -336,11 +352,7 @@ void TestRun::wholeRunListsPrintsAndCounts()
     QVERIFY(!QApplication::overrideCursor());
 
     // A second run at once lists from entry 0 again and prints on.
-    dialogs_->queue(Answer::Ok);
-    dialogs_->queue(Answer::Ok);
-    dialogs_->queue(Answer::No);
-    dialogs_->queue(Answer::Ignore);
-    elabora();
+    elaboraWithoutReduction(Answer::Ignore);
     QCOMPARE(entries(), lines);
     QCOMPARE(printer_->lines, lines + lines);
 }
@@ -380,11 +392,7 @@ void TestRun::sizesOfSpecialSystems()
     allowAllShapes();
     const RunResult expected = reference(s, kSmallArchive);
 
-    dialogs_->queue(Answer::Ok);
-    dialogs_->queue(Answer::Ok);
-    dialogs_->queue(Answer::No);
-    dialogs_->queue(Answer::Ignore);
-    elabora();
+    elaboraWithoutReduction(Answer::Ignore);
 
     const int nsv = int(variable.size()), nsf = int(fixed.size());
     QCOMPARE(dialogs_->texts().mid(0, 2), (QStringList{segni(nsv, nsf), dimensione(size)}));
@@ -398,10 +406,8 @@ void TestRun::sizesOfSpecialSystems()
 
 void TestRun::stopsAtThe501stColumn()
 {
-    writeArchive(archiveFile(kSmallArchive));
     const Signs s{numbersUpTo(32), {}};
-    markSystem(s);
-    allowAllShapes();
+    playOnSmallArchive(s);
     for (int i = 0; i < 4; ++i)
         click(QStringLiteral("FF(5)")); // share at most one number with any coupon
     const RunResult expected = reference(s, kSmallArchive);
@@ -435,11 +441,7 @@ void TestRun::stopsAtThe501stColumn()
     const Signs small{{3, 9, 14, 20, 27}, {1, 5, 11, 22, 30}};
     markSystem(small);
     const RunResult next = reference(small, kSmallArchive);
-    dialogs_->queue(Answer::Ok);
-    dialogs_->queue(Answer::Ok);
-    dialogs_->queue(Answer::No);
-    dialogs_->queue(Answer::Ignore);
-    elabora();
+    elaboraWithoutReduction(Answer::Ignore);
     QCOMPARE(printer_->lines, resultLines(next, 1));
     QCOMPARE(fil(), elimTexts(next.elim));
 }
@@ -478,11 +480,7 @@ void TestRun::refusedAndCancelledRuns()
         menu("TG1");
     if (earlierRun) {
         const RunResult r = reference(s, kSmallArchive);
-        dialogs_->queue(Answer::Ok);
-        dialogs_->queue(Answer::Ok);
-        dialogs_->queue(Answer::No);
-        dialogs_->queue(Answer::Retry);
-        elabora();
+        elaboraWithoutReduction(Answer::Retry);
         earlierCounts = elimTexts(r.elim);
         QCOMPARE(fil(), earlierCounts);
         dialogs_->calls.clear();
@@ -539,9 +537,7 @@ void TestRun::reductionByStride()
 
     const Signs s = systemAccepting(colfin);
     QVERIFY2(!s.variable.empty(), "no system found with that many accepted columns");
-    writeArchive(archiveFile(kSmallArchive));
-    markSystem(s);
-    allowAllShapes();
+    playOnSmallArchive(s);
     const RunResult expected = reference(s, kSmallArchive);
     QCOMPARE(expected.colfin, colfin);
     // An archive listing of 110 entries: the result lines replace the top.
@@ -593,9 +589,7 @@ void TestRun::badAnswersAskAgain()
     QFETCH(QString, bad);
     const Signs s = systemAccepting(12);
     QVERIFY(!s.variable.empty());
-    writeArchive(archiveFile(kSmallArchive));
-    markSystem(s);
-    allowAllShapes();
+    playOnSmallArchive(s);
     const RunResult expected = reference(s, kSmallArchive);
 
     dialogs_->queue(Answer::Ok);
@@ -624,9 +618,7 @@ void TestRun::cancelledInputBoxAsksTheClosingQuestion()
 {
     const Signs s = systemAccepting(5);
     QVERIFY(!s.variable.empty());
-    writeArchive(archiveFile(kSmallArchive));
-    markSystem(s);
-    allowAllShapes();
+    playOnSmallArchive(s);
     const RunResult expected = reference(s, kSmallArchive);
 
     dialogs_->queue(Answer::Ok);
@@ -652,17 +644,11 @@ void TestRun::closingQuestion()
     QFETCH(Answer, answer);
     const Signs s = systemAccepting(5);
     QVERIFY(!s.variable.empty());
-    writeArchive(archiveFile(kSmallArchive));
-    markSystem(s);
-    allowAllShapes();
+    playOnSmallArchive(s);
     const RunResult expected = reference(s, kSmallArchive);
     form_->setListEntry(0, QStringLiteral("archive entry 0"));
 
-    dialogs_->queue(Answer::Ok);
-    dialogs_->queue(Answer::Ok);
-    dialogs_->queue(Answer::No);
-    dialogs_->queue(answer);
-    elabora();
+    elaboraWithoutReduction(answer);
 
     QCOMPARE(dialogs_->texts().last(), kEsciRiprovi);
     QCOMPARE(quits_, answer == Answer::Abort ? 1 : 0);
@@ -687,17 +673,11 @@ void TestRun::failedPrintingIsReported()
 {
     const Signs s = systemAccepting(5);
     QVERIFY(!s.variable.empty());
-    writeArchive(archiveFile(kSmallArchive));
-    markSystem(s);
-    allowAllShapes();
+    playOnSmallArchive(s);
     const RunResult expected = reference(s, kSmallArchive);
     printer_->broken = true;
 
-    dialogs_->queue(Answer::Ok);
-    dialogs_->queue(Answer::Ok);
-    dialogs_->queue(Answer::No);
-    dialogs_->queue(Answer::Ignore);
-    elabora();
+    elaboraWithoutReduction(Answer::Ignore);
 
     QCOMPARE(dialogs_->texts().size(), 5);
     QVERIFY2(dialogs_->texts().last().startsWith(QStringLiteral("***  ATTENZIONE  *** le colonne non sono state stampate")),
@@ -726,11 +706,7 @@ void TestRun::missingOrEmptyArchive()
     allowAllShapes();
     const RunResult expected = reference(s, {});
 
-    dialogs_->queue(Answer::Ok);
-    dialogs_->queue(Answer::Ok);
-    dialogs_->queue(Answer::No);
-    dialogs_->queue(Answer::Ignore);
-    elabora();
+    elaboraWithoutReduction(Answer::Ignore);
 
     QCOMPARE(dialogs_->calls.size(), 5);
     const FakeDialogs::Call& info = dialogs_->calls[2];
@@ -761,11 +737,7 @@ void TestRun::damagedArchiveEndsTheRun()
     markSystem(s);
     allowAllShapes();
 
-    dialogs_->queue(Answer::Ok);
-    dialogs_->queue(Answer::Ok);
-    dialogs_->queue(Answer::No);
-    dialogs_->queue(Answer::Ignore);
-    elabora();
+    elaboraWithoutReduction(Answer::Ignore);
 
     const QString reason = QString::fromStdString(parseArchive(file.toStdString()).error.message);
     QVERIFY(!reason.isEmpty());
@@ -792,11 +764,7 @@ void TestRun::runDuringAnInsertionThenFine()
     menu("CS2");
     menu("AG2");
     QCOMPARE(form_->procedura(), QStringLiteral("inserimento"));
-    dialogs_->queue(Answer::Ok);
-    dialogs_->queue(Answer::Ok);
-    dialogs_->queue(Answer::No);
-    dialogs_->queue(Answer::Ignore);
-    elabora();
+    elaboraWithoutReduction(Answer::Ignore);
     QCOMPARE(form_->listEntry(0), resultLines(expected, 1)[0]);
     QCOMPARE(form_->procedura(), QStringLiteral("inserimento"));
 
@@ -816,11 +784,7 @@ void TestRun::runDuringAnInsertionThenFine()
     click(QStringLiteral("Command1"));
     QCOMPARE(form_->listEntry(2), QString::fromStdString(entryPrefix(3) + couponLine(added)));
     // The grid now holds 8 variable signs, all even: one column, rejected.
-    dialogs_->queue(Answer::Ok);
-    dialogs_->queue(Answer::Ok);
-    dialogs_->queue(Answer::No);
-    dialogs_->queue(Answer::Retry);
-    elabora();
+    elaboraWithoutReduction(Answer::Retry);
     click(QStringLiteral("Command4"));
     std::vector<Column> three = kSmallArchive;
     three.push_back(added);
@@ -832,21 +796,15 @@ void TestRun::runDuringAnInsertionThenFine()
 // has eight numbers and the counts shown are what is combined.
 void TestRun::signsComeFromTheStatesAfterAPick()
 {
-    writeArchive(archiveFile(kSmallArchive));
     const Signs s{{3, 9, 14, 20, 27}, {1, 5, 11, 22, 30}};
-    markSystem(s);
-    allowAllShapes();
+    playOnSmallArchive(s);
     const RunResult expected = reference(s, kSmallArchive);
     menu("CS2");
     menu("AG2");
     clickListEntry(*form_, 0);
     QVERIFY2(form_->grid()->isMarked(3) && !form_->grid()->isMarked(2), "the pick did not mark the coupon");
 
-    dialogs_->queue(Answer::Ok);
-    dialogs_->queue(Answer::Ok);
-    dialogs_->queue(Answer::No);
-    dialogs_->queue(Answer::Ignore);
-    elabora();
+    elaboraWithoutReduction(Answer::Ignore);
     QCOMPARE(dialogs_->texts().mid(0, 2), (QStringList{segni(5, 5), dimensione(10)}));
     QCOMPARE(printer_->lines, resultLines(expected, 1));
     QCOMPARE(fil(), elimTexts(expected.elim));
@@ -881,13 +839,9 @@ void TestRun::windowTakesNoInputWhileRunning()
     });
     poke.start();
 
-    dialogs_->queue(Answer::Ok);
-    dialogs_->queue(Answer::Ok);
-    dialogs_->queue(Answer::No);
-    dialogs_->queue(Answer::Retry);
     QElapsedTimer clock;
     clock.start();
-    elabora();
+    elaboraWithoutReduction(Answer::Retry);
     const qint64 took = clock.elapsed();
     poke.stop();
 
