@@ -2,7 +2,7 @@
 
 #include "archive/lines.h"
 #include "archive/writer.h"
-#include "archive_files.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 

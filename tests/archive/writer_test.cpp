@@ -1,19 +1,18 @@
 #include "archive/writer.h"
 
 #include "archive/lines.h"
-#include "archive_files.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace trelivo {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FileSizeLimit;
 using testing::readBytes;
 using testing::TempFolder;
 using testing::writeBytes;
@@ -64,29 +63,6 @@ TEST(WriteArchiveFile, AnArchiveReachedThroughALinkStaysWhereItIs)
     EXPECT_TRUE(fs::is_symlink(dir.file("ARCHIVIO")));
     EXPECT_EQ(readBytes(dir.file("elsewhere/ARCHIVIO")), kNew);
 }
-
-// A write that fails half-way. The file size limit stops write() with EFBIG
-// after a few bytes, for root as for anyone else, as a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit small = old_;
-        small.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 TEST(WriteArchiveFile, AFailureHalfWayLeavesTheOldFileByteForByte)
 {

@@ -4,6 +4,7 @@
 #include "archive/lines.h"
 #include "fake_dialogs.h"
 #include "fake_printer.h"
+#include "test_files.h"
 #include "window_driver.h"
 #include "ui/form1.h"
 #include "ui/numbergrid.h"
@@ -14,12 +15,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
 #include <memory>
-#include <sys/resource.h>
 #include <vector>
 
 using namespace trelivo;
+using trelivo::testing::FileSizeLimit;
 
 namespace {
 
@@ -67,28 +67,6 @@ QString blankEntry()
 {
     return QString(30, QLatin1Char(' '));
 }
-
-// Stops every write past `bytes`, as a full disk would, for root too.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit small = old_;
-        small.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 } // namespace
 
