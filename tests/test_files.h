@@ -19,7 +19,7 @@ class TempFolder {
 public:
     TempFolder()
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "trelivo-archive-XXXXXX").string();
+        std::string tmpl = (std::filesystem::temp_directory_path() / "trelivo-test-XXXXXX").string();
         if (::mkdtemp(tmpl.data()) == nullptr)
             std::abort();
         path_ = tmpl;

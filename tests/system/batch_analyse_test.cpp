@@ -8,64 +8,22 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #ifdef TRELIVO_BATCH
+
+#include "batch_tool.h"
 
 namespace trelivo {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class BatchAnalyse : public ::testing::Test {
+class BatchAnalyse : public testing::BatchToolTest {
 protected:
-    struct Outcome {
-        int code;
-        std::string out;
-        std::string err;
-    };
-
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() / ("trelivo-analyse-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path writeArchive(const std::string& text)
-    {
-        const fs::path p = dir_ / "ARCHIVIO";
-        std::ofstream(p, std::ios::binary) << text;
-        return p;
-    }
-
-    Outcome analyse(const fs::path& archive)
-    {
-        const fs::path out = dir_ / "out";
-        const fs::path err = dir_ / "err";
-        const std::string command = std::string("'") + TRELIVO_BATCH + "' analyse '" + archive.string() + "' >'"
-            + out.string() + "' 2>'" + err.string() + "'";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
-    }
-
-    fs::path dir_;
+    Outcome analyse(const fs::path& archive) const { return run("analyse '" + archive.string() + "'"); }
 };
 
 TEST_F(BatchAnalyse, PrintsTheCountCaptionsAndReports)
@@ -79,7 +37,7 @@ TEST_F(BatchAnalyse, PrintsTheCountCaptionsAndReports)
     std::vector<std::string> lines;
     for (const Column& c : coupons)
         lines.push_back(couponLine(c));
-    const Outcome r = analyse(writeArchive(archiveText(lines)));
+    const Outcome r = analyse(writeArchive("ARCHIVIO", archiveText(lines)));
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, analysisJson(analisiarchivio(coupons)) + "\n");
@@ -102,7 +60,7 @@ TEST_F(BatchAnalyse, RefusesWhatTheWindowRefuses)
         const fs::path p = dir_ / "ARCHIVIO";
         fs::remove(p);
         if (c.present)
-            writeArchive(c.text);
+            writeArchive("ARCHIVIO", c.text);
         const ArchiveReadResult read = readArchiveFile(p.string());
         std::string expected = read.ok ? messaggioArchivioCorto(static_cast<int>(read.coupons.size())) : read.error.message;
         for (char& ch : expected)

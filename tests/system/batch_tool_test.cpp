@@ -5,65 +5,19 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #ifdef TRELIVO_BATCH
 
+#include "batch_tool.h"
+
 namespace trelivo {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class BatchTool : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() / ("trelivo-batch-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path writeArchive(const std::string& name, const std::string& text)
-    {
-        const fs::path p = dir_ / name;
-        std::ofstream(p, std::ios::binary) << text;
-        return p;
-    }
-
-    Outcome run(const std::string& args)
-    {
-        const fs::path out = dir_ / "out";
-        const fs::path err = dir_ / "err";
-        const std::string command = std::string("'") + TRELIVO_BATCH + "' " + args + " >'" + out.string()
-            + "' 2>'" + err.string() + "'";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
-    }
-
-    fs::path dir_;
-};
+using BatchTool = testing::BatchToolTest;
 
 // Fixed 1 5 11 22 30, variable 3 9 14 20 27: ten columns, all of singles.
 // With at most two single interruptions, columns 1, 2, 3, 4 and 6 fall under

@@ -1,0 +1,52 @@
+#pragma once
+
+// The built trelivo-batch tool run through the shell in a fresh temporary
+// folder, with its exit code, standard output and standard error.
+
+#include "test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace trelivo::testing {
+
+class BatchToolTest : public ::testing::Test {
+protected:
+    struct Outcome {
+        int code;
+        std::string out;
+        std::string err;
+    };
+
+    // Writes `text` as the file `name` in the folder and gives its path.
+    std::filesystem::path writeArchive(const std::string& name, const std::string& text) const
+    {
+        const std::filesystem::path p = dir_ / name;
+        writeBytes(p.string(), text);
+        return p;
+    }
+
+    // `args` go to the shell as they are written: quote paths in them.
+    Outcome run(const std::string& args) const
+    {
+        const std::filesystem::path out = dir_ / "out";
+        const std::filesystem::path err = dir_ / "err";
+        const std::string command = std::string("'") + TRELIVO_BATCH + "' " + args + " >'" + out.string()
+            + "' 2>'" + err.string() + "'";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readBytes(out.string()), readBytes(err.string())};
+    }
+
+private:
+    TempFolder folder_; // made before dir_, which names it
+
+protected:
+    const std::filesystem::path dir_ = folder_.path();
+};
+
+} // namespace trelivo::testing
