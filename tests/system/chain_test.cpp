@@ -1,5 +1,7 @@
 #include "system/chain.h"
 
+#include "column_text.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,13 +9,7 @@
 namespace trelivo {
 namespace {
 
-std::string text(const Column& c)
-{
-    std::string s;
-    for (int n : c)
-        s += std::to_string(n) + ' ';
-    return s;
-}
+using testing::text;
 
 Forme allShapes()
 {

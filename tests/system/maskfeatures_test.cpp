@@ -2,6 +2,8 @@
 #include "system/features.h"
 #include "system/maskfeatures.h"
 
+#include "column_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,13 +11,7 @@
 namespace trelivo {
 namespace {
 
-std::string text(const Column& c)
-{
-    std::string s;
-    for (int n : c)
-        s += std::to_string(n) + ' ';
-    return s;
-}
+using testing::text;
 
 // Every column of the game (C(32, 8) of them): each mask feature must give
 // the plain definition's value. Stops at the first few disagreements.
