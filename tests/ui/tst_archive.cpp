@@ -2,20 +2,16 @@
 // and FINE on the real window, with the archive file checked on disk.
 
 #include "archive/lines.h"
-#include "fake_dialogs.h"
-#include "fake_printer.h"
 #include "test_files.h"
-#include "window_driver.h"
+#include "window_test.h"
 #include "ui/form1.h"
 #include "ui/numbergrid.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include <memory>
 #include <vector>
 
 using namespace trelivo;
@@ -70,7 +66,7 @@ QString blankEntry()
 
 } // namespace
 
-class TestArchive : public QObject {
+class TestArchive : public QObject, private WindowTest<> {
     Q_OBJECT
 
 private slots:
@@ -94,44 +90,22 @@ private slots:
     void correctionKeepsTheLatestOfManyPicks();
 
 private:
-    void writeArchive(const QByteArray& bytes) { writeArchiveFile(path_, bytes); }
-    QByteArray archiveBytes() const { return archiveFileBytes(path_); }
-    void menu(const char* name) { triggerMenu(*form_, name); }
     void markCoupon(const Coupon& c) { markNumbers(*form_, c); }
     void ok() { clickControl(*form_, QStringLiteral("Command1")); }
     void clickEntry(int i) { clickListEntry(*form_, i); }
     void pressFine() { clickControl(*form_, QStringLiteral("Command4")); }
-    QStringList entries() const { return listEntries(*form_); }
     Coupon markedOnGrid() const { return form_->grid()->markedNumbers(); }
-
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString path_;
-    std::unique_ptr<FakeDialogs> dialogs_;
-    std::unique_ptr<FakePrinter> printer_;
-    std::unique_ptr<Form1> form_;
 };
 
 void TestArchive::init()
 {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY2(dir_->isValid(), "no temporary folder");
     // The folder itself is missing at start: FINE has to make it.
-    path_ = dir_->filePath(QStringLiteral("MIRALTO/ARCHIVIO"));
-    dialogs_ = std::make_unique<FakeDialogs>();
-    printer_ = std::make_unique<FakePrinter>();
-    form_ = std::make_unique<Form1>(*dialogs_, *printer_, path_);
-    form_->setQuitHook([] { QFAIL("the program must not end here"); });
-    form_->show();
-    QVERIFY2(QTest::qWaitForWindowExposed(form_.get()), "window not shown");
+    openWindow(QStringLiteral("MIRALTO/ARCHIVIO"), [] { QFAIL("the program must not end here"); });
 }
 
 void TestArchive::cleanup()
 {
-    form_.reset();
-    dialogs_->verifyScriptDone();
-    printer_.reset();
-    dialogs_.reset();
-    dir_.reset();
+    closeWindow();
 }
 
 // ---------------------------------------------------------------- tests

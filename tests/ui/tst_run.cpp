@@ -7,9 +7,7 @@
 
 #include "archive/lines.h"
 #include "archive/reader.h"
-#include "fake_dialogs.h"
-#include "fake_printer.h"
-#include "window_driver.h"
+#include "window_test.h"
 #include "system/results.h"
 #include "system/run.h"
 #include "ui/filterpanel.h"
@@ -21,7 +19,6 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -179,7 +176,7 @@ int lineNumber(const QString& line)
 
 } // namespace
 
-class TestRun : public QObject {
+class TestRun : public QObject, private WindowTest<WatchingDialogs> {
     Q_OBJECT
 
 private slots:
@@ -209,10 +206,6 @@ private slots:
     void windowTakesNoInputWhileRunning();
 
 private:
-    void writeArchive(const QByteArray& bytes) { writeArchiveFile(path_, bytes); }
-    QByteArray archiveBytes() const { return archiveFileBytes(path_); }
-    void menu(const char* name) { triggerMenu(*form_, name); }
-    void click(const QString& name) { clickControl(*form_, name); }
     void markSystem(const Signs& s);
     void allowAllShapes();
     void elabora() { click(QStringLiteral("SSCommand1")); }
@@ -221,39 +214,21 @@ private:
     RunResult reference(const Signs& s, const std::vector<Column>& archive) const;
     QStringList resultLines(const RunResult& r, long long stride) const;
     QStringList fil() const { return counterTexts(*form_); }
-    QStringList entries() const { return listEntries(*form_); }
     QString caption() const { return form_->filterPanel()->elaboraButton()->caption(); }
-
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString path_;
-    std::unique_ptr<WatchingDialogs> dialogs_;
-    std::unique_ptr<FakePrinter> printer_;
-    std::unique_ptr<Form1> form_;
     int quits_ = 0;
 };
 
 void TestRun::init()
 {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY2(dir_->isValid(), "no temporary folder");
-    path_ = dir_->filePath(QStringLiteral("MIRALTO/ARCHIVIO"));
-    dialogs_ = std::make_unique<WatchingDialogs>();
-    printer_ = std::make_unique<FakePrinter>();
-    form_ = std::make_unique<Form1>(*dialogs_, *printer_, path_);
-    dialogs_->form = form_.get();
     quits_ = 0;
-    form_->setQuitHook([this] { ++quits_; });
-    form_->show();
-    QVERIFY2(QTest::qWaitForWindowExposed(form_.get()), "window not shown");
+    openWindow(QStringLiteral("MIRALTO/ARCHIVIO"), [this] { ++quits_; });
+    if (form_)
+        dialogs_->form = form_.get();
 }
 
 void TestRun::cleanup()
 {
-    form_.reset();
-    dialogs_->verifyScriptDone();
-    printer_.reset();
-    dialogs_.reset();
-    dir_.reset();
+    closeWindow();
 }
 
 // GIOCO, the grid emptied, one click per variable sign and two per fixed
