@@ -72,7 +72,7 @@ public:
 
 class NoPrinter : public LinePrinter {
 public:
-    void printLine(const QString&) override {}
+    bool printLine(const QString&) override { return true; }
 };
 
 void BM_EngineAlone(benchmark::State& state)
