@@ -10,6 +10,7 @@
 
 #include "system/enumeration.h"
 #include "system/run.h"
+#include "sample_archive.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,19 +20,6 @@
 namespace {
 
 using namespace trelivo;
-
-std::vector<Column> archive999()
-{
-    std::mt19937 rng(4);
-    std::vector<Column> coupons;
-    while (coupons.size() < 999) {
-        std::uint32_t m = 0;
-        while (std::popcount(m) < kColumnSize)
-            m |= numberBit(static_cast<int>(rng() % kNumbers) + 1);
-        coupons.push_back(columnFromMask(m));
-    }
-    return coupons;
-}
 
 SystemSigns signs31()
 {

@@ -16,6 +16,7 @@
 #include "ui/lineprinter.h"
 #include "ui/numbergrid.h"
 #include "ui/widgets.h"
+#include "sample_archive.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,19 +34,6 @@
 namespace {
 
 using namespace trelivo;
-
-std::vector<Column> archive999()
-{
-    std::mt19937 rng(4);
-    std::vector<Column> coupons;
-    while (coupons.size() < 999) {
-        std::uint32_t m = 0;
-        while (std::popcount(m) < kColumnSize)
-            m |= numberBit(static_cast<int>(rng() % kNumbers) + 1);
-        coupons.push_back(columnFromMask(m));
-    }
-    return coupons;
-}
 
 // Confirms every question, declines the reduction and takes RIPROVI, so a
 // run ends with the counts and lists nothing.

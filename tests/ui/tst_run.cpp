@@ -15,6 +15,7 @@
 #include "ui/numbergrid.h"
 #include "ui/statspanel.h"
 #include "ui/widgets.h"
+#include "sample_archive.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -121,20 +122,6 @@ const std::vector<Column> kSmallArchive = {
     {1, 4, 9, 12, 17, 21, 26, 30},
     {2, 6, 10, 15, 19, 23, 27, 31},
 };
-
-// Same archive as the engine's benchmarks: 999 coupons from a fixed seed.
-std::vector<Column> archive999()
-{
-    std::mt19937 rng(4);
-    std::vector<Column> coupons;
-    while (coupons.size() < 999) {
-        std::uint32_t m = 0;
-        while (std::popcount(m) < kColumnSize)
-            m |= numberBit(static_cast<int>(rng() % kNumbers) + 1);
-        coupons.push_back(columnFromMask(m));
-    }
-    return coupons;
-}
 
 // A system of 9 to 18 signs that the engine runs to exactly `target`
 // accepted columns with every shape allowed, against the small archive.
