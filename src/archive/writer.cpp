@@ -60,6 +60,15 @@ ArchiveWriteResult failed(const std::string& reason, bool oldFileKept)
 
 #ifndef _WIN32
 
+// 0666 less the process's umask. umask can only be read by setting it, so
+// it is set back at once.
+mode_t newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 // Everything but the final rename; the temporary file is gone again when
 // this fails.
 int writeTemporary(const std::string& tmpl, std::string_view text, mode_t mode, std::string& tmpName)
@@ -151,8 +160,8 @@ ArchiveWriteResult writeArchiveFile(const std::string& path, std::string_view te
     }
 #else
     // The new file keeps the old one's permissions; a first archive gets
-    // the usual read-for-all.
-    const mode_t mode = oldExists ? static_cast<mode_t>(old.permissions() & fs::perms::mask) : 0644;
+    // what the user's umask allows, as any file the user creates.
+    const mode_t mode = oldExists ? static_cast<mode_t>(old.permissions() & fs::perms::mask) : newFileMode();
     std::string tmpName;
     const int err = writeTemporary((dir / (target.filename().string() + ".nuovo-XXXXXX")).string(),
                                    text, mode, tmpName);

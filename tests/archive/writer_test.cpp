@@ -43,13 +43,16 @@ TEST(WriteArchiveFile, ReplacesTheWholeFileAndLeavesNothingElse)
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-TEST(WriteArchiveFile, CreatesTheMissingFolders)
+TEST(WriteArchiveFile, CreatesTheMissingFoldersAndAFirstArchiveFollowsTheUmask)
 {
     TempFolder dir;
     const std::string path = dir.file("share/MIRALTO/ARCHIVIO");
+    const mode_t before = ::umask(077);
     const ArchiveWriteResult r = writeArchiveFile(path, " 0 \r\n");
+    ::umask(before);
     ASSERT_TRUE(r.ok) << r.message;
     EXPECT_EQ(readBytes(path), " 0 \r\n");
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::mask, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST(WriteArchiveFile, AnArchiveReachedThroughALinkStaysWhereItIs)
