@@ -1,7 +1,9 @@
 #include "archive/reader.h"
 
 #include "archive/lines.h"
+#include "archive/systemerror.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -140,16 +142,20 @@ ArchiveReadResult readArchiveFile(const std::string& path)
     if (st.type() == fs::file_type::not_found)
         return failure(Kind::Missing, 0, "l'archivio " + path + " non esiste");
     if (ec)
-        return failure(Kind::Unreadable, 0, "l'archivio " + path + " non si può leggere (" + ec.message() + ")");
+        return failure(Kind::Unreadable, 0, "l'archivio " + path + " non si può leggere (" + systemErrorText(ec.value()) + ")");
     if (st.type() == fs::file_type::directory)
         return failure(Kind::Unreadable, 0, "al posto dell'archivio " + path + " c'è una cartella");
     // A device or a pipe could block the read for ever.
     if (st.type() != fs::file_type::regular)
         return failure(Kind::Unreadable, 0, "l'archivio " + path + " non è un file normale");
 
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return failure(Kind::Unreadable, 0, "l'archivio " + path + " non si può aprire");
+    if (!in) {
+        const int err = errno;
+        return failure(Kind::Unreadable, 0,
+                       "l'archivio " + path + " non si può aprire" + (err ? " (" + systemErrorText(err) + ")" : ""));
+    }
     std::string text;
     char chunk[1 << 16];
     while (static_cast<std::streamsize>(text.size()) < kReadLimit && in.read(chunk, sizeof chunk).gcount() > 0)

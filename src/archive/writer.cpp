@@ -1,5 +1,7 @@
 #include "archive/writer.h"
 
+#include "archive/systemerror.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -19,34 +21,6 @@ namespace trelivo {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string reasonFor(int err)
-{
-    switch (err) {
-    case ENOSPC:
-        return "il disco è pieno";
-#ifdef EDQUOT
-    case EDQUOT:
-        return "lo spazio concesso sul disco è esaurito";
-#endif
-    case EACCES:
-    case EPERM:
-        return "permesso negato";
-    case EROFS:
-        return "il disco è protetto in scrittura";
-    case EFBIG:
-        return "il file supera la dimensione consentita";
-    case ENOTDIR:
-    case EEXIST:
-        return "il percorso della cartella passa per un file";
-    case EISDIR:
-        return "al posto dell'archivio c'è una cartella";
-    case EIO:
-        return "errore del disco";
-    default:
-        return "errore di sistema " + std::to_string(err) + " (" + std::strerror(err) + ")";
-    }
-}
 
 ArchiveWriteResult failed(const std::string& reason, bool oldFileKept)
 {
@@ -133,13 +107,13 @@ ArchiveWriteResult writeArchiveFile(const std::string& path, std::string_view te
     std::error_code isDirError;
     if (ec || !fs::is_directory(dir, isDirError))
         return failed("la cartella " + dir.string() + " non si può creare ("
-                          + reasonFor(ec ? ec.value() : ENOTDIR) + ")",
+                          + systemErrorText(ec ? ec.value() : ENOTDIR) + ")",
                       false);
 
     const fs::file_status old = fs::status(target, ec);
     const bool oldExists = fs::exists(old);
     if (fs::is_directory(old))
-        return failed(reasonFor(EISDIR), true);
+        return failed(systemErrorText(EISDIR), true);
 
 #ifdef _WIN32
     const fs::path tmp = dir / (target.filename().string() + ".nuovo");
@@ -166,11 +140,11 @@ ArchiveWriteResult writeArchiveFile(const std::string& path, std::string_view te
     const int err = writeTemporary((dir / (target.filename().string() + ".nuovo-XXXXXX")).string(),
                                    text, mode, tmpName);
     if (err != 0)
-        return failed(reasonFor(err), oldExists);
+        return failed(systemErrorText(err), oldExists);
     if (::rename(tmpName.c_str(), target.c_str()) != 0) {
         const int renameErr = errno;
         ::unlink(tmpName.c_str());
-        return failed(reasonFor(renameErr), oldExists);
+        return failed(systemErrorText(renameErr), oldExists);
     }
     syncFolder(dir);
 #endif
