@@ -42,6 +42,11 @@ void NumberGrid::setBoxColour(int i, BoxColour c)
     boxes_[i]->setCaptionColor(c == BoxColour::Red    ? red()
                                : c == BoxColour::Blue ? blue()
                                                       : systemTextColor());
+    // A screen reader tells the colour too: the tick alone does not say
+    // whether a sign is variable or fixed.
+    boxes_[i]->setAccessibleDescription(c == BoxColour::Red    ? QStringLiteral("rosso, segno variabile")
+                                        : c == BoxColour::Blue ? QStringLiteral("blu, segno fisso")
+                                                               : QString());
 }
 
 int NumberGrid::markedCount() const

@@ -396,6 +396,15 @@ void TestWindow::accessibleNames()
         QCOMPARE(a->role(), c.role);
         QCOMPARE(a->text(QAccessible::Name), c.accessibleName);
     }
+
+    // A grid box tells its colour, which says a variable sign from a fixed one.
+    QWidget* box = control("SSCheck1(4)");
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box);
+    const QStringList described = {QStringLiteral("rosso, segno variabile"), QStringLiteral("blu, segno fisso"), QString()};
+    for (const QString& d : described) {
+        clickBox(4);
+        QCOMPARE(a->text(QAccessible::Description), d);
+    }
 }
 
 void TestWindow::menus()
