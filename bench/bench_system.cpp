@@ -39,7 +39,7 @@ void runBenchmark(benchmark::State& state, bool allShapes)
     std::int64_t columns = 0;
     RunResult last;
     for (auto _ : state) {
-        last = runSystem(signs, archive, settings, {}, state.range(0) != 0);
+        last = runSystem(signs, archive, settings, {}, static_cast<VectorSet>(state.range(0)));
         columns += last.taken;
     }
     if (last.taken != 7888725)
@@ -50,11 +50,12 @@ void runBenchmark(benchmark::State& state, bool allShapes)
 }
 
 void BM_RunNoShapes(benchmark::State& state) { runBenchmark(state, false); }
-// Argument 0: baseline instructions only; 1: AVX2 where the processor has it.
-BENCHMARK(BM_RunNoShapes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Argument 0: baseline instructions only; 1: up to AVX2; 2: up to AVX-512,
+// each where the processor has it.
+BENCHMARK(BM_RunNoShapes)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RunAllShapes(benchmark::State& state) { runBenchmark(state, true); }
-BENCHMARK(BM_RunAllShapes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RunAllShapes)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The run's own walk: sweeps of the climbing position over a base column.
 void BM_Enumeration(benchmark::State& state)

@@ -104,10 +104,22 @@ __attribute__((target("avx2"))) int kernelAvx2(const Slice* slices, int blocks, 
     return anyOutside<V4, Lo, Hi>(slices, blocks, n);
 }
 
-bool haveWideVectors()
+// The same with AVX-512's three-input logic on the same 256-bit vectors:
+// the adders take half the instructions.
+template <int Lo, int Hi>
+__attribute__((target("avx2,avx512f,avx512vl"))) int kernelAvx512(const Slice* slices, int blocks, const int* n)
+{
+    return anyOutside<V4, Lo, Hi>(slices, blocks, n);
+}
+
+VectorSet available(VectorSet widest)
 {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
+    if (widest >= VectorSet::Avx512 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl"))
+        return VectorSet::Avx512;
+    if (widest >= VectorSet::Avx2 && __builtin_cpu_supports("avx2"))
+        return VectorSet::Avx2;
+    return VectorSet::Baseline;
 }
 #else
 // Other processors: the same kernel with wider generic vectors.
@@ -117,28 +129,45 @@ int kernelAvx2(const Slice* slices, int blocks, const int* n)
     return anyOutside<V4, Lo, Hi>(slices, blocks, n);
 }
 
-bool haveWideVectors() { return false; }
+template <int Lo, int Hi>
+int kernelAvx512(const Slice* slices, int blocks, const int* n)
+{
+    return anyOutside<V4, Lo, Hi>(slices, blocks, n);
+}
+
+VectorSet available(VectorSet) { return VectorSet::Baseline; }
 #endif
 
+template <int Lo, int Hi>
+Kernel kernelFor(VectorSet set)
+{
+    switch (set) {
+    case VectorSet::Avx512: return &kernelAvx512<Lo, Hi>;
+    case VectorSet::Avx2: return &kernelAvx2<Lo, Hi>;
+    case VectorSet::Baseline: break;
+    }
+    return &kernelBase<Lo, Hi>;
+}
+
 template <int Lo, int... Hi>
-Kernel pickRow(int hi, bool wide, std::integer_sequence<int, Hi...>)
+Kernel pickRow(int hi, VectorSet set, std::integer_sequence<int, Hi...>)
 {
     Kernel k = nullptr;
-    ((hi == Hi ? (k = wide ? &kernelAvx2<Lo, Hi> : &kernelBase<Lo, Hi>, 0) : 0), ...);
+    ((hi == Hi ? (k = kernelFor<Lo, Hi>(set), 0) : 0), ...);
     return k;
 }
 
 template <int... Lo>
-Kernel pick(int lo, int hi, bool wide, std::integer_sequence<int, Lo...>)
+Kernel pick(int lo, int hi, VectorSet set, std::integer_sequence<int, Lo...>)
 {
     Kernel k = nullptr;
-    ((lo == Lo ? (k = pickRow<Lo>(hi, wide, std::make_integer_sequence<int, 9>{}), 0) : 0), ...);
+    ((lo == Lo ? (k = pickRow<Lo>(hi, set, std::make_integer_sequence<int, 9>{}), 0) : 0), ...);
     return k;
 }
 
 } // namespace
 
-ArchiveTest::ArchiveTest(std::span<const Column> archive, int lo, int hi, bool allowWideVectors)
+ArchiveTest::ArchiveTest(std::span<const Column> archive, int lo, int hi, VectorSet widest)
 {
     if (archive.empty())
         return; // Mode::Never
@@ -166,8 +195,7 @@ ArchiveTest::ArchiveTest(std::span<const Column> archive, int lo, int hi, bool a
                 block[n - 1].w[word] |= bit;
         block[kNumbers].w[word] |= bit;
     }
-    const bool wide = allowWideVectors && haveWideVectors();
-    kernel_ = pick(lo, hi, wide, std::make_integer_sequence<int, kColumnSize + 1>{});
+    kernel_ = pick(lo, hi, available(widest), std::make_integer_sequence<int, kColumnSize + 1>{});
 }
 
 } // namespace trelivo

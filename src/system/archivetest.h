@@ -7,6 +7,7 @@
 // holds it) and the shared counts of 128 or 256 coupons are added at once.
 
 #include "common/numbers.h"
+#include "system/vectorset.h"
 
 #include <bit>
 #include <cstdint>
@@ -18,8 +19,8 @@ namespace trelivo {
 class ArchiveTest {
 public:
     ArchiveTest() = default;
-    // allowWideVectors: use the AVX2 kernel when the processor has it.
-    ArchiveTest(std::span<const Column> archive, int lo, int hi, bool allowWideVectors);
+    // `widest` caps the kernel's instruction set.
+    ArchiveTest(std::span<const Column> archive, int lo, int hi, VectorSet widest);
 
     // False for an empty archive: there is no coupon to fail against.
     bool fails(std::uint32_t column) const { return failingCoupon(column) >= 0; }

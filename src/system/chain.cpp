@@ -23,7 +23,7 @@ void fillBounds(std::array<std::uint32_t, N>& table, int lo, int hi, int step)
 } // namespace
 
 FilterChain::FilterChain(const FilterSettings& settings, std::span<const Column> archive,
-                         bool allowWideVectors)
+                         VectorSet widest)
     : t_(new Tables)
 {
     const Limiti& f = settings.limitifiltri;
@@ -46,7 +46,7 @@ FilterChain::FilterChain(const FilterSettings& settings, std::span<const Column>
         fillBounds(t_->confprec, f[ConfprecMin], f[ConfprecMax], StepConfprec);
         fillBounds(t_->quintine, f[QuintineMin], f[QuintineMax], StepQuintine);
     }
-    t_->archive = ArchiveTest(archive, f[ComuniMin], f[ComuniMax], allowWideVectors);
+    t_->archive = ArchiveTest(archive, f[ComuniMin], f[ComuniMax], widest);
 
     LaneBounds& b = t_->lanes;
     for (int z = 0; z < 4; ++z) {
@@ -75,7 +75,7 @@ FilterChain::FilterChain(const FilterSettings& settings, std::span<const Column>
     b.gapHiOr = t_->vuotiAboveHi.orMask;
     b.gapHiAnd = t_->vuotiAboveHi.andMask;
     b.gapHiShifts = t_->vuotiAboveHi.shifts;
-    t_->laneKernel = laneKernel(allowWideVectors);
+    t_->laneKernel = laneKernel(widest);
 
     for (int i = 0; i < 1024; ++i) {
         const RunCounters r{i & 7, (i >> 3) & 3, (i >> 5) & 3, i >> 7};

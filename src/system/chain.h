@@ -15,6 +15,7 @@
 
 #include "common/numbers.h"
 #include "system/settings.h"
+#include "system/vectorset.h"
 
 #include <array>
 #include <cstdint>
@@ -44,11 +45,10 @@ struct RunResult {
 // arguments may go away after construction.
 class FilterChain {
 public:
-    // allowWideVectors = false keeps the whole-archive test and the run's
-    // lane kernel on the baseline instruction set even where AVX2 is there
-    // (tests compare the two).
+    // `widest` caps the instruction set of the whole-archive test and of the
+    // run's lane kernel (tests compare them all).
     FilterChain(const FilterSettings& settings, std::span<const Column> archive,
-                bool allowWideVectors = true);
+                VectorSet widest = VectorSet::Avx512);
     ~FilterChain();
     FilterChain(const FilterChain&) = delete;
     FilterChain& operator=(const FilterChain&) = delete;

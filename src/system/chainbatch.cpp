@@ -41,7 +41,7 @@ using Bytes = std::uint8_t __attribute__((vector_size(16)));
 
 } // namespace
 
-LaneKernel laneKernel(bool)
+LaneKernel laneKernel(VectorSet)
 {
     return &base::kernel;
 }
@@ -95,12 +95,68 @@ using B = std::int8_t __attribute__((vector_size(32)));
 
 #pragma GCC pop_options
 
+#pragma GCC push_options
+#pragma GCC target("avx2,avx512f,avx512bw,avx512vl,avx512cd,avx512vpopcntdq,avx512bitalg")
+
+namespace avx512 {
+
+using U = std::uint32_t __attribute__((vector_size(64)));
+using I = std::int32_t __attribute__((vector_size(64)));
+using B = std::int8_t __attribute__((vector_size(64)));
+
+[[gnu::always_inline]] inline U shuffleBytes(U table, U indices)
+{
+    return (U)_mm512_shuffle_epi8((__m512i)table, (__m512i)indices);
+}
+
+[[gnu::always_inline]] inline bool everyLaneSet(U v)
+{
+    return _mm512_test_epi32_mask((__m512i)v, (__m512i)v) == 0xFFFF;
+}
+
+#define TRELIVO_LANE_COUNTS 1
+
+[[gnu::always_inline]] inline U byteCounts(U x)
+{
+    return (U)_mm512_popcnt_epi8((__m512i)x);
+}
+
+[[gnu::always_inline]] inline U popcount(U x)
+{
+    return (U)_mm512_popcnt_epi32((__m512i)x);
+}
+
+// A shift by the leading-zero count; 32 (for 0) shifts everything out.
+[[gnu::always_inline]] inline U smear(U x)
+{
+    return (U)_mm512_maskz_srlv_epi32(0xFFFF, _mm512_set1_epi32(-1), _mm512_lzcnt_epi32((__m512i)x));
+}
+
+#include "system/chainlanes.inc"
+
+#undef TRELIVO_LANE_COUNTS
+
+} // namespace avx512
+
+#pragma GCC pop_options
+
+bool haveLaneCounts()
+{
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
+        && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512cd")
+        && __builtin_cpu_supports("avx512vpopcntdq") && __builtin_cpu_supports("avx512bitalg");
+}
+
 } // namespace
 
-LaneKernel laneKernel(bool allowWideVectors)
+LaneKernel laneKernel(VectorSet widest)
 {
     __builtin_cpu_init();
-    return allowWideVectors && __builtin_cpu_supports("avx2") ? &wide::kernel : &base::kernel;
+    if (widest >= VectorSet::Avx512 && haveLaneCounts())
+        return &avx512::kernel;
+    if (widest >= VectorSet::Avx2 && __builtin_cpu_supports("avx2"))
+        return &wide::kernel;
+    return &base::kernel;
 }
 
 #endif

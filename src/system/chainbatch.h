@@ -2,12 +2,14 @@
 
 // The column-only steps of the chain for many columns at once, in the lanes
 // of vector registers (four with the baseline instruction set, eight with
-// AVX2). Gives for each column its failure word (steps 1 to 10) and the
+// AVX2, sixteen with AVX-512). Gives for each column its failure word (steps 1 to 10) and the
 // packed run-shape counters, from which the run takes the shape's category;
 // the run then takes the first failing step and sends the survivors to the
 // archive test, one column at a time and in order. Once every lane has
 // failed by the shape step, the sum and the interruptions are not computed:
 // only the first failing step counts.
+
+#include "system/vectorset.h"
 
 #include <array>
 #include <cstdint>
@@ -37,6 +39,6 @@ struct LaneBounds {
 using LaneKernel = void (*)(const LaneBounds& b, const std::uint32_t* columns, int n,
                             std::uint32_t* fail, std::uint32_t* shape);
 
-LaneKernel laneKernel(bool allowWideVectors);
+LaneKernel laneKernel(VectorSet widest);
 
 } // namespace trelivo::detail

@@ -73,12 +73,12 @@ int settle(const FilterChain::Tables& t, const std::uint32_t* columns, const std
 } // namespace
 
 RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive,
-                    const FilterSettings& settings, const ProgressFn& progress, bool allowWideVectors)
+                    const FilterSettings& settings, const ProgressFn& progress, VectorSet widest)
 {
     RunResult r;
     r.colris.reserve(kAcceptedLimit + 1);
     const ColumnAssembler assembler(signs);
-    const FilterChain chain(settings, archive, allowWideVectors);
+    const FilterChain chain(settings, archive, widest);
     const FilterChain::Tables& tables = chain.tables();
     const int nsv = static_cast<int>(signs.variable.size());
     const int k = kColumnSize - static_cast<int>(signs.fixed.size());

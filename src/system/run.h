@@ -26,10 +26,10 @@ constexpr std::int64_t kProgressInterval = 1 << 16;
 // settings. Each column has the fixed signs and 8 - fixed.size() variable
 // signs; a system with more than 8 fixed signs takes no column, one with
 // exactly 8 takes the single column of the fixed signs.
-// allowWideVectors = false keeps the run on the baseline instruction set
-// even where AVX2 is there (tests compare the two).
+// `widest` caps the instruction set of the run's vector kernels (tests
+// compare them all).
 RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive,
                     const FilterSettings& settings, const ProgressFn& progress = {},
-                    bool allowWideVectors = true);
+                    VectorSet widest = VectorSet::Avx512);
 
 } // namespace trelivo

@@ -246,6 +246,20 @@ private:
     std::mt19937 rng_;
 };
 
+// Every kernel the engine has; those the processor lacks fall back to a
+// narrower one.
+constexpr VectorSet kVectorSets[] = {VectorSet::Baseline, VectorSet::Avx2, VectorSet::Avx512};
+
+std::string nameOf(VectorSet v)
+{
+    switch (v) {
+    case VectorSet::Baseline: return " baseline";
+    case VectorSet::Avx2: return " avx2";
+    case VectorSet::Avx512: return " avx512";
+    }
+    return " ?";
+}
+
 void expectSameRun(const RunResult& fast, const RunResult& plain, const std::string& what)
 {
     EXPECT_EQ(fast.taken, plain.taken) << what;
@@ -261,18 +275,18 @@ TEST(RunSystem, AgreesWithThePlainRunOnRandomSystems)
     for (int i = 0; i < 400; ++i) {
         const Scenario s = g.scenario();
         const RunResult plain = referenceRun(s.signs, s.archive, s.settings);
-        for (const bool wide : {false, true}) {
-            const RunResult fast = runSystem(s.signs, s.archive, s.settings, {}, wide);
-            expectSameRun(fast, plain, describe(s) + (wide ? " wide" : " baseline"));
+        for (const VectorSet v : kVectorSets) {
+            const RunResult fast = runSystem(s.signs, s.archive, s.settings, {}, v);
+            expectSameRun(fast, plain, describe(s) + nameOf(v));
         }
         if (HasFailure())
             return;
     }
 }
 
-// Both whole-archive kernels (the wide one only where the processor has it)
-// against the plain chain, column by column, with archive bounds that make
-// that step decide.
+// Every whole-archive kernel (the wider ones only where the processor has
+// them) against the plain chain, column by column, with archive bounds that
+// make that step decide.
 TEST(RunSystem, ChainAgreesColumnByColumnOnBothKernels)
 {
     Generator g(7);
@@ -281,12 +295,12 @@ TEST(RunSystem, ChainAgreesColumnByColumnOnBothKernels)
         s.settings.formeammesse.fill(true);
         s.settings.limitifiltri[ComuniMin] = g.below(3);
         s.settings.limitifiltri[ComuniMax] = 2 + g.below(5);
-        for (const bool wide : {false, true}) {
-            const FilterChain chain(s.settings, s.archive, wide);
+        for (const VectorSet v : kVectorSets) {
+            const FilterChain chain(s.settings, s.archive, v);
             for (int j = 0; j < 200; ++j) {
                 const Column c = g.column();
                 ASSERT_EQ(chain.judge(columnMask(c)), referenceCategory(c, s.archive, s.settings))
-                    << describe(s) << (wide ? " wide" : " baseline");
+                    << describe(s) << nameOf(v);
             }
         }
     }
@@ -302,11 +316,11 @@ TEST(RunSystem, StopsAtTheFiveHundredAndFirstAcceptedColumn)
         const RunResult plain = referenceRun(signs, archive, open);
         EXPECT_TRUE(plain.stopped);
         EXPECT_LT(plain.taken, coltot(14, 8));
-        for (const bool wide : {false, true}) {
+        for (const VectorSet v : kVectorSets) {
             std::pair<std::int64_t, int> lastProgress{};
             const RunResult fast = runSystem(signs, archive, open, [&](std::int64_t taken, int colfin) {
                 lastProgress = {taken, colfin};
-            }, wide);
+            }, v);
             expectSameRun(fast, plain, archive.empty() ? "empty archive" : "one coupon");
             // The window's last refresh shows where the run stopped.
             EXPECT_EQ(lastProgress, (std::pair<std::int64_t, int>{plain.taken, 501}));
