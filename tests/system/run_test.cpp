@@ -287,7 +287,7 @@ TEST(RunSystem, AgreesWithThePlainRunOnRandomSystems)
 // Every whole-archive kernel (the wider ones only where the processor has
 // them) against the plain chain, column by column, with archive bounds that
 // make that step decide.
-TEST(RunSystem, ChainAgreesColumnByColumnOnBothKernels)
+TEST(RunSystem, ChainAgreesColumnByColumnOnEveryKernel)
 {
     Generator g(7);
     for (int i = 0; i < 300; ++i) {
