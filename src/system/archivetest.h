@@ -49,6 +49,12 @@ public:
         return common < lo_ || common > hi_;
     }
 
+    // Whether a column's outcome depends on the coupons at all, and the
+    // bounds of its common counts.
+    bool testsCoupons() const { return mode_ == Mode::Test; }
+    int lo() const { return lo_; }
+    int hi() const { return hi_; }
+
     // Coupons per block of the slices.
     static constexpr int kBlock = 256;
     struct alignas(32) Slice {

@@ -76,6 +76,8 @@ FilterChain::FilterChain(const FilterSettings& settings, std::span<const Column>
     b.gapHiAnd = t_->vuotiAboveHi.andMask;
     b.gapHiShifts = t_->vuotiAboveHi.shifts;
     t_->laneKernel = laneKernel(widest);
+    if (t_->archive.testsCoupons())
+        t_->recentKernel = recentKernel(widest);
 
     for (int i = 0; i < 1024; ++i) {
         const RunCounters r{i & 7, (i >> 3) & 3, (i >> 5) & 3, i >> 7};

@@ -41,6 +41,8 @@ using Bytes = std::uint8_t __attribute__((vector_size(16)));
 
 } // namespace
 
+RecentKernel recentKernel(VectorSet) { return nullptr; }
+
 LaneKernel laneKernel(VectorSet)
 {
     return &base::kernel;
@@ -136,6 +138,26 @@ using B = std::int8_t __attribute__((vector_size(64)));
 
 #undef TRELIVO_LANE_COUNTS
 
+void recent(const std::uint32_t* columns, int n, std::uint32_t* fail, const std::uint32_t* coupons,
+            int count, int lo, int hi)
+{
+    const __m512i loV = _mm512_set1_epi32(lo);
+    const __m512i hiV = _mm512_set1_epi32(hi);
+    for (int i = 0; i < n; i += 16) {
+        const __mmask16 live = n - i >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << (n - i)) - 1);
+        const __m512i m = _mm512_maskz_loadu_epi32(live, columns + i);
+        const __m512i f = _mm512_maskz_loadu_epi32(live, fail + i);
+        const __mmask16 open = _mm512_mask_testn_epi32_mask(live, f, f);
+        __mmask16 bad = 0;
+        for (int k = 0; k < count && bad != open; ++k) {
+            const __m512i common = _mm512_popcnt_epi32(_mm512_and_si512(m, _mm512_set1_epi32(static_cast<int>(coupons[k]))));
+            bad |= _mm512_mask_cmplt_epi32_mask(open, common, loV) | _mm512_mask_cmpgt_epi32_mask(open, common, hiV);
+        }
+        if (bad != 0)
+            _mm512_mask_storeu_epi32(fail + i, bad, _mm512_set1_epi32(1 << kStepRecentArchive));
+    }
+}
+
 } // namespace avx512
 
 #pragma GCC pop_options
@@ -148,6 +170,12 @@ bool haveLaneCounts()
 }
 
 } // namespace
+
+RecentKernel recentKernel(VectorSet widest)
+{
+    __builtin_cpu_init();
+    return widest >= VectorSet::Avx512 && haveLaneCounts() ? &avx512::recent : nullptr;
+}
 
 LaneKernel laneKernel(VectorSet widest)
 {

@@ -41,4 +41,26 @@ using LaneKernel = void (*)(const LaneBounds& b, const std::uint32_t* columns, i
 
 LaneKernel laneKernel(VectorSet widest);
 
+// The bit of a failure word that says the whole-archive step fails against
+// a recent coupon (above every step's bit).
+constexpr int kStepRecentArchive = 16;
+
+// How many of the coupons that rejected the last columns a run keeps for
+// the recent kernel.
+constexpr int kRecentCoupons = 16;
+
+// The whole-archive step of a run tried first against the coupons that
+// rejected recent columns, sixteen columns at a time: sets bit
+// kStepRecentArchive in fail[i] of every column i < n that failed no earlier
+// step and shares fewer than lo or more than hi numbers with one of
+// coupons[0..count - 1]. Which coupon fails makes no difference, so this
+// changes no count; the columns it leaves go on to the whole archive. Only
+// where the lanes count bits in one instruction (elsewhere the run's own
+// check of the last two coupons, one column at a time, is cheaper):
+// recentKernel gives null there.
+using RecentKernel = void (*)(const std::uint32_t* columns, int n, std::uint32_t* fail,
+                              const std::uint32_t* coupons, int count, int lo, int hi);
+
+RecentKernel recentKernel(VectorSet widest);
+
 } // namespace trelivo::detail

@@ -22,13 +22,17 @@ enum Step : int {
     StepZona1, StepZona2, StepZona3, StepZona4, StepPari, StepEguali, StepSpeculari,
     StepConfprec, StepQuintine, StepVuoti, StepForma, StepSomma,
     StepIntsing, StepIntdopp, StepInttrip, StepIntquad,
+    // Not a step of its own: the whole-archive step already failed against
+    // one of the run's recent coupons (see RecentKernel).
+    StepRecentArchive,
 };
-
-constexpr int kCategoryOfStep[] = {
-    0, 1, 2, 3, 18, 4, 5, 20, 21, 23, /* forma: by class */ -1, 19, 15, 16, 17, 17,
-};
+static_assert(StepRecentArchive == kStepRecentArchive);
 
 constexpr int kCategoryArchive = 22;
+
+constexpr int kCategoryOfStep[] = {
+    0, 1, 2, 3, 18, 4, 5, 20, 21, 23, /* forma: by class */ -1, 19, 15, 16, 17, 17, kCategoryArchive,
+};
 constexpr int kCategoryOtherShapes = 14;
 
 // The run-shape counters packed into a table index; every counter fits
@@ -110,6 +114,8 @@ struct FilterChain::Tables {
     // The same column-only steps for many columns at once.
     detail::LaneBounds lanes;
     detail::LaneKernel laneKernel = nullptr;
+    // Null unless the archive step tests coupons and the lanes have bit counts.
+    detail::RecentKernel recentKernel = nullptr;
 };
 
 namespace detail {

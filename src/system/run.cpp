@@ -25,10 +25,15 @@ bool store(std::uint32_t column, RunResult& r)
     return ++r.colfin > kAcceptedLimit;
 }
 
-// The two coupons that last rejected a column in the whole-archive step.
+// The two coupons that last rejected a column in the whole-archive step,
+// and the last kRecentCoupons for the recent kernel (a ring; the oldest is
+// replaced).
 struct RecentFailures {
     std::uint32_t coupon[2] = {};
     int count = 0;
+    std::uint32_t ring[detail::kRecentCoupons] = {};
+    int ringCount = 0;
+    int ringNext = 0;
 };
 
 bool archiveFails(const ArchiveTest& archive, std::uint32_t column, RecentFailures& recent)
@@ -42,6 +47,9 @@ bool archiveFails(const ArchiveTest& archive, std::uint32_t column, RecentFailur
     recent.coupon[1] = recent.coupon[0];
     recent.coupon[0] = archive.coupon(j);
     recent.count = std::min(recent.count + 1, 2);
+    recent.ring[recent.ringNext] = recent.coupon[0];
+    recent.ringNext = (recent.ringNext + 1) % detail::kRecentCoupons;
+    recent.ringCount = std::min(recent.ringCount + 1, detail::kRecentCoupons);
     return true;
 }
 
@@ -94,6 +102,9 @@ RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive,
     // out of line, while the sweeps' short loop is inlined into the walk.
     auto flush = [&]() __attribute__((noinline)) {
         tables.laneKernel(tables.lanes, batch, pending, fail, shape);
+        if (tables.recentKernel)
+            tables.recentKernel(batch, pending, fail, recent.ring, recent.ringCount, tables.archive.lo(),
+                                tables.archive.hi());
         taken += settle(tables, batch, fail, shape, pending, banks, recent, r);
         pending = 0;
         return r.stopped;

@@ -284,6 +284,25 @@ TEST(RunSystem, AgreesWithThePlainRunOnRandomSystems)
     }
 }
 
+// The same with archive bounds that make the whole-archive step decide for
+// most columns: the run's shortcuts through recently failing coupons must
+// not change a count.
+TEST(RunSystem, AgreesWithThePlainRunWhenTheArchiveDecides)
+{
+    Generator g(31);
+    for (int i = 0; i < 150; ++i) {
+        Scenario s = g.scenario();
+        s.settings.formeammesse.fill(true);
+        s.settings.limitifiltri[ComuniMin] = g.below(3);
+        s.settings.limitifiltri[ComuniMax] = 2 + g.below(4);
+        const RunResult plain = referenceRun(s.signs, s.archive, s.settings);
+        for (const VectorSet v : kVectorSets)
+            expectSameRun(runSystem(s.signs, s.archive, s.settings, {}, v), plain, describe(s) + nameOf(v));
+        if (HasFailure())
+            return;
+    }
+}
+
 // Every whole-archive kernel (the wider ones only where the processor has
 // them) against the plain chain, column by column, with archive bounds that
 // make that step decide.
