@@ -144,20 +144,6 @@ namespace detail {
     return t.archive.fails(m) ? kCategoryArchive : kAccepted;
 }
 
-// The verdict on a column from its lane results (failure word without the
-// shape step, packed shape counters): the same as judgeColumn.
-[[gnu::always_inline]] inline int finishColumn(const FilterChain::Tables& t, std::uint32_t m,
-                                               std::uint32_t fail, int shape)
-{
-    const int forma = t.forma[shape];
-    fail |= std::uint32_t{forma != kAccepted} << StepForma;
-    if (fail != 0) {
-        const int step = std::countr_zero(fail);
-        return step == StepForma ? forma : kCategoryOfStep[step];
-    }
-    return t.archive.fails(m) ? kCategoryArchive : kAccepted;
-}
-
 } // namespace detail
 
 } // namespace trelivo
