@@ -56,6 +56,12 @@ public:
     {
         return std::nullopt;
     }
+    std::optional<QString> openFile(const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> saveFile(const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
+    int runDialog(QDialog&) override { return 0; }
 };
 
 class NoPrinter : public LinePrinter {

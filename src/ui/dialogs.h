@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class QDialog;
+
 namespace trelivo {
 
 // The window's modal message boxes and its input box. The window gets one
@@ -29,6 +31,18 @@ public:
     // Input box: returns std::nullopt when cancelled.
     virtual std::optional<QString> inputBox(const QString& prompt, const QString& title,
                                             const QString& proposed) = 0;
+
+    // File choices: the full path chosen, or std::nullopt when cancelled.
+    // `filter` is in Qt's form ("Testo (*.txt);;CSV (*.csv)"); the folder
+    // last used in the session is offered first. saveFile proposes
+    // `proposedName` and asks before overwriting an existing file.
+    virtual std::optional<QString> openFile(const QString& title, const QString& filter) = 0;
+    virtual std::optional<QString> saveFile(const QString& title, const QString& filter,
+                                            const QString& proposedName) = 0;
+
+    // Runs a dialog of the tool commands modally and returns its result
+    // (QDialog::Accepted or Rejected). Tests drive the real dialog instead.
+    virtual int runDialog(QDialog& dialog) = 0;
 };
 
 } // namespace trelivo

@@ -229,6 +229,8 @@ void Form1::buildMenus()
 
     QMenu* m6 = menu("MENU6", QStringLiteral("FILTRI "));
     FL1_ = item(m6, "FL1", QStringLiteral("FILTRAGGIO  ARCHIVIO"), [this] { filtraggioArchivio(); });
+
+    buildToolsMenu();
 }
 
 // ---------------------------------------------------------------- list helpers

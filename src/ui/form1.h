@@ -34,6 +34,12 @@ class StatsPanel;
 //                      archive modes, FINE
 //   form1_run.cpp      ELABORA and its closing steps
 //   form1_stats.cpp    FILTRAGGIO  ARCHIVIO and the category reports
+//   form1_tools.cpp    the STRUMENTI menu; its commands live beside it:
+//   form1_tools_io.cpp       import of draw files, export, filter presets
+//   form1_tools_filters.cpp  back-test, charts, proposed bounds
+//   form1_tools_play.cpp     reduction with a guarantee, check of winnings
+//   form1_tools_preview.cpp  the live preview of the filters
+// Their dialogs and tool windows are in src/ui/tools/.
 class Form1 : public QMainWindow {
     Q_OBJECT
 
@@ -119,6 +125,29 @@ private:
     void filtraggioArchivio();          // FL1 "FILTRAGGIO  ARCHIVIO"
     void filClick(int i);               // FIL(i)
 
+    // ---- form1_tools.cpp: the STRUMENTI menu ------------------------------------
+    void buildToolsMenu();
+
+    // ---- form1_tools_io.cpp: draws in, results and settings out ----------------
+    void importaEstrazioni();           // ST1 "IMPORTA ESTRAZIONI…"
+    void esportaColonne();              // ST2 "ESPORTA COLONNE…"
+    void copiaColonne();                // ST3 "COPIA COLONNE"
+    void esportaAnalisi();              // ST4 "ESPORTA ANALISI…"
+    void salvaFiltri();                 // ST5 "SALVA FILTRI…"
+    void caricaFiltri();                // ST6 "CARICA FILTRI…"
+
+    // ---- form1_tools_filters.cpp: choosing the filters from the past -----------
+    void verificaFiltri();              // ST7 "VERIFICA FILTRI SULL'ARCHIVIO"
+    void graficiAnalisi();              // ST8 "GRAFICI ANALISI"
+    void proponiLimiti();               // ST9 "PROPONI LIMITI…"
+
+    // ---- form1_tools_play.cpp: playing the columns -------------------------------
+    void riduzioneGarantita();          // ST10 "RIDUZIONE GARANTITA…"
+    void controlloVincite();            // ST11 "CONTROLLO VINCITE…"
+
+    // ---- form1_tools_preview.cpp: the live preview -------------------------------
+    void anteprimaFiltri();             // ST12 "ANTEPRIMA FILTRI"
+
     // ==== Services ===============================================================
     Dialogs& dialogs_;
     LinePrinter& printer_;
@@ -144,6 +173,8 @@ private:
     QAction* AG4_ = nullptr;
     QAction* CS2_ = nullptr;
     QAction* FL1_ = nullptr;
+    // MENU7 "STRUMENTI": ST1_ .. ST12_ at places 1..12 (place 0 unused).
+    std::array<QAction*, 13> ST_{};
 
     // ==== Modes (form1.cpp) =======================================================
     // "", "GIOCO", "lista-archivio", "inserimento", "correzione",
@@ -193,6 +224,14 @@ private:
     // first analysis. The analysis keeps its own coupon count here and leaves
     // TOTSK alone: an archive edit in progress must still write its list.
     AnalisiArchivio analisi;
+
+    // ==== Tools: draws in, results and settings out (form1_tools_io.cpp) ============
+
+    // ==== Tools: back-test, charts, proposed bounds (form1_tools_filters.cpp) ========
+
+    // ==== Tools: reduction, check of winnings (form1_tools_play.cpp) =================
+
+    // ==== Tools: the live preview (form1_tools_preview.cpp) ===========================
 };
 
 } // namespace trelivo

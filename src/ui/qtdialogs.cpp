@@ -1,6 +1,10 @@
 #include "ui/qtdialogs.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -94,6 +98,34 @@ std::optional<QString> QtDialogs::inputBox(const QString& prompt, const QString&
     if (!ok)
         return std::nullopt;
     return text;
+}
+
+std::optional<QString> QtDialogs::openFile(const QString& title, const QString& filter)
+{
+    const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), title,
+                                                      lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_,
+                                                      filter);
+    if (path.isEmpty())
+        return std::nullopt;
+    lastFolder_ = QFileInfo(path).absolutePath();
+    return path;
+}
+
+std::optional<QString> QtDialogs::saveFile(const QString& title, const QString& filter,
+                                           const QString& proposedName)
+{
+    const QString folder = lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_;
+    const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), title,
+                                                      QDir(folder).filePath(proposedName), filter);
+    if (path.isEmpty())
+        return std::nullopt;
+    lastFolder_ = QFileInfo(path).absolutePath();
+    return path;
+}
+
+int QtDialogs::runDialog(QDialog& dialog)
+{
+    return dialog.exec();
 }
 
 } // namespace trelivo

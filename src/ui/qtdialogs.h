@@ -2,6 +2,8 @@
 
 #include "ui/dialogs.h"
 
+#include <QString>
+
 #include <memory>
 
 class QMessageBox;
@@ -16,12 +18,20 @@ public:
     Answer message(Kind kind, const QString& text) override;
     std::optional<QString> inputBox(const QString& prompt, const QString& title,
                                     const QString& proposed) override;
+    std::optional<QString> openFile(const QString& title, const QString& filter) override;
+    std::optional<QString> saveFile(const QString& title, const QString& filter,
+                                    const QString& proposedName) override;
+    int runDialog(QDialog& dialog) override;
 
     // The box message() shows, ready but not yet shown: icon, buttons,
     // default and escape buttons of its kind, carriage returns made line breaks.
     static std::unique_ptr<QMessageBox> build(Kind kind, const QString& text, QWidget* parent = nullptr);
     // The answer that a pressed standard button stands for.
     static Answer answerOf(int standardButton);
+
+private:
+    // The folder of the latest file chosen; the next choice starts there.
+    QString lastFolder_;
 };
 
 } // namespace trelivo

@@ -425,6 +425,11 @@ void TestWindow::menus()
           {"AG4", "CANCELLAZIONE"}}},
         {"MENU3", "CONTROLLO SCHEDINE", {{"CS2", "LISTA  ARCHIVIO"}}},
         {"MENU6", "FILTRI ", {{"FL1", "FILTRAGGIO  ARCHIVIO"}}},
+        {"MENU7", "STRUMENTI",
+         {{"ST1", "IMPORTA ESTRAZIONI…"}, {"ST2", "ESPORTA COLONNE…"}, {"ST3", "COPIA COLONNE"},
+          {"ST4", "ESPORTA ANALISI…"}, {"ST5", "SALVA FILTRI…"}, {"ST6", "CARICA FILTRI…"},
+          {"ST7", "VERIFICA FILTRI SULL'ARCHIVIO"}, {"ST8", "GRAFICI ANALISI"}, {"ST9", "PROPONI LIMITI…"},
+          {"ST10", "RIDUZIONE GARANTITA…"}, {"ST11", "CONTROLLO VINCITE…"}, {"ST12", "ANTEPRIMA FILTRI"}}},
     };
 
     const QList<QAction*> bar = w->menuBar()->actions();
@@ -434,7 +439,9 @@ void TestWindow::menus()
         QVERIFY(menu);
         QCOMPARE(menu->objectName(), QString::fromLatin1(expected[m].name));
         QCOMPARE(menu->title(), QString::fromUtf8(expected[m].title));
-        const QList<QAction*> items = menu->actions();
+        // Separators only group the items.
+        QList<QAction*> items = menu->actions();
+        items.removeIf([](const QAction* a) { return a->isSeparator(); });
         QCOMPARE(items.size(), expected[m].items.size());
         for (int i = 0; i < items.size(); ++i) {
             QCOMPARE(items[i]->objectName(), QString::fromLatin1(expected[m].items[i].name));

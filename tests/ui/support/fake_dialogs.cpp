@@ -1,5 +1,6 @@
 #include "fake_dialogs.h"
 
+#include <QDialog>
 #include <QTest>
 
 namespace trelivo {
@@ -79,6 +80,35 @@ std::optional<QString> FakeDialogs::inputBox(const QString& prompt, const QStrin
         return std::nullopt;
     }
     return inputs_.dequeue();
+}
+
+std::optional<QString> FakeDialogs::openFile(const QString& title, const QString& filter)
+{
+    Call c{Kind::OkInformation, title, QString(), filter, false};
+    c.file = true;
+    calls.append(c);
+    if (files_.isEmpty()) {
+        fail(QStringLiteral("no file queued for the choice \"%1\"").arg(title));
+        return std::nullopt;
+    }
+    return files_.dequeue();
+}
+
+std::optional<QString> FakeDialogs::saveFile(const QString& title, const QString& filter,
+                                             const QString& proposedName)
+{
+    Q_UNUSED(proposedName);
+    return openFile(title, filter);
+}
+
+int FakeDialogs::runDialog(QDialog& dialog)
+{
+    calls.append(Call{Kind::OkInformation, dialog.objectName(), dialog.windowTitle(), QString(), false});
+    if (dialogs_.isEmpty()) {
+        fail(QStringLiteral("no script queued for the dialog \"%1\"").arg(dialog.objectName()));
+        return QDialog::Rejected;
+    }
+    return dialogs_.dequeue()(dialog);
 }
 
 QStringList FakeDialogs::texts() const

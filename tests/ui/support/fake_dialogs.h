@@ -7,7 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+
+class QDialog;
 
 namespace trelivo {
 
@@ -28,17 +31,28 @@ public:
         QString title;    // input box only
         QString proposed; // input box only
         bool input;
+        bool file = false; // a file choice: text is its title, proposed its filter
     };
+    // A scripted tool dialog: it gets the real dialog, may read and click
+    // it, and returns the dialog's result.
+    using DialogScript = std::function<int(QDialog&)>;
 
     QList<Call> calls;
     QStringList failures;
 
     void queue(Answer a) { answers_.enqueue(a); }
     void queueInput(std::optional<QString> text) { inputs_.enqueue(std::move(text)); }
+    // The answer of the next file choice, open or save alike.
+    void queueFile(std::optional<QString> path) { files_.enqueue(std::move(path)); }
+    void queueDialog(DialogScript script) { dialogs_.enqueue(std::move(script)); }
 
     Answer message(Kind kind, const QString& text) override;
     std::optional<QString> inputBox(const QString& prompt, const QString& title,
                                     const QString& proposed) override;
+    std::optional<QString> openFile(const QString& title, const QString& filter) override;
+    std::optional<QString> saveFile(const QString& title, const QString& filter,
+                                    const QString& proposedName) override;
+    int runDialog(QDialog& dialog) override;
 
     // The texts of every call, in order (prompts for input boxes).
     QStringList texts() const;
@@ -46,7 +60,10 @@ public:
     void clear();
 
     // Answers queued but never asked for.
-    int unusedAnswers() const { return int(answers_.size() + inputs_.size()); }
+    int unusedAnswers() const
+    {
+        return int(answers_.size() + inputs_.size() + files_.size() + dialogs_.size());
+    }
 
     // Fails the running test if a box went wrong or a queued answer was
     // never asked for; cleanup() calls it once the window is gone.
@@ -57,6 +74,8 @@ private:
 
     QQueue<Answer> answers_;
     QQueue<std::optional<QString>> inputs_;
+    QQueue<std::optional<QString>> files_;
+    QQueue<DialogScript> dialogs_;
 };
 
 } // namespace trelivo
