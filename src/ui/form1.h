@@ -217,6 +217,15 @@ private:
     std::vector<Column> colris;
     // True while the enumeration works: no user input reaches the window.
     bool inElaborazione = false;
+    // What the STRUMENTI commands work on, kept after the closing steps
+    // clear `colris`: every column the last run accepted (empty after a run
+    // stopped at the 500th column, refused or cancelled), and the columns the
+    // latest listing put into List1, in list order, with the place of each
+    // among the accepted columns (from 1). The listing is kept until the
+    // next listing, whatever List1 shows meanwhile.
+    std::vector<Column> ultimeAccettate;
+    std::vector<Column> colonneListate;
+    std::vector<int> numeriListati;
 
     // ==== Analysis state (form1_stats.cpp) ==========================================
     // The captions and report texts of the last analysis; a click on FIL(i)

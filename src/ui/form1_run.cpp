@@ -193,6 +193,7 @@ void Form1::elabora()
     colris = std::move(r.colris);
 
     if (r.stopped) {
+        ultimeAccettate.clear();
         mostraMessaggio(Dialogs::Kind::OkInformation, k500Valide);
         mostraMessaggio(Dialogs::Kind::OkStop, k500Sospesa);
         percorsoArresto();
@@ -238,6 +239,7 @@ void Form1::passiFinali()
 {
     filterPanel_->elaboraButton()->setCaption(QString::number(colfin) + QStringLiteral("ciao"));
     label1_->setText(QStringLiteral("col.risultanti ") + QString::number(colfin));
+    ultimeAccettate = colris;
 
     long long passo = 0;
     if (dialogs_.message(Dialogs::Kind::YesNoStop, kRidurre) == Dialogs::Answer::Yes) {
@@ -269,7 +271,11 @@ void Form1::passiFinali()
 
     int posizione = 0;
     bool stampate = true;
+    colonneListate.clear();
+    numeriListati.clear();
     for (long long c = 1; c <= colfin; c += passo) {
+        colonneListate.push_back(colris[std::size_t(c - 1)]);
+        numeriListati.push_back(int(c));
         const QString riga = QString::fromStdString(resultLine(int(c), colris[std::size_t(c - 1)]));
         setListEntry(posizione++, riga);
         stampate = printer_.printLine(riga) && stampate;
