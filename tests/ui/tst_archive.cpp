@@ -117,7 +117,7 @@ void TestArchive::newArchiveFromNothing()
 {
     menu("AG1");
     QVERIFY2(dialogs_->calls.isEmpty(), "no warning without a file");
-    QCOMPARE(form_->procedura(), QStringLiteral("CREAARK"));
+    QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("CREAARK"));
     QVERIFY(form_->command4()->isVisible());
     QCOMPARE(form_->command4()->text(), QStringLiteral("FINE CARICAMENTO"));
 
@@ -134,7 +134,7 @@ void TestArchive::newArchiveFromNothing()
                                         "25_26_27_28_29_30_31_32_\r\n"));
     QCOMPARE(entries(), QStringList(3, blankEntry()));
     QVERIFY(!form_->command4()->isVisible());
-    QCOMPARE(form_->procedura(), QString());
+    QCOMPARE(proceduraText(form_->procedura()), QString());
     QVERIFY2(dialogs_->calls.isEmpty(), qPrintable(dialogs_->texts().join(QLatin1Char('|'))));
 
     menu("CS2");
@@ -170,7 +170,7 @@ void TestArchive::creationWarnings()
     QCOMPARE(dialogs_->texts(), warnings.mid(0, answers.size()));
     for (const FakeDialogs::Call& c : dialogs_->calls)
         QCOMPARE(c.kind, Dialogs::Kind::OkCancelQuestionCancelDefault);
-    QCOMPARE(form_->procedura(), QStringLiteral("CREAARK"));
+    QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("CREAARK"));
     QCOMPARE(form_->command4()->isVisible(), fineShown);
     QCOMPARE(archiveBytes(), old);
     if (!fineShown) {
@@ -209,9 +209,9 @@ void TestArchive::insertionGetsTheTwoCharacterMarkerAtEntry10()
     const std::vector<Coupon> old = archiveOf(9);
     writeArchive(fileOf(old));
     menu("CS2");
-    QCOMPARE(form_->procedura(), QStringLiteral("lista-archivio"));
+    QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("lista-archivio"));
     menu("AG2");
-    QCOMPARE(form_->procedura(), QStringLiteral("inserimento"));
+    QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("inserimento"));
     QCOMPARE(form_->command4()->text(), QStringLiteral("FINE INSERIMENTO"));
 
     // A pick only copies the coupon onto the grid, as a template.
@@ -239,7 +239,7 @@ void TestArchive::correctionOfEntry12()
     writeArchive(fileOf(old));
     menu("CS2");
     menu("AG3");
-    QCOMPARE(form_->procedura(), QStringLiteral("correzione"));
+    QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("correzione"));
     QCOMPARE(form_->command4()->text(), QStringLiteral("FINE VARIAZIONI"));
 
     clickEntry(11);
@@ -274,7 +274,7 @@ void TestArchive::twoDeletionsThenAFreshListing()
     writeArchive(fileOf(old));
     menu("CS2");
     menu("AG4");
-    QCOMPARE(form_->procedura(), QStringLiteral("cancellazione"));
+    QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("cancellazione"));
     QCOMPARE(form_->command4()->text(), QStringLiteral("FINE CANCELLAZIONE"));
 
     clickEntry(3);
@@ -306,7 +306,7 @@ void TestArchive::listingInTheMiddleOfAnInsertion()
     QCOMPARE(form_->listEntry(2), listText(3, first));
 
     menu("CS2");
-    QCOMPARE(form_->procedura(), QStringLiteral("lista-archivio"));
+    QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("lista-archivio"));
     QCOMPARE(form_->statoTotsk(), 2);
     QCOMPARE(entries(), (QStringList{listText(1, old[0]), listText(2, old[1]), listText(3, first)}));
     QVERIFY(form_->command4()->isVisible());
@@ -344,7 +344,7 @@ void TestArchive::fineRefusesAListHoldingAResultLine()
     QVERIFY2(text.contains(QStringLiteral("non è stato scritto")), qPrintable(text));
     QCOMPARE(archiveBytes(), file);
     QVERIFY(form_->command4()->isVisible());
-    QCOMPARE(form_->procedura(), QStringLiteral("inserimento"));
+    QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("inserimento"));
     QCOMPARE(form_->listEntry(0), QStringLiteral("1___*__1_3_5_9_11_14_22_30"));
 
     // Listing the archive again puts it right, and FINE then writes.
@@ -392,7 +392,7 @@ void TestArchive::damagedFileOnListing()
     QVERIFY2(text.contains(QStringLiteral("CREAZIONE ARCHIVIO")), qPrintable(text));
     QCOMPARE(entries(), before);
     QCOMPARE(form_->statoTotsk(), 5);
-    QCOMPARE(form_->procedura(), QStringLiteral("inserimento"));
+    QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("inserimento"));
     QCOMPARE(archiveBytes(), file.isEmpty() ? QByteArrayLiteral("<no file>") : file);
 }
 
@@ -421,7 +421,7 @@ void TestArchive::fineWriteFailureKeepsTheOldFile()
     QCOMPARE(QDir(QFileInfo(path_).path()).entryList(QDir::Files),
              (QStringList{QStringLiteral("ARCHIVIO"), QStringLiteral("ARCHIVIO.bak")}));
     QVERIFY(form_->command4()->isVisible());
-    QCOMPARE(form_->procedura(), QStringLiteral("inserimento"));
+    QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("inserimento"));
     QCOMPARE(form_->listEntry(2), listText(3, added));
 
     // Once the disk takes it again, the same FINE writes everything.
