@@ -21,6 +21,7 @@ struct LineCase {
 };
 
 const Column k12{3, 7, 12, 15, 20, 24, 28, 32};
+const char* const kTooMany = "contiene 10 numeri: servono gli 8 dell'estrazione, al più preceduti dal suo numero";
 
 TEST(DrawLine, TheRuleOnRealLookingLines)
 {
@@ -47,10 +48,10 @@ TEST(DrawLine, TheRuleOnRealLookingLines)
         {"87;12/03/2024;3;7;12;15;20;24;28;32", k12, "12/03/2024", 87, ""},
         // Refused, each with its reason.
         {"3 7 12 15 20 24 28", {}, "", -1, "contiene 7 numeri invece di 8"},
-        {"1 2 3 4 5 6 7 8 9 10", {}, "", -1, "contiene 10 numeri: servono gli 8 dell'estrazione, al più preceduti dal suo numero"},
+        {"1 2 3 4 5 6 7 8 9 10", {}, "", -1, kTooMany},
         {"12/03/2024 3 7 12 15 20 24 28", {}, "", -1, "contiene 7 numeri invece di 8"},
         {"87 12/03/2024 3 7 12 15 20 24 28", {}, "", -1, "dopo la data contiene 7 numeri invece di 8"},
-        {"12/03/2024 87 3 7 12 15 20 24 28 32 1", {}, "", -1, "contiene 10 numeri: servono gli 8 dell'estrazione, al più preceduti dal suo numero"},
+        {"12/03/2024 87 3 7 12 15 20 24 28 32 1", {}, "", -1, kTooMany},
         {"007 03 07 12 15 20 24 28 32", k12, "", 7, ""},
         {"3 7 12 15 20 24 28 33", {}, "", -1, "il numero 33 non è tra 1 e 32"},
         {"0 7 12 15 20 24 28 32", {}, "", -1, "il numero 0 non è tra 1 e 32"},
@@ -63,7 +64,8 @@ TEST(DrawLine, TheRuleOnRealLookingLines)
         {"12/03/24 3 7 12 15 20 24 28 32", {}, "", -1, "contiene «12/03/24», che non è né un numero né una data"},
         {"3 7 12 15 20 24 28 32 ore 20:00", {}, "", -1, "contiene «ore», che non è né un numero né una data"},
         {"3.5 7 12 15 20 24 28 32", {}, "", -1, "contiene «3.5», che non è né un numero né una data"},
-        {"Estrazione 3 7 12 15 20 24 28 32", {}, "", -1, "contiene «Estrazione», che non è né un numero né una data"},
+        {"Estrazione 3 7 12 15 20 24 28 32", {}, "", -1,
+         "contiene «Estrazione», che non è né un numero né una data"},
         {"7___*_3__7__12_15_20_24_28_32_", {}, "", -1, "contiene «*», che non è né un numero né una data"},
         {"99999999999999999999 3 7 12 15 20 24 28", {}, "", -1, "il numero 99999999999999999999 non è tra 1 e 32"},
     };
@@ -112,7 +114,8 @@ TEST(DrawFile, HeadingEmptyLinesRefusalsAndEncodings)
     EXPECT_EQ(f.refused[1].line, 7);   // only the first line can be the heading
 
     // UTF-8 with its mark, LF, a lone CR; the heading holds no letter: refused.
-    const DrawFile g = parseDrawFile("\xEF\xBB\xBF" "1 2 3 4 5 6 7 8\n9 10 11 12 13 14 15 16\r17 18 19 20 21 22 23 24\n");
+    const DrawFile g
+        = parseDrawFile("\xEF\xBB\xBF" "1 2 3 4 5 6 7 8\n9 10 11 12 13 14 15 16\r17 18 19 20 21 22 23 24\n");
     EXPECT_EQ(g.draws.size(), 3u);
     EXPECT_EQ(g.headingLine, 0);
     EXPECT_TRUE(g.orderAsked());
