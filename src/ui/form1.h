@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/snapshot.h"
 #include "stats/analysis.h"
 #include "system/run.h"
 #include "ui/dialogs.h"
@@ -201,6 +202,11 @@ private:
     // entry number. From the 100th on only the latest is kept, in place 100.
     int cr = 0;
     std::array<int, 101> scelta{};
+    // The archive file as the edit in progress found it (read by LISTA
+    // ARCHIVIO, found or not by CREAZIONE ARCHIVIO): FINE replaces the file
+    // only while it still holds exactly this, so that what another window
+    // or an editor wrote meanwhile is never overwritten unseen.
+    ArchiveSnapshot archivioLetto;
 
     // ==== Run state (form1_run.cpp) =================================================
     // Counted at each ELABORA from the states in `casella`.

@@ -6,7 +6,6 @@
 #include "ui/numbergrid.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QPushButton>
 
 #include <algorithm>
@@ -41,6 +40,7 @@ void Form1::listaArchivio()
         return;
     }
     PROCEDURA = Procedura::ListaArchivio;
+    archivioLetto = archive.file;
     TOTSK = static_cast<int>(archive.coupons.size());
     // The list shows each coupon in the form the program writes, whatever
     // blanks or padding the file had, so FINE can write it back unchanged.
@@ -54,7 +54,12 @@ void Form1::listaArchivio()
 void Form1::creazioneArchivio()
 {
     PROCEDURA = Procedura::CreaArk;
-    if (QFileInfo::exists(archivePath_)) {
+    // What is there now is what FINE CARICAMENTO may replace. A file that
+    // cannot be read is still a file: the warnings are shown, and FINE
+    // reports why it cannot be compared.
+    ArchiveSnapshot found;
+    const bool unreadable = takeArchiveSnapshot(localPath(archivePath_), found) != 0;
+    if (found.exists || unreadable) {
         if (mostraMessaggio(Dialogs::Kind::OkCancelQuestionCancelDefault,
                             QStringLiteral("***  ATTEMZIONE  *** se premi OK \r l'archivio precedentemente "
                                            "creato \r sarà eliminato"))
@@ -66,6 +71,7 @@ void Form1::creazioneArchivio()
             == Dialogs::Answer::Cancel)
             return;
     }
+    archivioLetto = unreadable ? ArchiveSnapshot::of({}) : found;
     command4_->setText(QStringLiteral("FINE CARICAMENTO"));
     command4_->show();
     TOTSK = 0;
@@ -182,11 +188,12 @@ void Form1::fine()
         mostraMessaggio(Dialogs::Kind::OkStop, fromCore(text.message));
         return;
     }
-    const ArchiveWriteResult written = writeArchiveFile(localPath(archivePath_), text.text);
+    const ArchiveWriteResult written = replaceArchiveFile(localPath(archivePath_), text.text, archivioLetto);
     if (!written.ok) {
         mostraMessaggio(Dialogs::Kind::OkStop, fromCore(written.message));
         return;
     }
+    archivioLetto = ArchiveSnapshot::of(text.text);
 
     command4_->hide();
     for (int i = 0; i < TOTSK; ++i)

@@ -3,12 +3,14 @@
 
 #include "archive/lines.h"
 #include "test_files.h"
+#include "fake_printer.h"
 #include "window_test.h"
 #include "ui/form1.h"
 #include "ui/numbergrid.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QtTest>
 
@@ -88,6 +90,7 @@ private slots:
     void thousandthCouponIsRefused();
     void clicksOnEntriesThatAreNoArchiveCoupon();
     void correctionKeepsTheLatestOfManyPicks();
+    void twoWindowsOnOneArchive();
 
 private:
     void markCoupon(const Coupon& c) { markNumbers(*form_, c); }
@@ -405,16 +408,18 @@ void TestArchive::fineWriteFailureKeepsTheOldFile()
     ok();
 
     {
-        FileSizeLimit limit(10);
+        FileSizeLimit limit(file.size() + 5);   // the backup fits, the longer new file does not
         pressFine();
     }
     QCOMPARE(dialogs_->calls.size(), 1);
     QCOMPARE(dialogs_->calls[0].kind, Dialogs::Kind::OkStop);
     QCOMPARE(dialogs_->calls[0].text,
-             QStringLiteral("***  ATTENZIONE  *** l'archivio non è stato scritto: il file supera la dimensione "
-                            "consentita\rl'archivio sul disco è rimasto com'era"));
+             QStringLiteral("***  ATTENZIONE  *** l'archivio %1 non è stato scritto: il file supera la dimensione "
+                            "consentita\rl'archivio sul disco è rimasto com'era")
+                 .arg(path_));
     QCOMPARE(archiveBytes(), file);
-    QCOMPARE(QDir(QFileInfo(path_).path()).entryList(QDir::Files), QStringList{QStringLiteral("ARCHIVIO")});
+    QCOMPARE(QDir(QFileInfo(path_).path()).entryList(QDir::Files),
+             (QStringList{QStringLiteral("ARCHIVIO"), QStringLiteral("ARCHIVIO.bak")}));
     QVERIFY(form_->command4()->isVisible());
     QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("inserimento"));
     QCOMPARE(form_->listEntry(2), listText(3, added));
@@ -422,6 +427,7 @@ void TestArchive::fineWriteFailureKeepsTheOldFile()
     // Once the disk takes it again, the same FINE writes everything.
     pressFine();
     QCOMPARE(archiveBytes(), fileOf({old[0], old[1], added}));
+    QCOMPARE(archiveFileBytes(path_ + QStringLiteral(".bak")), file);
     QVERIFY(!form_->command4()->isVisible());
 }
 
@@ -501,3 +507,92 @@ void TestArchive::correctionKeepsTheLatestOfManyPicks()
 
 QTEST_MAIN(TestArchive)
 #include "tst_archive.moc"
+
+// Two windows (or an editor and a window) on one file: a FINE never writes
+// over what the other wrote after this edit started; LISTA  ARCHIVIO reads
+// the file again and the edit can be redone on it.
+void TestArchive::twoWindowsOnOneArchive()
+{
+    FakeDialogs otherDialogs;
+    FakePrinter otherPrinter;
+    Form1 other(otherDialogs, otherPrinter, path_);
+    other.setQuitHook([] { QFAIL("the program must not end here"); });
+    auto insertIn = [](Form1& form, const Coupon& c) {
+        triggerMenu(form, "AG2");
+        markNumbers(form, c);
+        clickControl(form, QStringLiteral("Command1"));
+    };
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+
+    const std::vector<Coupon> old = archiveOf(3);
+    const QByteArray file = fileOf(old);
+    writeArchive(file);
+    const QString changed = QStringLiteral("***  ATTENZIONE  *** l'archivio %1 è stato cambiato da un altro "
+                                           "programma dopo che è stato letto").arg(path_);
+
+    // Both list the file; the other window writes first.
+    menu("CS2");
+    triggerMenu(other, "CS2");
+    insertIn(other, couponNo(20));
+    clickControl(other, QStringLiteral("Command4"));
+    const QByteArray afterOther = fileOf({old[0], old[1], old[2], couponNo(20)});
+    QCOMPARE(archiveBytes(), afterOther);
+    insertIn(*form_, couponNo(21));
+    pressFine();
+    QCOMPARE(dialogs_->calls.size(), 1);
+    QCOMPARE(dialogs_->calls[0].kind, Dialogs::Kind::OkStop);
+    QVERIFY2(dialogs_->calls[0].text.startsWith(changed), qPrintable(dialogs_->calls[0].text));
+    QVERIFY2(dialogs_->calls[0].text.contains(QStringLiteral("LISTA  ARCHIVIO")), qPrintable(dialogs_->calls[0].text));
+    QCOMPARE(archiveBytes(), afterOther);
+    QVERIFY(form_->command4()->isVisible());
+
+    // Listed again, the same insertion goes on top of the other's.
+    menu("CS2");
+    insertIn(*form_, couponNo(21));
+    pressFine();
+    QCOMPARE(dialogs_->calls.size(), 1);
+    const QByteArray both = fileOf({old[0], old[1], old[2], couponNo(20), couponNo(21)});
+    QCOMPARE(archiveBytes(), both);
+
+    // An editor that changes one coupon and puts the old time back: the
+    // content decides, not the time.
+    dialogs_->clear();
+    menu("CS2");
+    const QFileInfo before(path_);
+    const QDateTime stamp = before.lastModified();
+    QByteArray edited = both;
+    edited.replace(couponText(old[1]).toLatin1(), couponText({1, 2, 3, 4, 5, 6, 7, 8}).toLatin1());
+    QVERIFY(edited != both);
+    QCOMPARE(edited.size(), both.size());
+    writeArchive(edited);
+    {
+        QFile f(path_);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+    }
+    menu("AG4");
+    clickEntry(0);
+    pressFine();
+    QCOMPARE(dialogs_->calls.size(), 1);
+    QVERIFY2(dialogs_->calls[0].text.startsWith(changed), qPrintable(dialogs_->calls[0].text));
+    QCOMPARE(archiveBytes(), edited);
+
+    // CREAZIONE ARCHIVIO found no file; another window made one meanwhile.
+    dialogs_->clear();
+    QFile::remove(path_);
+    menu("AG1");
+    triggerMenu(other, "AG1");
+    markNumbers(other, couponNo(23));
+    clickControl(other, QStringLiteral("Command1"));
+    clickControl(other, QStringLiteral("Command4"));
+    markCoupon(couponNo(24));
+    ok();
+    pressFine();
+    QCOMPARE(dialogs_->calls.size(), 1);
+    QVERIFY2(dialogs_->calls[0].text.contains(QStringLiteral("è stato creato da un altro programma")),
+             qPrintable(dialogs_->calls[0].text));
+    QCOMPARE(archiveBytes(), fileOf({couponNo(23)}));
+    QCOMPARE(otherDialogs.calls.size(), 0);
+    otherDialogs.verifyScriptDone();
+}
