@@ -5,24 +5,32 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 
-# Debian packages needed to build, test and package the programs.
-DEBS := cmake g++ make pkg-config \
-        qt6-base-dev qt6-translations-l10n \
-        libgtest-dev libgmock-dev libbenchmark-dev \
-        fonts-dejavu-core fonts-liberation poppler-utils \
-        dpkg-dev desktop-file-utils lintian
+# The cmake builds below are makes inside this make: without this every one
+# of them would announce "Entering directory" and "Leaving directory".
+MAKEFLAGS += --no-print-directory
+
+# Debian packages needed to build and run the two programs.
+RUN_DEBS := cmake g++ make pkg-config \
+            qt6-base-dev qt6-charts-dev qt6-translations-l10n libqt6svg6 \
+            fonts-dejavu-core fonts-liberation
+
+# Debian packages needed besides those to build and run the tests and the
+# benchmarks and to build and check the Debian package.
+TEST_DEBS := libgtest-dev libgmock-dev libbenchmark-dev \
+             poppler-utils dpkg-dev desktop-file-utils lintian appstream
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run run-random test bench package clean
+.PHONY: all deps deps-test configure configure-test build build-programs \
+        run run-random test bench package clean
 
 all: build
 
-# Installs only the packages that are missing; a machine with everything
-# in place runs no apt-get at all.
-deps:
+# Installs only the packages of $(1) that are missing; a machine with
+# everything in place runs no apt-get at all.
+define install_missing
 	@missing=""; \
-	for p in $(DEBS); do \
+	for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -30,23 +38,39 @@ deps:
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update && \
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
 	fi
+endef
+
+deps:
+	$(call install_missing,$(RUN_DEBS))
+
+deps-test: deps
+	$(call install_missing,$(TEST_DEBS))
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 
 configure: deps $(BUILD)/CMakeCache.txt
 
-build: configure
+# Configures again: a build folder first made by `make run`, before the test
+# tools were installed, has left the tests out and finds them now.
+configure-test: deps-test
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+
+# Only the two programs, nothing of the tests and benchmarks.
+build-programs: configure
+	cmake --build $(BUILD) -j $(JOBS) --target trelivo random
+
+build: configure-test
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: build-programs
 	$(BUILD)/src/trelivo
 
-run-random: build
+run-random: build-programs
 	$(BUILD)/src/random/random
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -2,11 +2,9 @@
 
 #include "archive/lines.h"
 #include "archive/systemerror.h"
+#include "archive/writer.h"
 
 #include <cerrno>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 namespace trelivo {
 
@@ -15,10 +13,6 @@ namespace {
 using Kind = ArchiveError::Kind;
 
 constexpr const char* kAdvice = "\run nuovo archivio si crea con CREAZIONE ARCHIVIO";
-
-// A valid archive is below 30 KB; what lies beyond this is never needed, and
-// a huge stray file must not exhaust the memory.
-constexpr std::streamsize kReadLimit = 8 << 20;
 
 bool isBlank(char ch) { return ch == ' ' || ch == '\t'; }
 bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
@@ -136,33 +130,25 @@ ArchiveReadResult parseArchive(std::string_view text)
 
 ArchiveReadResult readArchiveFile(const std::string& path)
 {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::file_status st = fs::status(path, ec);
-    if (st.type() == fs::file_type::not_found)
-        return failure(Kind::Missing, 0, "l'archivio " + path + " non esiste");
-    if (ec)
-        return failure(Kind::Unreadable, 0, "l'archivio " + path + " non si può leggere (" + systemErrorText(ec.value()) + ")");
-    if (st.type() == fs::file_type::directory)
-        return failure(Kind::Unreadable, 0, "al posto dell'archivio " + path + " c'è una cartella");
-    // A device or a pipe could block the read for ever.
-    if (st.type() != fs::file_type::regular)
-        return failure(Kind::Unreadable, 0, "l'archivio " + path + " non è un file normale");
-
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        const int err = errno;
-        return failure(Kind::Unreadable, 0,
-                       "l'archivio " + path + " non si può aprire" + (err ? " (" + systemErrorText(err) + ")" : ""));
+    const std::string shown = shownArchivePath(path);
+    ArchiveSnapshot file;
+    const int err = takeArchiveSnapshot(path, file);
+    if (err == 0 && !file.exists) {
+        ArchiveReadResult r = failure(Kind::Missing, 0, "l'archivio " + shown + " non esiste");
+        r.file = file;
+        return r;
     }
-    std::string text;
-    char chunk[1 << 16];
-    while (static_cast<std::streamsize>(text.size()) < kReadLimit && in.read(chunk, sizeof chunk).gcount() > 0)
-        text.append(chunk, static_cast<std::size_t>(in.gcount()));
-    if (in.bad())
-        return failure(Kind::Unreadable, 0, "errore nella lettura dell'archivio " + path);
-    return parseArchive(text);
+    if (err == EISDIR)
+        return failure(Kind::Unreadable, 0, "al posto dell'archivio " + shown + " c'è una cartella");
+    // A device or a pipe could block the read for ever: it is never opened.
+    if (err == EINVAL)
+        return failure(Kind::Unreadable, 0, "l'archivio " + shown + " non è un file normale");
+    if (err != 0)
+        return failure(Kind::Unreadable, 0,
+                       "l'archivio " + shown + " non si può leggere (" + systemErrorText(err) + ")");
+    ArchiveReadResult r = parseArchive(file.bytes);
+    r.file = std::move(file);
+    return r;
 }
 
 } // namespace trelivo

@@ -4,6 +4,7 @@
 // number of lines and every field are checked, and a file that fails gives
 // an error saying what is wrong and on which line, and no coupon at all.
 
+#include "archive/snapshot.h"
 #include "common/numbers.h"
 
 #include <string>
@@ -23,6 +24,9 @@ struct ArchiveReadResult {
     bool ok = false;
     std::vector<Column> coupons;   // oldest first; TOTSK = coupons.size()
     ArchiveError error;            // meaningful when !ok
+    // What readArchiveFile found at the path, whether it parses or not; the
+    // edit that starts from this reading may replace only this file.
+    ArchiveSnapshot file;
 };
 
 // The file's contents, lines ended by CR LF or by LF. What follows the last

@@ -54,4 +54,23 @@ struct FilterSettings {
 // 0..27 change nothing and return -1.
 int passofiltro(Limiti& limitifiltri, int i);
 
+// Whether value v of bound i is one its button can show: 0..5 for the
+// comparisons, zones and interruptions, 1..7 for the even count, 4..14 for
+// the largest empty stretch, 70..160 in tens for the sum.
+bool boundValueShowable(int i, int v);
+
+// Whether the panel can stand at these bounds, reached by clicks from the
+// initial ones: every value showable, and in each pair the lower bound not
+// above the upper, save the one state clicks allow with the largest empty
+// stretch, lower 5 and upper 4. Returns the index of the first bound that
+// breaks this (the lower one of a pair out of order), or -1.
+int firstUnshowableBound(const Limiti& limitifiltri);
+
+// The name a bound goes by outside the panel, from its row and role:
+// "conf.col.p. min", "ZONA 1 max", "SOM. max", "SOM. min".
+const char* boundName(int i);
+
+// The caption of run-shape box j: "SINGOLE", "UNA COPPIA", ...
+const char* shapeName(int j);
+
 } // namespace trelivo

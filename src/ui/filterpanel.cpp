@@ -163,6 +163,15 @@ void FilterPanel::boundClicked(int i)
         ff_[i]->setCaption(QString::number(v));
 }
 
+void FilterPanel::setSettings(const FilterSettings& settings)
+{
+    settings_ = settings;
+    for (int i = 0; i < kBounds; ++i)
+        ff_[i]->setCaption(QString::number(settings_.limitifiltri[i]));
+    for (int j = 0; j < kShapes; ++j)
+        fff_[j]->setChecked(settings_.formeammesse[j]);
+}
+
 void FilterPanel::shapeClicked(int j)
 {
     settings_.formeammesse[j] = fff_[j]->isChecked();

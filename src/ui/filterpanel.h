@@ -27,6 +27,12 @@ public:
     // What the filter chain reads, as the panel stands.
     const FilterSettings& settings() const { return settings_; }
 
+    // Puts whole settings on the panel, each bound on its FF(i) and each flag
+    // on its FFF(j), as the clicks that lead there would leave them. The
+    // caller has checked them with firstUnshowableBound: the panel shows
+    // what it is given.
+    void setSettings(const FilterSettings& settings);
+
 private:
     void buildBoundPanels();
     void buildShapePanels();

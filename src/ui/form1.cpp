@@ -111,7 +111,7 @@ Form1::Form1(Dialogs& dialogs, LinePrinter& printer, QString archivePath, QWidge
         layout |= c->geometry();
     resize(layout.width(), layout.height() + menuBar()->sizeHint().height());
 
-    PROCEDURA = QString();
+    PROCEDURA = Procedura::Nessuna;
     giocata = 0;
     setWindowState(windowState() | Qt::WindowMaximized);
 }
@@ -182,7 +182,10 @@ void Form1::buildLayout()
 
     connect(command1_, &QPushButton::clicked, this, [this] { command1Click(); });
     connect(command2_, &QPushButton::clicked, this, [this] { reimposta(); });
-    connect(command4_, &QPushButton::clicked, this, [this] { fine(); });
+    connect(command4_, &QPushButton::clicked, this, [this] {
+        if (gateOpen(ModeGate::Fine))
+            fine();
+    });
     new ListPicks(list1_, [this](int row) { list1Clicked(row); });
     connect(filterPanel_->elaboraButton(), &SSCommand::clicked, this, [this] { elabora(); });
     // A member-function connection, unique, so that wiring it again
@@ -212,15 +215,15 @@ void Form1::buildMenus()
     QMenu* m2 = menu("MENU2", QStringLiteral("AGGIORNAMENTO"));
     AG1_ = item(m2, "AG1", QStringLiteral("CREAZIONE ARCHIVIO"), [this] { creazioneArchivio(); });
     AG2_ = item(m2, "AG2", QStringLiteral("INSERIMENTO"), [this] {
-        if (dopoListaArchivio())
+        if (gateOpen(ModeGate::ArchiveEdit))
             inserimento();
     });
     AG3_ = item(m2, "AG3", QStringLiteral("VARIAZIONE"), [this] {
-        if (dopoListaArchivio())
+        if (gateOpen(ModeGate::ArchiveEdit))
             variazione();
     });
     AG4_ = item(m2, "AG4", QStringLiteral("CANCELLAZIONE"), [this] {
-        if (dopoListaArchivio())
+        if (gateOpen(ModeGate::ArchiveEdit))
             cancellazione();
     });
 
@@ -296,7 +299,7 @@ Dialogs::Answer Form1::mostraMessaggio(Dialogs::Kind kind, const QString& text)
 void Form1::gioco()
 {
     filterPanel_->show();
-    PROCEDURA = QStringLiteral("GIOCO");
+    PROCEDURA = Procedura::Gioco;
 }
 
 void Form1::esci()
@@ -305,35 +308,41 @@ void Form1::esci()
         quit_();
 }
 
-bool Form1::dopoListaArchivio()
+bool Form1::gateOpen(ModeGate gate)
 {
-    if (PROCEDURA == QLatin1String("lista-archivio"))
+    if (opensIn(gate, PROCEDURA))
         return true;
-    mostraMessaggio(Dialogs::Kind::OkInformation,
-                    QStringLiteral("***  ATTENZIONE  *** questa procedura può essere aperta solo dopo "
-                                   "avere eseguito la procedura LISTA ARCHIVIO"));
+    switch (gate) {
+    case ModeGate::ArchiveEdit:
+        mostraMessaggio(Dialogs::Kind::OkInformation,
+                        QStringLiteral("***  ATTENZIONE  *** questa procedura può essere aperta solo dopo "
+                                       "avere eseguito la procedura LISTA ARCHIVIO"));
+        break;
+    case ModeGate::ListClick:
+        mostraMessaggio(Dialogs::Kind::OkInformation,
+                        QStringLiteral("***  ATTENZIONE  *** la LISTA si attiva solo dopo che\r"
+                                       "che sia stata abilitata una delle operazioni \r"
+                                       "disponibili nel MENU AGIORNAMENTO"));
+        break;
+    case ModeGate::OkSystem:
+    case ModeGate::OkCoupon:
+    case ModeGate::Fine:
+        break; // refused without a word
+    }
     return false;
 }
 
 void Form1::list1Clicked(int index)
 {
-    if (PROCEDURA == QLatin1String("inserimento") || PROCEDURA == QLatin1String("correzione")
-        || PROCEDURA == QLatin1String("cancellazione")) {
+    if (gateOpen(ModeGate::ListClick))
         list1Click(index);
-        return;
-    }
-    mostraMessaggio(Dialogs::Kind::OkInformation,
-                    QStringLiteral("***  ATTENZIONE  *** la LISTA si attiva solo dopo che\r"
-                                   "che sia stata abilitata una delle operazioni \r"
-                                   "disponibili nel MENU AGIORNAMENTO"));
 }
 
 void Form1::command1Click()
 {
-    if (PROCEDURA == QLatin1String("GIOCO"))
+    if (opensIn(ModeGate::OkSystem, PROCEDURA))
         okGioco();
-    else if (PROCEDURA == QLatin1String("inserimento") || PROCEDURA == QLatin1String("correzione")
-             || PROCEDURA == QLatin1String("CREAARK"))
+    else if (opensIn(ModeGate::OkCoupon, PROCEDURA))
         okArchivio();
     controllo = QString();
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "archive/snapshot.h"
 #include "stats/analysis.h"
 #include "system/run.h"
 #include "ui/dialogs.h"
+#include "ui/modes.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -28,8 +30,9 @@ class StatsPanel;
 // while it runs; each panel widget owns the state shown on it (the grid
 // `casella`, the filter panel the bounds and run shapes). The commands live
 // in one source file per subsystem:
-//   form1.cpp          construction, layout, menus, modes and their gates,
+//   form1.cpp          construction, layout, menus, the mode gates' messages,
 //                      the grid's buttons, verifica8, ESCI
+//   modes.h            the modes, and which command works in which mode
 //   form1_archive.cpp  the archive commands, the list pick, OK in the
 //                      archive modes, FINE
 //   form1_run.cpp      ELABORA and its closing steps
@@ -48,7 +51,7 @@ public:
     ~Form1() override;
 
     // ---- Window state no control shows (read by tests) -----------------
-    const QString& procedura() const { return PROCEDURA; }
+    Procedura procedura() const { return PROCEDURA; }
     int statoGiocata() const { return giocata; }
     const QString& statoControllo() const { return controllo; }
     const QString& ultimoMessaggio() const { return messaggio; }
@@ -93,7 +96,9 @@ private:
     void buildLayout();
     void buildMenus();
     void gioco();                       // TG1 "GIOCO"
-    bool dopoListaArchivio();           // gate of INSERIMENTO, VARIAZIONE, CANCELLAZIONE
+    // True when `gate`'s command works in the current mode; otherwise shows
+    // the gate's message, if it has one, and returns false.
+    bool gateOpen(ModeGate gate);
     void list1Clicked(int index);       // gate of a click on List1
     void command1Click();               // OK, dispatched by mode
     void okGioco();                     // OK in mode "GIOCO"
@@ -110,7 +115,7 @@ private:
     void variazione();                  // AG3, called once the gate passed
     void cancellazione();               // AG4, called once the gate passed
     void list1Click(int index);         // List1 entry, called once the gate passed
-    void okArchivio();                  // OK in "inserimento", "correzione", "CREAARK"
+    void okArchivio();                  // OK in the modes that take a coupon
     void fine();                        // Command4
 
     // ---- form1_run.cpp: system run --------------------------------------------
@@ -177,9 +182,8 @@ private:
     std::array<QAction*, 13> ST_{};
 
     // ==== Modes (form1.cpp) =======================================================
-    // "", "GIOCO", "lista-archivio", "inserimento", "correzione",
-    // "cancellazione" or "CREAARK".
-    QString PROCEDURA;
+    // Which command works in which mode: opensIn() in modes.h.
+    Procedura PROCEDURA = Procedura::Nessuna;
     // 1 once OK in "GIOCO" confirmed a system; never back to 0.
     int giocata = 0;
     // Text of the latest warning, put here before it is shown.
@@ -198,6 +202,11 @@ private:
     // entry number. From the 100th on only the latest is kept, in place 100.
     int cr = 0;
     std::array<int, 101> scelta{};
+    // The archive file as the edit in progress found it (read by LISTA
+    // ARCHIVIO, found or not by CREAZIONE ARCHIVIO): FINE replaces the file
+    // only while it still holds exactly this, so that what another window
+    // or an editor wrote meanwhile is never overwritten unseen.
+    ArchiveSnapshot archivioLetto;
 
     // ==== Run state (form1_run.cpp) =================================================
     // Counted at each ELABORA from the states in `casella`.

@@ -6,7 +6,6 @@
 #include "ui/numbergrid.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QPushButton>
 
 #include <algorithm>
@@ -40,7 +39,8 @@ void Form1::listaArchivio()
         mostraMessaggio(Dialogs::Kind::OkStop, fromCore(archive.error.message));
         return;
     }
-    PROCEDURA = QStringLiteral("lista-archivio");
+    PROCEDURA = Procedura::ListaArchivio;
+    archivioLetto = archive.file;
     TOTSK = static_cast<int>(archive.coupons.size());
     // The list shows each coupon in the form the program writes, whatever
     // blanks or padding the file had, so FINE can write it back unchanged.
@@ -53,8 +53,13 @@ void Form1::listaArchivio()
 
 void Form1::creazioneArchivio()
 {
-    PROCEDURA = QStringLiteral("CREAARK");
-    if (QFileInfo::exists(archivePath_)) {
+    PROCEDURA = Procedura::CreaArk;
+    // What is there now is what FINE CARICAMENTO may replace. A file that
+    // cannot be read is still a file: the warnings are shown, and FINE
+    // reports why it cannot be compared.
+    ArchiveSnapshot found;
+    const bool unreadable = takeArchiveSnapshot(localPath(archivePath_), found) != 0;
+    if (found.exists || unreadable) {
         if (mostraMessaggio(Dialogs::Kind::OkCancelQuestionCancelDefault,
                             QStringLiteral("***  ATTEMZIONE  *** se premi OK \r l'archivio precedentemente "
                                            "creato \r sarà eliminato"))
@@ -66,6 +71,7 @@ void Form1::creazioneArchivio()
             == Dialogs::Answer::Cancel)
             return;
     }
+    archivioLetto = unreadable ? ArchiveSnapshot::of({}) : found;
     command4_->setText(QStringLiteral("FINE CARICAMENTO"));
     command4_->show();
     TOTSK = 0;
@@ -73,14 +79,14 @@ void Form1::creazioneArchivio()
 
 void Form1::inserimento()
 {
-    PROCEDURA = QStringLiteral("inserimento");
+    PROCEDURA = Procedura::Inserimento;
     command4_->setText(QStringLiteral("FINE INSERIMENTO"));
     command4_->show();
 }
 
 void Form1::variazione()
 {
-    PROCEDURA = QStringLiteral("correzione");
+    PROCEDURA = Procedura::Correzione;
     command4_->setText(QStringLiteral("FINE VARIAZIONI"));
     command4_->show();
     cr = 0;
@@ -88,7 +94,7 @@ void Form1::variazione()
 
 void Form1::cancellazione()
 {
-    PROCEDURA = QStringLiteral("cancellazione");
+    PROCEDURA = Procedura::Cancellazione;
     command4_->setText(QStringLiteral("FINE CANCELLAZIONE"));
     command4_->show();
 }
@@ -104,7 +110,7 @@ void Form1::list1Click(int index)
     if (!parseListLine(listEntry(index).toStdString(), entry, coupon))
         return;
 
-    if (PROCEDURA == QLatin1String("cancellazione")) {
+    if (PROCEDURA == Procedura::Cancellazione) {
         // Only the entries the archive stands for: deleting a leftover line
         // below them would lower TOTSK and drop the newest coupon from the
         // file.
@@ -118,7 +124,7 @@ void Form1::list1Click(int index)
     // A correction replaces entry (number - 1), so only a pick whose number
     // is its own place in the archive is taken: anything else would make OK
     // overwrite a coupon that was never picked.
-    if (PROCEDURA == QLatin1String("correzione") && (index >= TOTSK || entry != index + 1))
+    if (PROCEDURA == Procedura::Correzione && (index >= TOTSK || entry != index + 1))
         return;
     if (cr < static_cast<int>(scelta.size()) - 1)
         ++cr;
@@ -139,7 +145,7 @@ void Form1::okArchivio()
     for (int k = 0; k < kColumnSize; ++k)
         coupon[k] = marked[k];
 
-    if (PROCEDURA == QLatin1String("correzione")) {
+    if (PROCEDURA == Procedura::Correzione) {
         const int n = scelta[cr];
         if (cr == 0 || n < 1 || n > TOTSK) {
             mostraMessaggio(Dialogs::Kind::OkInformation,
@@ -182,16 +188,17 @@ void Form1::fine()
         mostraMessaggio(Dialogs::Kind::OkStop, fromCore(text.message));
         return;
     }
-    const ArchiveWriteResult written = writeArchiveFile(localPath(archivePath_), text.text);
+    const ArchiveWriteResult written = replaceArchiveFile(localPath(archivePath_), text.text, archivioLetto);
     if (!written.ok) {
         mostraMessaggio(Dialogs::Kind::OkStop, fromCore(written.message));
         return;
     }
+    archivioLetto = ArchiveSnapshot::of(text.text);
 
     command4_->hide();
     for (int i = 0; i < TOTSK; ++i)
         setListEntry(i, kBlankEntry);
-    PROCEDURA = QString();
+    PROCEDURA = Procedura::Nessuna;
 }
 
 } // namespace trelivo

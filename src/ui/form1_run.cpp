@@ -47,7 +47,7 @@ const QString kPescaPrompt = QStringLiteral("DICI QUANTE COLONNE VUOI DA QUELLE 
 const QString kPescaTitolo = QStringLiteral("PESCA CASUALE");
 const QString kPescaProposta = QStringLiteral("20");
 const QString kPescaErrata = QStringLiteral(
-    "***  ATTENZIONE  *** scrivi quante colonne vuoi con un numero intero di almeno 1");
+    "***  ATTENZIONE  *** scrivi quante colonne vuoi, con un numero intero: 1 o più");
 const QString kEsciRiprovi = QStringLiteral("ESCI  RIPROVI  o  STAMPI ?");
 
 // While the enumeration works the window takes no command: every click, key,

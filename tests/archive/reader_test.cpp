@@ -132,7 +132,7 @@ TEST(ArchiveRoundTrip, WriterThenReaderGivesTheSameCouponsInOrder)
         }
         TempFolder dir;
         const std::string path = dir.file("MIRALTO/ARCHIVIO");
-        const ArchiveWriteResult w = writeArchiveFile(path, archiveText(lines));
+        const ArchiveWriteResult w = replaceArchiveFile(path, archiveText(lines), ArchiveSnapshot::noFile());
         ASSERT_TRUE(w.ok) << w.message;
         const ArchiveReadResult r = readArchiveFile(path);
         ASSERT_TRUE(r.ok) << r.error.message;

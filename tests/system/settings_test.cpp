@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace trelivo {
@@ -51,6 +53,61 @@ TEST(Passofiltro, PartnerStatesAndCrossedBounds)
     const Limiti before = l;
     EXPECT_EQ(passofiltro(l, 28), -1);
     EXPECT_EQ(l, before);
+}
+
+// The states the panel can stand at are those clicks reach from the
+// initial bounds. Each pair moves alone, so each is explored on its own
+// and every pair of nearby values is put to the check.
+TEST(FirstUnshowableBound, AcceptsExactlyTheStatesClicksReach)
+{
+    for (int even = 0; even < kBounds; even += 2) {
+        std::set<std::pair<int, int>> reached;
+        std::vector<Limiti> todo = {kInitialLimiti};
+        reached.insert({kInitialLimiti[even], kInitialLimiti[even + 1]});
+        while (!todo.empty()) {
+            const Limiti l = todo.back();
+            todo.pop_back();
+            for (int i : {even, even + 1}) {
+                Limiti next = l;
+                passofiltro(next, i);
+                if (reached.insert({next[even], next[even + 1]}).second)
+                    todo.push_back(next);
+            }
+        }
+        const int lowest = even < SommaMax ? -2 : 50;
+        const int highest = even < SommaMax ? 16 : 180;
+        for (int a = lowest; a <= highest; ++a)
+            for (int b = lowest; b <= highest; ++b) {
+                Limiti l = kInitialLimiti;
+                l[even] = a;
+                l[even + 1] = b;
+                const bool clickable = reached.count({l[even], l[even + 1]}) > 0;
+                EXPECT_EQ(firstUnshowableBound(l) == -1, clickable)
+                    << "FF(" << even << ") = " << l[even] << ", FF(" << even + 1 << ") = " << l[even + 1];
+            }
+    }
+}
+
+TEST(FirstUnshowableBound, NamesTheFaultyBound)
+{
+    struct Case { int bound; int value; int named; };
+    const Case cases[] = {
+        {ConfprecMax, 6, ConfprecMax},   // above what the button shows
+        {Zona3Min, -1, Zona3Min},
+        {PariMin, 0, PariMin},
+        {SommaMin, 75, SommaMin},        // not a ten
+        {SommaMin, 170, SommaMin},
+        {Zona2Min, 5, Zona2Min},         // 5 above its upper 4 below
+        {SommaMax, 60, SommaMax},
+    };
+    for (const Case& c : cases) {
+        Limiti l = kInitialLimiti;
+        l[c.bound] = c.value;
+        if (c.bound == Zona2Min)
+            l[Zona2Max] = 4;
+        EXPECT_EQ(firstUnshowableBound(l), c.named) << "FF(" << c.bound << ") = " << c.value;
+    }
+    EXPECT_EQ(firstUnshowableBound(kInitialLimiti), -1);
 }
 
 } // namespace

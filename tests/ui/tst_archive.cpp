@@ -3,12 +3,14 @@
 
 #include "archive/lines.h"
 #include "test_files.h"
+#include "fake_printer.h"
 #include "window_test.h"
 #include "ui/form1.h"
 #include "ui/numbergrid.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QtTest>
 
@@ -88,6 +90,7 @@ private slots:
     void thousandthCouponIsRefused();
     void clicksOnEntriesThatAreNoArchiveCoupon();
     void correctionKeepsTheLatestOfManyPicks();
+    void twoWindowsOnOneArchive();
 
 private:
     void markCoupon(const Coupon& c) { markNumbers(*form_, c); }
@@ -114,7 +117,7 @@ void TestArchive::newArchiveFromNothing()
 {
     menu("AG1");
     QVERIFY2(dialogs_->calls.isEmpty(), "no warning without a file");
-    QCOMPARE(form_->procedura(), QStringLiteral("CREAARK"));
+    QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("CREAARK"));
     QVERIFY(form_->command4()->isVisible());
     QCOMPARE(form_->command4()->text(), QStringLiteral("FINE CARICAMENTO"));
 
@@ -131,7 +134,7 @@ void TestArchive::newArchiveFromNothing()
                                         "25_26_27_28_29_30_31_32_\r\n"));
     QCOMPARE(entries(), QStringList(3, blankEntry()));
     QVERIFY(!form_->command4()->isVisible());
-    QCOMPARE(form_->procedura(), QString());
+    QCOMPARE(proceduraText(form_->procedura()), QString());
     QVERIFY2(dialogs_->calls.isEmpty(), qPrintable(dialogs_->texts().join(QLatin1Char('|'))));
 
     menu("CS2");
@@ -167,7 +170,7 @@ void TestArchive::creationWarnings()
     QCOMPARE(dialogs_->texts(), warnings.mid(0, answers.size()));
     for (const FakeDialogs::Call& c : dialogs_->calls)
         QCOMPARE(c.kind, Dialogs::Kind::OkCancelQuestionCancelDefault);
-    QCOMPARE(form_->procedura(), QStringLiteral("CREAARK"));
+    QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("CREAARK"));
     QCOMPARE(form_->command4()->isVisible(), fineShown);
     QCOMPARE(archiveBytes(), old);
     if (!fineShown) {
@@ -206,9 +209,9 @@ void TestArchive::insertionGetsTheTwoCharacterMarkerAtEntry10()
     const std::vector<Coupon> old = archiveOf(9);
     writeArchive(fileOf(old));
     menu("CS2");
-    QCOMPARE(form_->procedura(), QStringLiteral("lista-archivio"));
+    QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("lista-archivio"));
     menu("AG2");
-    QCOMPARE(form_->procedura(), QStringLiteral("inserimento"));
+    QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("inserimento"));
     QCOMPARE(form_->command4()->text(), QStringLiteral("FINE INSERIMENTO"));
 
     // A pick only copies the coupon onto the grid, as a template.
@@ -236,7 +239,7 @@ void TestArchive::correctionOfEntry12()
     writeArchive(fileOf(old));
     menu("CS2");
     menu("AG3");
-    QCOMPARE(form_->procedura(), QStringLiteral("correzione"));
+    QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("correzione"));
     QCOMPARE(form_->command4()->text(), QStringLiteral("FINE VARIAZIONI"));
 
     clickEntry(11);
@@ -271,7 +274,7 @@ void TestArchive::twoDeletionsThenAFreshListing()
     writeArchive(fileOf(old));
     menu("CS2");
     menu("AG4");
-    QCOMPARE(form_->procedura(), QStringLiteral("cancellazione"));
+    QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("cancellazione"));
     QCOMPARE(form_->command4()->text(), QStringLiteral("FINE CANCELLAZIONE"));
 
     clickEntry(3);
@@ -303,7 +306,7 @@ void TestArchive::listingInTheMiddleOfAnInsertion()
     QCOMPARE(form_->listEntry(2), listText(3, first));
 
     menu("CS2");
-    QCOMPARE(form_->procedura(), QStringLiteral("lista-archivio"));
+    QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("lista-archivio"));
     QCOMPARE(form_->statoTotsk(), 2);
     QCOMPARE(entries(), (QStringList{listText(1, old[0]), listText(2, old[1]), listText(3, first)}));
     QVERIFY(form_->command4()->isVisible());
@@ -341,7 +344,7 @@ void TestArchive::fineRefusesAListHoldingAResultLine()
     QVERIFY2(text.contains(QStringLiteral("non è stato scritto")), qPrintable(text));
     QCOMPARE(archiveBytes(), file);
     QVERIFY(form_->command4()->isVisible());
-    QCOMPARE(form_->procedura(), QStringLiteral("inserimento"));
+    QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("inserimento"));
     QCOMPARE(form_->listEntry(0), QStringLiteral("1___*__1_3_5_9_11_14_22_30"));
 
     // Listing the archive again puts it right, and FINE then writes.
@@ -389,7 +392,7 @@ void TestArchive::damagedFileOnListing()
     QVERIFY2(text.contains(QStringLiteral("CREAZIONE ARCHIVIO")), qPrintable(text));
     QCOMPARE(entries(), before);
     QCOMPARE(form_->statoTotsk(), 5);
-    QCOMPARE(form_->procedura(), QStringLiteral("inserimento"));
+    QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("inserimento"));
     QCOMPARE(archiveBytes(), file.isEmpty() ? QByteArrayLiteral("<no file>") : file);
 }
 
@@ -405,23 +408,26 @@ void TestArchive::fineWriteFailureKeepsTheOldFile()
     ok();
 
     {
-        FileSizeLimit limit(10);
+        FileSizeLimit limit(file.size() + 5);   // the backup fits, the longer new file does not
         pressFine();
     }
     QCOMPARE(dialogs_->calls.size(), 1);
     QCOMPARE(dialogs_->calls[0].kind, Dialogs::Kind::OkStop);
     QCOMPARE(dialogs_->calls[0].text,
-             QStringLiteral("***  ATTENZIONE  *** l'archivio non è stato scritto: il file supera la dimensione "
-                            "consentita\rl'archivio sul disco è rimasto com'era"));
+             QStringLiteral("***  ATTENZIONE  *** l'archivio %1 non è stato scritto: il file supera la dimensione "
+                            "consentita\rl'archivio sul disco è rimasto com'era")
+                 .arg(path_));
     QCOMPARE(archiveBytes(), file);
-    QCOMPARE(QDir(QFileInfo(path_).path()).entryList(QDir::Files), QStringList{QStringLiteral("ARCHIVIO")});
+    QCOMPARE(QDir(QFileInfo(path_).path()).entryList(QDir::Files),
+             (QStringList{QStringLiteral("ARCHIVIO"), QStringLiteral("ARCHIVIO.bak")}));
     QVERIFY(form_->command4()->isVisible());
-    QCOMPARE(form_->procedura(), QStringLiteral("inserimento"));
+    QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("inserimento"));
     QCOMPARE(form_->listEntry(2), listText(3, added));
 
     // Once the disk takes it again, the same FINE writes everything.
     pressFine();
     QCOMPARE(archiveBytes(), fileOf({old[0], old[1], added}));
+    QCOMPARE(archiveFileBytes(path_ + QStringLiteral(".bak")), file);
     QVERIFY(!form_->command4()->isVisible());
 }
 
@@ -501,3 +507,92 @@ void TestArchive::correctionKeepsTheLatestOfManyPicks()
 
 QTEST_MAIN(TestArchive)
 #include "tst_archive.moc"
+
+// Two windows (or an editor and a window) on one file: a FINE never writes
+// over what the other wrote after this edit started; LISTA  ARCHIVIO reads
+// the file again and the edit can be redone on it.
+void TestArchive::twoWindowsOnOneArchive()
+{
+    FakeDialogs otherDialogs;
+    FakePrinter otherPrinter;
+    Form1 other(otherDialogs, otherPrinter, path_);
+    other.setQuitHook([] { QFAIL("the program must not end here"); });
+    auto insertIn = [](Form1& form, const Coupon& c) {
+        triggerMenu(form, "AG2");
+        markNumbers(form, c);
+        clickControl(form, QStringLiteral("Command1"));
+    };
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+
+    const std::vector<Coupon> old = archiveOf(3);
+    const QByteArray file = fileOf(old);
+    writeArchive(file);
+    const QString changed = QStringLiteral("***  ATTENZIONE  *** l'archivio %1 è stato cambiato da un altro "
+                                           "programma dopo che è stato letto").arg(path_);
+
+    // Both list the file; the other window writes first.
+    menu("CS2");
+    triggerMenu(other, "CS2");
+    insertIn(other, couponNo(20));
+    clickControl(other, QStringLiteral("Command4"));
+    const QByteArray afterOther = fileOf({old[0], old[1], old[2], couponNo(20)});
+    QCOMPARE(archiveBytes(), afterOther);
+    insertIn(*form_, couponNo(21));
+    pressFine();
+    QCOMPARE(dialogs_->calls.size(), 1);
+    QCOMPARE(dialogs_->calls[0].kind, Dialogs::Kind::OkStop);
+    QVERIFY2(dialogs_->calls[0].text.startsWith(changed), qPrintable(dialogs_->calls[0].text));
+    QVERIFY2(dialogs_->calls[0].text.contains(QStringLiteral("LISTA  ARCHIVIO")), qPrintable(dialogs_->calls[0].text));
+    QCOMPARE(archiveBytes(), afterOther);
+    QVERIFY(form_->command4()->isVisible());
+
+    // Listed again, the same insertion goes on top of the other's.
+    menu("CS2");
+    insertIn(*form_, couponNo(21));
+    pressFine();
+    QCOMPARE(dialogs_->calls.size(), 1);
+    const QByteArray both = fileOf({old[0], old[1], old[2], couponNo(20), couponNo(21)});
+    QCOMPARE(archiveBytes(), both);
+
+    // An editor that changes one coupon and puts the old time back: the
+    // content decides, not the time.
+    dialogs_->clear();
+    menu("CS2");
+    const QFileInfo before(path_);
+    const QDateTime stamp = before.lastModified();
+    QByteArray edited = both;
+    edited.replace(couponText(old[1]).toLatin1(), couponText({1, 2, 3, 4, 5, 6, 7, 8}).toLatin1());
+    QVERIFY(edited != both);
+    QCOMPARE(edited.size(), both.size());
+    writeArchive(edited);
+    {
+        QFile f(path_);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+    }
+    menu("AG4");
+    clickEntry(0);
+    pressFine();
+    QCOMPARE(dialogs_->calls.size(), 1);
+    QVERIFY2(dialogs_->calls[0].text.startsWith(changed), qPrintable(dialogs_->calls[0].text));
+    QCOMPARE(archiveBytes(), edited);
+
+    // CREAZIONE ARCHIVIO found no file; another window made one meanwhile.
+    dialogs_->clear();
+    QFile::remove(path_);
+    menu("AG1");
+    triggerMenu(other, "AG1");
+    markNumbers(other, couponNo(23));
+    clickControl(other, QStringLiteral("Command1"));
+    clickControl(other, QStringLiteral("Command4"));
+    markCoupon(couponNo(24));
+    ok();
+    pressFine();
+    QCOMPARE(dialogs_->calls.size(), 1);
+    QVERIFY2(dialogs_->calls[0].text.contains(QStringLiteral("è stato creato da un altro programma")),
+             qPrintable(dialogs_->calls[0].text));
+    QCOMPARE(archiveBytes(), fileOf({couponNo(23)}));
+    QCOMPARE(otherDialogs.calls.size(), 0);
+    otherDialogs.verifyScriptDone();
+}

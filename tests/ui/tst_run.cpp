@@ -308,7 +308,7 @@ void TestRun::wholeRunListsPrintsAndCounts()
     QCOMPARE(caption(), QString::number(expected.colfin) + QStringLiteral("ciao"));
     QCOMPARE(form_->label1()->text(), QStringLiteral("col.risultanti ") + QString::number(expected.colfin));
     QCOMPARE(form_->statoColfin(), 0);
-    QCOMPARE(form_->procedura(), QStringLiteral("GIOCO"));
+    QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("GIOCO"));
     QCOMPARE(form_->grid()->casella(2), 1);
     QCOMPARE(form_->grid()->casella(0), 2);
     QVERIFY(!QApplication::overrideCursor());
@@ -725,10 +725,10 @@ void TestRun::runDuringAnInsertionThenFine()
 
     menu("CS2");
     menu("AG2");
-    QCOMPARE(form_->procedura(), QStringLiteral("inserimento"));
+    QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("inserimento"));
     elaboraWithoutReduction(Answer::Ignore);
     QCOMPARE(form_->listEntry(0), resultLines(expected, 1)[0]);
-    QCOMPARE(form_->procedura(), QStringLiteral("inserimento"));
+    QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("inserimento"));
 
     dialogs_->calls.clear();
     click(QStringLiteral("Command4"));

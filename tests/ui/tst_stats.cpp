@@ -151,7 +151,7 @@ private slots:
         analyse();
         QVERIFY2(window_->statsPanel()->isVisible(), "the statistics panel did not show");
         QVERIFY2(dialogs_->calls.isEmpty(), qPrintable(dialogs_->texts().join(QLatin1Char('\n'))));
-        QCOMPARE(window_->procedura(), QString());
+        QCOMPARE(proceduraText(window_->procedura()), QString());
 
         const QStringList c = captions();
         QCOMPARE(c[0], QStringLiteral(" 8   29%%"));
@@ -230,7 +230,7 @@ private slots:
         analyse();
         QCOMPARE(panel->caption(), QStringLiteral("N.COL.ELIM.*.FILTRO"));
         QCOMPARE(panel->resultText(20), QStringLiteral(" 4   0"));
-        QCOMPARE(window_->procedura(), QStringLiteral("GIOCO"));
+        QCOMPARE(proceduraText(window_->procedura()), QStringLiteral("GIOCO"));
     }
 
     void analysisDuringAnInsertionKeepsTheNewCoupon()
@@ -238,7 +238,7 @@ private slots:
         writeArchive(kWorkedFile);
         triggerMenu(*window_, "CS2");
         triggerMenu(*window_, "AG2");
-        QCOMPARE(window_->procedura(), QStringLiteral("inserimento"));
+        QCOMPARE(proceduraText(window_->procedura()), QStringLiteral("inserimento"));
         for (int n : {4, 8, 9, 15, 17, 21, 26, 27})
             window_->grid()->markBox(n - 1);
         QTest::mouseClick(window_->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
@@ -248,7 +248,7 @@ private slots:
         // insertion as it was, so FINE still writes all five.
         analyse();
         QCOMPARE(window_->statsPanel()->resultText(22), QStringLiteral(" 4   0"));
-        QCOMPARE(window_->procedura(), QStringLiteral("inserimento"));
+        QCOMPARE(proceduraText(window_->procedura()), QStringLiteral("inserimento"));
         QTest::mouseClick(window_->command4(), Qt::LeftButton);
         QVERIFY2(dialogs_->calls.isEmpty(), qPrintable(dialogs_->texts().join(QLatin1Char('\n'))));
         const ArchiveReadResult r = readArchiveFile(QFile::encodeName(path()).toStdString());

@@ -105,6 +105,8 @@ private slots:
     void listClickGateByMode();
     void okEmptiesControlloInEveryMode_data();
     void okEmptiesControlloInEveryMode();
+    void archiveEditInProgressInEachMode_data();
+    void archiveEditInProgressInEachMode();
     void listHelpers();
 
     void pointer();
@@ -236,7 +238,7 @@ void TestWindow::enterMode(const QString& mode)
         else if (mode == QLatin1String("cancellazione"))
             action("AG4")->trigger();
     }
-    QCOMPARE(w->procedura(), mode);
+    QCOMPARE(proceduraText(w->procedura()), mode);
 }
 
 // ---------------------------------------------------------------- layout
@@ -245,7 +247,7 @@ void TestWindow::titleAndMaximisedState()
 {
     QCOMPARE(w->windowTitle(), QStringLiteral("NEW MIRALTO con ZELDA QUARANTA"));
     QVERIFY(w->windowState() & Qt::WindowMaximized);
-    QCOMPARE(w->procedura(), QString());
+    QCOMPARE(proceduraText(w->procedura()), QString());
     QCOMPARE(w->statoGiocata(), 0);
 
     // Restored to its design size, the window still shows every control
@@ -453,7 +455,7 @@ void TestWindow::menus()
 void TestWindow::giocoShowsFilterPanelForGood()
 {
     action("TG1")->trigger();
-    QCOMPARE(w->procedura(), QStringLiteral("GIOCO"));
+    QCOMPARE(proceduraText(w->procedura()), QStringLiteral("GIOCO"));
     QVERIFY(w->filterPanel()->isVisible());
     QVERIFY(w->filterPanel()->elaboraButton()->isVisible());
     QVERIFY(!control("SSPanel3")->isVisible());
@@ -547,7 +549,7 @@ void TestWindow::reimpostaEmptiesGrid()
     for (int i = 0; i < 32; ++i)
         QCOMPARE(describe(look(i)), describe({false, Colour::System, 0}));
     QCOMPARE(w->statoGiocata(), 1);
-    QCOMPARE(w->procedura(), QStringLiteral("GIOCO"));
+    QCOMPARE(proceduraText(w->procedura()), QStringLiteral("GIOCO"));
     QCOMPARE(dialogs->texts(), QStringList{kSystemText});
 }
 
@@ -591,7 +593,7 @@ void TestWindow::okInGioco()
         QCOMPARE(w->ultimoMessaggio(), kSystemText);
     }
     QCOMPARE(w->grid()->markedNumbers(), before);
-    QCOMPARE(w->procedura(), QStringLiteral("GIOCO"));
+    QCOMPARE(proceduraText(w->procedura()), QStringLiteral("GIOCO"));
     QCOMPARE(w->statoControllo(), QString());
 }
 
@@ -615,7 +617,7 @@ void TestWindow::okOutsideGiocoDoesNothing()
         clickBox(i);
     QTest::mouseClick(control("Command1"), Qt::LeftButton);
     QCOMPARE(w->statoGiocata(), 0);
-    QCOMPARE(w->procedura(), QString());
+    QCOMPARE(proceduraText(w->procedura()), QString());
     QCOMPARE(w->statoControllo(), QString());
     QVERIFY(dialogs->calls.isEmpty());
     QCOMPARE(w->grid()->markedCount(), 9);
@@ -640,14 +642,14 @@ void TestWindow::archiveCommandsNeedListing()
 
     if (afterGioco)
         action("TG1")->trigger();
-    const QString mode = w->procedura();
+    const QString mode = proceduraText(w->procedura());
 
     action(qPrintable(item))->trigger();
 
     QCOMPARE(dialogs->calls.size(), 1);
     QCOMPARE(dialogs->calls[0].kind, Dialogs::Kind::OkInformation);
     QCOMPARE(dialogs->calls[0].text, kGateText);
-    QCOMPARE(w->procedura(), mode);
+    QCOMPARE(proceduraText(w->procedura()), mode);
     QVERIFY(!w->command4()->isVisible());
 }
 
@@ -670,7 +672,7 @@ void TestWindow::archiveCommandsOpenAfterListing()
     enterMode(QStringLiteral("lista-archivio"));
     action(qPrintable(item))->trigger();
     QVERIFY(dialogs->calls.isEmpty());
-    QCOMPARE(w->procedura(), mode);
+    QCOMPARE(proceduraText(w->procedura()), mode);
     QVERIFY(w->command4()->isVisible());
     QCOMPARE(w->command4()->text(), fine);
 
@@ -678,7 +680,7 @@ void TestWindow::archiveCommandsOpenAfterListing()
     for (const char* again : {"AG2", "AG3", "AG4"})
         action(again)->trigger();
     QCOMPARE(dialogs->texts(), QStringList(3, kGateText));
-    QCOMPARE(w->procedura(), mode);
+    QCOMPARE(proceduraText(w->procedura()), mode);
     QCOMPARE(w->command4()->text(), fine);
 }
 
@@ -707,7 +709,7 @@ void TestWindow::listClickNeedsArchiveMode()
     }
     QCOMPARE(w->listCount(), 2);
     QCOMPARE(w->grid()->markedCount(), 0);
-    QCOMPARE(w->procedura(), QStringLiteral("GIOCO"));
+    QCOMPARE(proceduraText(w->procedura()), QStringLiteral("GIOCO"));
 }
 
 // In "cancellazione" every pick deletes an entry: a double click is one pick.
@@ -794,7 +796,7 @@ void TestWindow::listClickGateByMode()
         QCOMPARE(w->listEntry(0), QStringLiteral("1___*_1__2__3__4__5__6__7__8__"));
         QCOMPARE(w->grid()->markedCount(), 0);
     }
-    QCOMPARE(w->procedura(), mode);
+    QCOMPARE(proceduraText(w->procedura()), mode);
 }
 
 void TestWindow::okEmptiesControlloInEveryMode_data()
@@ -830,11 +832,34 @@ void TestWindow::okEmptiesControlloInEveryMode()
 
     QCOMPARE(dialogs->texts(), messages);
     QCOMPARE(w->statoControllo(), QString());
-    QCOMPARE(w->procedura(), mode);
+    QCOMPARE(proceduraText(w->procedura()), mode);
     // A refused coupon adds nothing to the list.
     if (!messages.isEmpty() || mode == QLatin1String("cancellazione") || mode.isEmpty()
         || mode == QLatin1String("lista-archivio"))
         QCOMPARE(w->listCount(), entries);
+}
+
+void TestWindow::archiveEditInProgressInEachMode_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("editing");
+    QTest::newRow("no mode") << "" << false;
+    QTest::newRow("GIOCO") << "GIOCO" << false;
+    QTest::newRow("lista-archivio") << "lista-archivio" << false;
+    QTest::newRow("inserimento") << "inserimento" << true;
+    QTest::newRow("correzione") << "correzione" << true;
+    QTest::newRow("cancellazione") << "cancellazione" << true;
+    QTest::newRow("CREAARK") << "CREAARK" << true;
+}
+
+// The question the STRUMENTI commands ask before they touch List1 or the
+// grid, in every mode as the player reaches it.
+void TestWindow::archiveEditInProgressInEachMode()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, editing);
+    enterMode(mode);
+    QCOMPARE(archiveEditInProgress(w->procedura()), editing);
 }
 
 void TestWindow::listHelpers()
