@@ -39,7 +39,8 @@ void runBenchmark(benchmark::State& state, bool allShapes)
     std::int64_t columns = 0;
     RunResult last;
     for (auto _ : state) {
-        last = runSystem(signs, archive, settings, {}, static_cast<VectorSet>(state.range(0)));
+        RunOptions options{.threads = 1, .widest = static_cast<VectorSet>(state.range(0))};
+        last = runSystem(signs, archive, settings, options);
         columns += last.taken;
     }
     if (last.taken != 7888725)
