@@ -7,6 +7,7 @@
 #include "ui/numbergrid.h"
 
 #include <QFile>
+#include <QListWidget>
 #include <QPushButton>
 
 #include <algorithm>
@@ -194,6 +195,9 @@ void Form1::fine()
     command4_->hide();
     for (int i = 0; i < TOTSK; ++i)
         setListEntry(i, kBlankEntry);
+    // A bar left on a blank entry would stand for a coupon no longer shown.
+    list1_->setCurrentItem(nullptr);
+    list1_->clearSelection();
     PROCEDURA = Procedura::Nessuna;
 }
 
