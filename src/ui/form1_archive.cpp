@@ -3,6 +3,7 @@
 #include "archive/lines.h"
 #include "archive/reader.h"
 #include "archive/writer.h"
+#include "ui/localpath.h"
 #include "ui/numbergrid.h"
 
 #include <QFile>
@@ -18,11 +19,6 @@ namespace trelivo {
 namespace {
 
 const QString kBlankEntry(30, QLatin1Char(' '));
-
-std::string localPath(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
 
 QString fromCore(const std::string& text)
 {

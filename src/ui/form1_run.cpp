@@ -5,6 +5,7 @@
 #include "system/results.h"
 #include "ui/filterpanel.h"
 #include "ui/lineprinter.h"
+#include "ui/localpath.h"
 #include "ui/numbergrid.h"
 #include "ui/statspanel.h"
 
@@ -169,7 +170,7 @@ void Form1::elabora()
     }
     ssCommand1->setCaption(QString::number(coltot) + QStringLiteral("COL."));
 
-    ArchiveReadResult letto = readArchiveFile(QFile::encodeName(archivePath_).toStdString());
+    ArchiveReadResult letto = readArchiveFile(localPath(archivePath_));
     if (letto.ok) {
         archivio = std::move(letto.coupons);
         if (archivio.empty())
