@@ -2,16 +2,15 @@
 
 #include "archive/reader.h"
 #include "stats/analysis.h"
+#include "ui/localpath.h"
 #include "ui/statspanel.h"
-
-#include <QFile>
 
 namespace trelivo {
 
 std::optional<std::vector<Column>> Form1::leggiArchivioAnalisi()
 {
     showHourglass();
-    ArchiveReadResult archive = readArchiveFile(QFile::encodeName(archivePath_).toStdString());
+    ArchiveReadResult archive = readArchiveFile(localPath(archivePath_));
     // The pointer is the arrow again before a message shows.
     showArrow();
     if (!archive.ok) {

@@ -33,11 +33,6 @@ static std::optional<QString> confirmedSavePath(Dialogs& dialogs, const QString&
     return path;
 }
 
-void Form1::importaEstrazioni()
-{
-    mostraMessaggio(Dialogs::Kind::OkInformation, QStringLiteral("questo comando non è ancora disponibile"));
-}
-
 void Form1::esportaColonne()
 {
     mostraMessaggio(Dialogs::Kind::OkInformation, QStringLiteral("questo comando non è ancora disponibile"));
