@@ -144,6 +144,7 @@ private:
     // ---- form1_tools_io.cpp: results and settings out ----------------------------
     void esportaColonne();              // ST2 "ESPORTA COLONNE…"
     void copiaColonne();                // ST3 "COPIA COLONNE"
+    bool colonneDaEsportare();          // the latest listing is there, or a message
     void esportaAnalisi();              // ST4 "ESPORTA ANALISI…"
     void salvaFiltri();                 // ST5 "SALVA FILTRI…"
     void caricaFiltri();                // ST6 "CARICA FILTRI…"
@@ -238,7 +239,7 @@ private:
     // stopped at the 500th column, refused or cancelled), and the columns the
     // latest listing put into List1, in list order, with the place of each
     // among the accepted columns (from 1). The listing is kept until the
-    // next listing, whatever List1 shows meanwhile.
+    // next run starts, whatever List1 shows meanwhile.
     std::vector<Column> ultimeAccettate;
     std::vector<Column> colonneListate;
     std::vector<int> numeriListati;
