@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -150,6 +151,36 @@ private slots:
         QCOMPARE(captions(), first);
         for (int i = 0; i < kCategories; ++i)
             QCOMPARE(clickReport(i), firstReports[i]);
+    }
+
+    // Tab walks the 24 labels in their order, and Enter, Return or Space on
+    // one opens its report as a click does; a key held down opens it once.
+    void reportsFromTheKeyboard()
+    {
+        writeArchive(kWorkedFile);
+        analyse();
+        const AnalisiArchivio expected = analisiarchivio(kWorked);
+
+        fil(0)->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(fil(0)->hasFocus());
+        for (int i = 0; i < kCategories; ++i) {
+            QVERIFY2(fil(i)->hasFocus(), qPrintable(QStringLiteral("Tab did not reach FIL(%1)").arg(i)));
+            const Qt::Key key = i % 3 == 0 ? Qt::Key_Return : i % 3 == 1 ? Qt::Key_Space : Qt::Key_Enter;
+            const qsizetype before = dialogs_->calls.size();
+            QTest::keyClick(fil(i), key, i % 3 == 2 ? Qt::KeypadModifier : Qt::NoModifier);
+            QCOMPARE(dialogs_->calls.size(), before + 1);
+            QCOMPARE(dialogs_->calls.last().text, QString::fromStdString(expected.report(i)));
+            QTest::keyClick(form_.get(), Qt::Key_Tab);
+        }
+
+        const qsizetype before = dialogs_->calls.size();
+        QTest::keyPress(fil(5), Qt::Key_Space);
+        for (int k = 0; k < 3; ++k) {
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+            QApplication::sendEvent(fil(5), &repeat);
+        }
+        QTest::keyRelease(fil(5), Qt::Key_Space);
+        QCOMPARE(dialogs_->calls.size(), before + 1);
     }
 
     void clickAfterARunShowsTheReportOfTheAnalysis()
