@@ -2,6 +2,7 @@
 
 #include "archive/reader.h"
 #include "stats/analysis.h"
+#include "ui/localpath.h"
 #include "ui/statspanel.h"
 
 #include <QFile>
@@ -14,7 +15,7 @@ void Form1::filtraggioArchivio()
     statsPanel_->setVisible(true);
     showHourglass();
 
-    const ArchiveReadResult archive = readArchiveFile(QFile::encodeName(archivePath_).toStdString());
+    const ArchiveReadResult archive = readArchiveFile(localPath(archivePath_));
     // On a failure the captions and reports keep what the last analysis
     // left; the pointer is the arrow again before the message shows.
     if (!archive.ok) {

@@ -8,6 +8,7 @@
 #include "ui/form1.h"
 #include "ui/numbergrid.h"
 
+#include <QListWidget>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -262,10 +263,14 @@ void TestArchive::correctionOfEntry12()
     expectedList[11] = QStringLiteral("12__*_") + couponText(corrected);
     QCOMPARE(entries(), expectedList);
 
+    QVERIFY(!form_->list1()->selectedItems().isEmpty());
     pressFine();
     std::vector<Coupon> expected = old;
     expected[11] = corrected;
     QCOMPARE(archiveBytes(), fileOf(expected));
+    // The blanked list keeps no bar on the entry picked last.
+    QVERIFY(form_->list1()->selectedItems().isEmpty());
+    QCOMPARE(form_->list1()->currentRow(), -1);
 }
 
 void TestArchive::twoDeletionsThenAFreshListing()

@@ -17,12 +17,14 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -249,6 +251,8 @@ void TestWindow::titleAndMaximisedState()
     QVERIFY(w->windowState() & Qt::WindowMaximized);
     QCOMPARE(proceduraText(w->procedura()), QString());
     QCOMPARE(w->statoGiocata(), 0);
+    // The list heading tells where the archive is.
+    QCOMPARE(w->label1()->toolTip(), QDir::toNativeSeparators(QFileInfo(archive).absoluteFilePath()));
 
     // Restored to its design size, the window still shows every control
     // whole, down to the last row of the filter panel under the menu bar.
@@ -434,20 +438,37 @@ void TestWindow::menus()
           {"ST10", "RIDUZIONE GARANTITA…"}, {"ST11", "CONTROLLO VINCITE…"}, {"ST12", "ANTEPRIMA FILTRI"}}},
     };
 
+    // Every menu and every item has an Alt+letter mnemonic, distinct within
+    // its menu and among the menus; the text is otherwise unchanged.
+    const auto plain = [](const QString& text) { return QString(text).remove(QLatin1Char('&')); };
+    const auto mnemonicsOf = [](const QList<QAction*>& actions) {
+        QStringList letters;
+        for (const QAction* a : actions) {
+            const QString t = a->text();
+            QCOMPARE(t.count(QLatin1Char('&')), 1);
+            const QChar letter = t.at(t.indexOf(QLatin1Char('&')) + 1);
+            QVERIFY2(letter.isLetter(), qPrintable(t));
+            letters << letter.toUpper();
+        }
+        QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
+    };
+
     const QList<QAction*> bar = w->menuBar()->actions();
     QCOMPARE(bar.size(), expected.size());
+    mnemonicsOf(bar);
     for (int m = 0; m < expected.size(); ++m) {
         QMenu* menu = bar[m]->menu();
         QVERIFY(menu);
         QCOMPARE(menu->objectName(), QString::fromLatin1(expected[m].name));
-        QCOMPARE(menu->title(), QString::fromUtf8(expected[m].title));
+        QCOMPARE(plain(menu->title()), QString::fromUtf8(expected[m].title));
         // Separators only group the items.
         QList<QAction*> items = menu->actions();
         items.removeIf([](const QAction* a) { return a->isSeparator(); });
         QCOMPARE(items.size(), expected[m].items.size());
+        mnemonicsOf(items);
         for (int i = 0; i < items.size(); ++i) {
             QCOMPARE(items[i]->objectName(), QString::fromLatin1(expected[m].items[i].name));
-            QCOMPARE(items[i]->text(), QString::fromUtf8(expected[m].items[i].text));
+            QCOMPARE(plain(items[i]->text()), QString::fromUtf8(expected[m].items[i].text));
         }
     }
 }
