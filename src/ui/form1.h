@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -130,6 +131,9 @@ private:
     // ---- form1_stats.cpp: archive analysis --------------------------------------
     void filtraggioArchivio();          // FL1 "FILTRAGGIO  ARCHIVIO"
     void filClick(int i);               // FIL(i)
+    // The archive file read as FILTRAGGIO  ARCHIVIO reads it, with its
+    // messages: nothing when it is missing, damaged or under two coupons.
+    std::optional<std::vector<Column>> leggiArchivioAnalisi();
 
     // ---- form1_tools.cpp: the STRUMENTI menu ------------------------------------
     void buildToolsMenu();
@@ -246,6 +250,8 @@ private:
     // first analysis. The analysis keeps its own coupon count here and leaves
     // TOTSK alone: an archive edit in progress must still write its list.
     AnalisiArchivio analisi;
+    // The coupons that analysis was made from, oldest first.
+    std::vector<Column> archivioAnalizzato;
 
     // ==== Tools: draws in, results and settings out (form1_tools_io.cpp) ============
 
