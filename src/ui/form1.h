@@ -7,10 +7,12 @@
 #include "ui/modes.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -20,6 +22,7 @@ class QPushButton;
 
 namespace trelivo {
 
+class ChartsWindow;
 class FilterPanel;
 class LinePrinter;
 class NumberGrid;
@@ -130,6 +133,9 @@ private:
     // ---- form1_stats.cpp: archive analysis --------------------------------------
     void filtraggioArchivio();          // FL1 "FILTRAGGIO  ARCHIVIO"
     void filClick(int i);               // FIL(i)
+    // The archive file read as FILTRAGGIO  ARCHIVIO reads it, with its
+    // messages: nothing when it is missing, damaged or under two coupons.
+    std::optional<std::vector<Column>> leggiArchivioAnalisi();
 
     // ---- form1_tools.cpp: the STRUMENTI menu ------------------------------------
     void buildToolsMenu();
@@ -140,6 +146,7 @@ private:
     // ---- form1_tools_io.cpp: results and settings out ----------------------------
     void esportaColonne();              // ST2 "ESPORTA COLONNE…"
     void copiaColonne();                // ST3 "COPIA COLONNE"
+    bool colonneDaEsportare();          // the latest listing is there, or a message
     void esportaAnalisi();              // ST4 "ESPORTA ANALISI…"
     void salvaFiltri();                 // ST5 "SALVA FILTRI…"
     void caricaFiltri();                // ST6 "CARICA FILTRI…"
@@ -148,6 +155,8 @@ private:
     void verificaFiltri();              // ST7 "VERIFICA FILTRI SULL'ARCHIVIO"
     void graficiAnalisi();              // ST8 "GRAFICI ANALISI"
     void proponiLimiti();               // ST9 "PROPONI LIMITI…"
+    // The open GRAFICI ANALISI window, if any, shows the latest analysis.
+    void aggiornaGrafici();
 
     // ---- form1_tools_play.cpp: playing the columns -------------------------------
     void riduzioneGarantita();          // ST10 "RIDUZIONE GARANTITA…"
@@ -234,7 +243,7 @@ private:
     // stopped at the 500th column, refused or cancelled), and the columns the
     // latest listing put into List1, in list order, with the place of each
     // among the accepted columns (from 1). The listing is kept until the
-    // next listing, whatever List1 shows meanwhile.
+    // next run starts, whatever List1 shows meanwhile.
     std::vector<Column> ultimeAccettate;
     std::vector<Column> colonneListate;
     std::vector<int> numeriListati;
@@ -245,10 +254,14 @@ private:
     // first analysis. The analysis keeps its own coupon count here and leaves
     // TOTSK alone: an archive edit in progress must still write its list.
     AnalisiArchivio analisi;
+    // The coupons that analysis was made from, oldest first.
+    std::vector<Column> archivioAnalizzato;
 
     // ==== Tools: draws in, results and settings out (form1_tools_io.cpp) ============
 
     // ==== Tools: back-test, charts, proposed bounds (form1_tools_filters.cpp) ========
+    // The GRAFICI ANALISI window while it is open; it follows the panel.
+    QPointer<ChartsWindow> grafici_;
 
     // ==== Tools: reduction, check of winnings (form1_tools_play.cpp) =================
 

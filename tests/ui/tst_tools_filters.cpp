@@ -1,0 +1,292 @@
+// The STRUMENTI commands that choose the filters from the past, on the real
+// window: the back-test of the panel, which refuses an archive FILTRAGGIO
+// ARCHIVIO refuses, with its messages, and the charts of the last analysis
+// that follow the panel.
+
+#include "window_test.h"
+
+#include "stats/backtest.h"
+#include "ui/filterpanel.h"
+#include "ui/form1.h"
+#include "ui/tools/backtestdialog.h"
+#include "ui/tools/chartswindow.h"
+#include "ui/widgets.h"
+
+#include <QAreaSeries>
+#include <QChartView>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace trelivo;
+
+namespace {
+
+const std::vector<Column> kWorked{
+    {2, 5, 10, 13, 18, 22, 25, 28},
+    {1, 6, 10, 13, 18, 20, 25, 30},
+    {3, 7, 12, 16, 20, 24, 29, 31},
+    {2, 5, 11, 14, 19, 23, 28, 32},
+};
+
+const char* const kWorkedFile = " 4 \r\n"
+                                "2__5__10_13_18_22_25_28_\r\n"
+                                "1__6__10_13_18_20_25_30_\r\n"
+                                "3__7__12_16_20_24_29_31_\r\n"
+                                "2__5__11_14_19_23_28_32_\r\n";
+
+QString cell(const QTableWidget& t, int row, int column)
+{
+    const QTableWidgetItem* item = t.item(row, column);
+    return item ? item->text() : QStringLiteral("<none>");
+}
+
+QPushButton* button(QDialog& d, const char* name)
+{
+    auto* b = d.findChild<QPushButton*>(QLatin1String(name));
+    if (!b)
+        qWarning("no button %s", name);
+    return b;
+}
+
+} // namespace
+
+class TestToolsFilters : public QObject, private WindowTest<> {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void refusalsAreThoseOfTheAnalysis_data();
+    void refusalsAreThoseOfTheAnalysis();
+    void backtestShowsTheVerdictsSortsAndCopies();
+    void chartsNeedAnAnalysisAndFollowThePanel();
+    void chartDrawsSomething();
+
+private:
+    QString panelCaptions() const;
+    // GIOCO shows the filter panel, so that its buttons can be clicked.
+    void showPanel() { menu("TG1"); }
+    void inspectBacktest(QDialog& d, bool& shown);
+};
+
+void TestToolsFilters::init()
+{
+    openWindow(QStringLiteral("MIRALTO/ARCHIVIO"), [] { QFAIL("the program must not end here"); });
+}
+
+void TestToolsFilters::cleanup()
+{
+    closeWindow();
+}
+
+QString TestToolsFilters::panelCaptions() const
+{
+    QStringList shown;
+    for (int i = 0; i < kBounds; ++i)
+        shown << form_->filterPanel()->boundButton(i)->caption();
+    for (int j = 0; j < kShapes; ++j)
+        shown << (form_->filterPanel()->shapeBox(j)->isChecked() ? QStringLiteral("x") : QStringLiteral("-"));
+    return shown.join(QLatin1Char(' '));
+}
+
+// ---------------------------------------------------------------- refusals
+
+void TestToolsFilters::refusalsAreThoseOfTheAnalysis_data()
+{
+    QTest::addColumn<QByteArray>("file"); // empty: no file at all
+    QTest::newRow("missing") << QByteArray();
+    QTest::newRow("damaged") << QByteArray(" 2 \r\n2__5__10_13_18_22_25_28_\r\n1__6__10_13_xx_20_25_30_\r\n");
+    QTest::newRow("one coupon") << QByteArray(" 1 \r\n2__5__10_13_18_22_25_28_\r\n");
+}
+
+// The back-test reads the archive as the analysis does:
+// the same box, and nothing opens or changes.
+void TestToolsFilters::refusalsAreThoseOfTheAnalysis()
+{
+    QFETCH(QByteArray, file);
+    if (!file.isEmpty())
+        writeArchive(file);
+    const QString before = panelCaptions();
+    menu("FL1");
+    QCOMPARE(dialogs_->calls.size(), 1);
+    const FakeDialogs::Call analysis = dialogs_->calls.at(0);
+    menu("ST7");
+    QCOMPARE(dialogs_->calls.size(), 2);
+    for (int i : {1}) {
+        QCOMPARE(dialogs_->calls.at(i).kind, analysis.kind);
+        QCOMPARE(dialogs_->calls.at(i).text, analysis.text);
+    }
+    QCOMPARE(panelCaptions(), before);
+}
+
+// ---------------------------------------------------------------- VERIFICA FILTRI
+
+void TestToolsFilters::backtestShowsTheVerdictsSortsAndCopies()
+{
+    writeArchive(kWorkedFile);
+    showPanel();
+    // conf.col.p. max 5 -> 4 -> 3, conf.totale max 5 -> 4 -> 3; every shape.
+    for (const char* name : {"FF(1)", "FF(1)", "FF(5)", "FF(5)"})
+        click(QLatin1String(name));
+    for (int j = 0; j < kShapes; ++j)
+        click(QStringLiteral("FFF(%1)").arg(j));
+
+    bool shown = false;
+    dialogs_->queueDialog([&](QDialog& d) {
+        inspectBacktest(d, shown);
+        return d.result();
+    });
+    menu("ST7");
+    QVERIFY(shown);
+    // The dialog alone, no box.
+    QCOMPARE(dialogs_->texts(), QStringList{QStringLiteral("VerificaFiltri")});
+    QCOMPARE(dialogs_->calls.at(0).title, QStringLiteral("VERIFICA FILTRI SULL'ARCHIVIO"));
+}
+
+// The dialog of the panel above on the four coupons, read and clicked.
+void TestToolsFilters::inspectBacktest(QDialog& d, bool& shown)
+{
+    auto* dialog = qobject_cast<BacktestDialog*>(&d);
+    QVERIFY(dialog);
+    shown = true;
+    // Coupon 2 mirrors its zones, 3 has equal zones, 4 passes.
+    QVERIFY2(dialog->summary().contains(
+                 QStringLiteral("la schedina vincente sarebbe stata tra le colonne accettate 1 volte su 3 (33%)")),
+             qPrintable(dialog->summary()));
+    const QTableWidget& coupons = *dialog->couponTable();
+    QCOMPARE(coupons.rowCount(), 3);
+    QCOMPARE(cell(coupons, 0, 0), QStringLiteral("2"));
+    QCOMPARE(cell(coupons, 0, 2), QStringLiteral("Z. SPECUL."));
+    QCOMPARE(cell(coupons, 0, 3), QStringLiteral("Z. SPECUL., C.COL.PREC., C.TOTALE"));
+    QCOMPARE(cell(coupons, 1, 2), QStringLiteral("Z. EGUALI"));
+    QCOMPARE(cell(coupons, 2, 2), QStringLiteral("accettata"));
+
+    // Category 5: rejected first once, on its own once, of 3.
+    QTableWidget& cats = *dialog->categoryTable();
+    QCOMPARE(cell(cats, 5, 1), QStringLiteral("Z. SPECUL."));
+    QCOMPARE(cell(cats, 5, 2), QStringLiteral("1"));
+    QCOMPARE(cell(cats, 5, 3), QStringLiteral("33"));
+    QCOMPARE(cell(cats, 20, 4), QStringLiteral("1"));
+    QCOMPARE(cell(cats, 20, 2), QStringLiteral("0"));
+    // A click on a heading sorts by that column, by number.
+    QHeaderView& header = *cats.horizontalHeader();
+    const QPoint heading4(header.sectionViewportPosition(4) + header.sectionSize(4) / 2, header.height() / 2);
+    QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, heading4);
+    if (header.sortIndicatorOrder() == Qt::AscendingOrder)
+        QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, heading4);
+    QCOMPARE(header.sortIndicatorSection(), 4);
+    QCOMPARE(cell(cats, 0, 4), QStringLiteral("1"));
+    QCOMPARE(cell(cats, 23, 4), QStringLiteral("0"));
+
+    // COPIA: the summary and the table in its sorted order.
+    QGuiApplication::clipboard()->clear();
+    button(d, "copia")->click();
+    const QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
+    const int heading = int(lines.indexOf(QStringLiteral(
+        "N.\tCATEGORIA\tSCARTATE PER PRIME\t%\tSCARTATE DA SOLA\t%")));
+    if (heading < 0 || lines.size() < heading + 25)
+        QFAIL(qPrintable(lines.join(QLatin1Char('|'))));
+    QCOMPARE(lines.at(0), dialog->summary().split(QLatin1Char('\n')).at(0));
+    QCOMPARE(lines.at(heading + 1).section(QLatin1Char('\t'), 4, 4), QStringLiteral("1"));
+    button(d, "chiudi")->click();
+}
+
+// ---------------------------------------------------------------- GRAFICI ANALISI
+
+void TestToolsFilters::chartsNeedAnAnalysisAndFollowThePanel()
+{
+    writeArchive(kWorkedFile);
+    showPanel();
+    menu("ST8");
+    QCOMPARE(dialogs_->texts(),
+             QStringList{QStringLiteral("***  ATTENZIONE  *** i grafici mostrano l'ultima analisi dell'archivio:\r"
+                                        "esegui prima FILTRAGGIO  ARCHIVIO")});
+    QVERIFY(!form_->findChild<ChartsWindow*>());
+    dialogs_->clear();
+
+    menu("FL1");
+    menu("ST8");
+    auto* charts = form_->findChild<ChartsWindow*>();
+    QVERIFY(charts);
+    QVERIFY(charts->isVisible());
+    // Zone 1: the band spans the bars 0 to 5 (the initial bounds).
+    charts->showCategory(0);
+    QCOMPARE(charts->shown().size(), std::size_t{1});
+    auto band = [&] {
+        QList<QPointF> upper;
+        for (QAbstractSeries* s : charts->view(0)->chart()->series())
+            if (auto* a = qobject_cast<QAreaSeries*>(s))
+                upper << a->upperSeries()->points();
+        return upper;
+    };
+    QCOMPARE(band(), (QList<QPointF>{{-0.5, 5.0}, {5.5, 5.0}}));
+    // ZONA 1 max 5 -> 4 on the panel: the band ends at bar 4, the title says so.
+    click(QStringLiteral("FF(7)"));
+    QCOMPARE(band(), (QList<QPointF>{{-0.5, 5.0}, {4.5, 5.0}}));
+    QVERIFY2(charts->view(0)->chart()->title().contains(QStringLiteral("dentro i limiti 0 - 4: 4 schedine di 4")),
+             qPrintable(charts->view(0)->chart()->title()));
+
+    // Every category's charts are those of the analysis with the panel's settings.
+    FilterSettings s = form_->filterPanel()->settings();
+    const AnalisiArchivio a = analisiarchivio(kWorked);
+    for (int c = 0; c < kCategories; ++c) {
+        charts->chooser()->setCurrentIndex(c);
+        const auto expected = chartsOf(c, a, kWorked, s);
+        QCOMPARE(charts->shown().size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            QCOMPARE(charts->shown()[i].bars.size(), expected[i].bars.size());
+            QCOMPARE(charts->shown()[i].inside, expected[i].inside);
+            QCOMPARE(charts->view(int(i))->isVisibleTo(charts), true);
+        }
+        if (expected.size() == 1)
+            QVERIFY(!charts->view(1)->isVisibleTo(charts));
+    }
+    // A second ST8 raises the same window; a new analysis redraws it.
+    menu("ST8");
+    QCOMPARE(form_->findChildren<ChartsWindow*>().size(), 1);
+    writeArchive(QByteArray(kWorkedFile).replace(" 4 ", " 3 "));
+    menu("FL1");
+    QCOMPARE(charts->chooser()->currentIndex(), int(MaxVuoti));
+    QCOMPARE(charts->shown().at(0).total, 3);
+    QCOMPARE(dialogs_->calls.size(), 0);
+}
+
+// One chart rendered offscreen: bars in the colour of the values let
+// through, the band behind them.
+void TestToolsFilters::chartDrawsSomething()
+{
+    ChartData d;
+    d.title = "prova";
+    d.counted = "schedine";
+    d.hasBounds = true;
+    d.setting = "dentro i limiti 1 - 2";
+    for (int v = 0; v < 5; ++v)
+        d.bars.push_back({std::to_string(v), 10 + v, v == 1 || v == 2});
+    d.inside = 23;
+    d.total = 60;
+    QChartView view(newAnalysisChart(d));
+    view.resize(600, 400);
+    const QImage image = view.grab().toImage();
+    int inside = 0, outside = 0, banded = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            inside += c == QColor(46, 139, 87);
+            outside += c == QColor(178, 34, 34);
+            // The band's yellow over the white background.
+            banded += c.red() > 240 && c.green() > 230 && c.blue() < 200;
+        }
+    QVERIFY2(inside > 1000, qPrintable(QString::number(inside)));
+    QVERIFY2(outside > 1000, qPrintable(QString::number(outside)));
+    QVERIFY2(banded > 1000, qPrintable(QString::number(banded)));
+}
+
+QTEST_MAIN(TestToolsFilters)
+#include "tst_tools_filters.moc"
