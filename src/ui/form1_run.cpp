@@ -191,6 +191,11 @@ void Form1::elabora()
         return;
     }
 
+    // The listing belongs to the run that made it: a run that lists nothing
+    // (stopped at the 501st column, or left by its closing question) leaves
+    // none behind for the STRUMENTI commands.
+    colonneListate.clear();
+    numeriListati.clear();
     elim.fill(0);
     elimImpostati = true;
 

@@ -15,6 +15,7 @@ int main(int argc, char** argv)
         &batch::kFeaturesCommand,
         &batch::kListCommand,
         &batch::kAnalyseCommand,
+        &batch::kImportCommand,
     };
     return batch::dispatch(argc, argv, commands);
 }

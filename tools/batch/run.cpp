@@ -5,7 +5,9 @@
 #include "system/results.h"
 #include "system/run.h"
 #include "system/settings.h"
+#include "ui/tools/filterpreset.h"
 
+#include <QFile>
 #include <QJsonObject>
 
 #include <algorithm>
@@ -64,6 +66,22 @@ int runCommand(const Invocation& in)
     signs.variable = *variable;
 
     trelivo::FilterSettings settings;
+    if (in.isSet("profile")) {
+        if (in.isSet("bounds") || in.isSet("shapes"))
+            return usage(QStringLiteral("run: --profile gives the bounds and the shapes, "
+                                        "not with --bounds or --shapes"));
+        const QString profile = in.value("profile");
+        QFile file(profile);
+        if (!file.open(QIODevice::ReadOnly)) {
+            warn(QStringLiteral("run: the profile %1 cannot be read: %2").arg(profile, file.errorString()));
+            return kFileFault;
+        }
+        file.close();
+        const trelivo::FilterPresetRead preset = trelivo::readFilterPresetFile(profile);
+        if (!preset.ok)
+            return usage(QStringLiteral("run: the profile %1 is not taken: %2").arg(profile, preset.reason));
+        settings = preset.settings;
+    }
     if (in.isSet("bounds")) {
         const auto bounds = intList(in.value("bounds"));
         if (!bounds || bounds->size() != trelivo::kBounds)
@@ -140,6 +158,7 @@ const SubCommand kRunCommand = {
         {"variable", "N,N,..", "The variable signs.", true},
         {"bounds", "V0,..,V27", "The 28 filter bounds, as the panel shows them (default the initial ones)."},
         {"shapes", "01001000", "The 8 run-shape boxes, 1 checked (default all unchecked)."},
+        {"profile", "FILE", "The bounds and the shapes from a file of SALVA FILTRI (.trelivo-filtri)."},
     },
     runCommand,
 };
