@@ -48,7 +48,7 @@ void runBenchmark(benchmark::State& state, bool allShapes)
         state.SkipWithError("the run stopped before the last column");
     state.counters["columns"] = benchmark::Counter(static_cast<double>(columns), benchmark::Counter::kIsRate);
     state.counters["accepted"] = last.colfin;
-    state.counters["archive_tests"] = static_cast<double>(last.elim[22] + last.colfin);
+    state.counters["archive_tests"] = static_cast<double>(last.elim[ConfTotale] + last.colfin);
 }
 
 void BM_RunNoShapes(benchmark::State& state) { runBenchmark(state, false); }

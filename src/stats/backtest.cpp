@@ -27,36 +27,36 @@ std::uint32_t columnCategories(const FilterSettings& s, std::uint32_t m)
     const int z3 = masks::count(m & masks::kZone3);
     const int z4 = kColumnSize - z1 - z2 - z3;
     if (outside(z1, f, Zona1Min, Zona1Max))
-        r |= bit(0);
+        r |= bit(Zona1);
     if (outside(z2, f, Zona2Min, Zona2Max))
-        r |= bit(1);
+        r |= bit(Zona2);
     if (outside(z3, f, Zona3Min, Zona3Max))
-        r |= bit(2);
+        r |= bit(Zona3);
     if (outside(z4, f, Zona4Min, Zona4Max))
-        r |= bit(3);
+        r |= bit(Zona4);
     if (outside(masks::pari(m), f, PariMin, PariMax))
-        r |= bit(18);
+        r |= bit(PariDispari);
     if (masks::zoneeguali(m))
-        r |= bit(4);
+        r |= bit(ZoneEguali);
     if (masks::zonespeculari(m))
-        r |= bit(5);
+        r |= bit(ZoneSpeculari);
     if (outside(masks::maxvuoti(m), f, VuotiMin, VuotiMax))
-        r |= bit(23);
+        r |= bit(MaxVuoti);
     if (const auto cls = classeforma(masks::contatoriforma(m))) {
         if (*cls <= 7 && !s.formeammesse[*cls])
-            r |= bit(6 + *cls);
+            r |= bit(shapeCategory(*cls));
         else if (*cls >= 8)
-            r |= bit(14);
+            r |= bit(AltreCombinazioni);
     }
     if (outside(masks::sommacol(m), f, SommaMin, SommaMax))
-        r |= bit(19);
+        r |= bit(Somme);
     const Interruzioni in = masks::interruzioni(m);
     if (outside(in.intsing, f, IntsingMin, IntsingMax))
-        r |= bit(15);
+        r |= bit(IntSing);
     if (outside(in.intdopp, f, IntdoppMin, IntdoppMax))
-        r |= bit(16);
+        r |= bit(IntDopp);
     if (outside(in.inttrip, f, InttripMin, InttripMax) || outside(in.intquad, f, IntquadMin, IntquadMax))
-        r |= bit(17);
+        r |= bit(IntTripQuad);
     return r;
 }
 
@@ -94,12 +94,12 @@ std::uint32_t rejectingCategories(const FilterSettings& s, std::uint32_t m,
     if (!before.empty()) {
         const std::uint32_t newest = before.back();
         if (outside(masks::comuni(m, newest), f, ConfprecMin, ConfprecMax))
-            r |= bit(20);
+            r |= bit(ConfPrec);
         if (outside(masks::quintinecp(m, newest), f, QuintineMin, QuintineMax))
-            r |= bit(21);
+            r |= bit(QuintinePrec);
         archiveCoupon = firstOutside(m, before, f[ComuniMin], f[ComuniMax]);
         if (archiveCoupon >= 0)
-            r |= bit(22);
+            r |= bit(ConfTotale);
     }
     return r;
 }

@@ -17,10 +17,12 @@
 namespace trelivo {
 
 // The categories in the order the chain takes its steps; the shape step
-// stands for categories 6 to 14 (a coupon fails at most one of them) and
-// the interruption step of category 17 for both its features.
-constexpr std::array<int, kCategories> kChainOrder = {
-    0, 1, 2, 3, 18, 4, 5, 20, 21, 23, 6, 7, 8, 9, 10, 11, 12, 13, 14, 19, 15, 16, 17, 22,
+// stands for TutteSingole to AltreCombinazioni (a coupon fails at most one
+// of them) and the interruption step of IntTripQuad for both its features.
+constexpr std::array<Category, kCategories> kChainOrder = {
+    Zona1, Zona2, Zona3, Zona4, PariDispari, ZoneEguali, ZoneSpeculari, ConfPrec, QuintinePrec, MaxVuoti,
+    TutteSingole, UnaCoppia, DueCoppie, UnaTerna, DueTerne, CoppiaTerna, TreCoppie, CoppiaQuaterna,
+    AltreCombinazioni, Somme, IntSing, IntDopp, IntTripQuad, ConfTotale,
 };
 
 struct BacktestVerdict {

@@ -9,13 +9,6 @@ namespace trelivo {
 
 namespace {
 
-const char* const kCategoryNames[kCategories] = {
-    "ZONA  1-8",   "ZONA  9-16",  "ZONA  17-23", "ZONA  24-32", "Z. EGUALI",   "Z. SPECUL.",
-    "TUT. SING.",  "1 COPPIA",    "2  COPPIE",   "1  TERNA",    "DUE TERNE",   "COP.+TER.",
-    "3 COPPIE",    "COP.+QUAT",   "ALTRE CON.",  "INTERR.SIN.", "INTER.DOP.",  "INT.TR/QUA",
-    "PARI-DISP.",  "SOMME ",      "C.COL.PREC.", "C.PREC.*QT",  "C.TOTALE",    "MAX.VUOTI",
-};
-
 const char* const kShapeBars[13] = {
     "SINGOLE", "UNA COPPIA", "DUE COPPIE", "UNA TERNA", "DUE TERNE", "COPP+TERNA", "TRE COPPIE", "COPP+QUAT",
     "TERNA+QUAT.", "QUINTINA", "COP+QUINT.", "QUATERNA", "ALTRO",
@@ -45,19 +38,19 @@ ChartData valueChart(std::string title, const char* counted, const Table& table,
     return d;
 }
 
-std::string name(int category) { return kCategoryNames[category]; }
+std::string name(Category category) { return categoryName(category); }
 
 ChartData zoneChart(const AnalisiArchivio& a, const FilterSettings& s, int z)
 {
     const Limiti& f = s.limitifiltri;
-    return valueChart(name(z) + ": schedine per quantità di numeri da " + plainForm(8 * z + 1) + " a "
-                          + plainForm(8 * z + 8),
+    return valueChart(name(zoneCategory(z + 1)) + ": schedine per quantità di numeri da " + plainForm(8 * z + 1)
+                          + " a " + plainForm(8 * z + 8),
                       kSchedine, a.tabelle.distz[static_cast<std::size_t>(z)], 0, kColumnSize,
                       f[Zona1Min + 2 * z], f[Zona1Max + 2 * z], a.totsk);
 }
 
 // Equal or mirrored zones: the filter always rejects them.
-ChartData alwaysRejected(const AnalisiArchivio& a, int category, int count, const char* what)
+ChartData alwaysRejected(const AnalisiArchivio& a, Category category, int count, const char* what)
 {
     ChartData d;
     d.title = name(category) + ": schedine con " + what;
@@ -99,7 +92,7 @@ ChartData sumChart(const AnalisiArchivio& a, std::span<const Column> coupons, co
     const int lo = s.limitifiltri[SommaMin];
     const int hi = s.limitifiltri[SommaMax];
     ChartData d;
-    d.title = name(19) + ": schedine per fascia della somma";
+    d.title = name(Somme) + ": schedine per fascia della somma";
     d.counted = kSchedine;
     d.hasBounds = true;
     d.setting = "dentro i limiti " + plainForm(lo) + " - " + plainForm(hi);
@@ -125,7 +118,7 @@ ChartData quintineChart(std::span<const Column> coupons, const FilterSettings& s
     std::array<long long, 8> count{};
     for (std::size_t k = 1; k < coupons.size(); ++k)
         ++count[static_cast<std::size_t>(quintinecp(coupons[k], coupons[k - 1]))];
-    return valueChart(name(21) + ": finestre di cinque numeri eguali alla schedina precedente", kConsecutive,
+    return valueChart(name(QuintinePrec) + ": finestre di cinque numeri eguali alla schedina precedente", kConsecutive,
                       count, 0, 7, s.limitifiltri[QuintineMin], s.limitifiltri[QuintineMax],
                       coupons.empty() ? 0 : static_cast<long long>(coupons.size()) - 1);
 }
@@ -133,7 +126,7 @@ ChartData quintineChart(std::span<const Column> coupons, const FilterSettings& s
 ChartData blockChart(const AnalisiArchivio& a)
 {
     ChartData d;
-    d.title = name(21) + ": blocchi di quattro numeri eguali alla schedina precedente (il resoconto)";
+    d.title = name(QuintinePrec) + ": blocchi di quattro numeri eguali alla schedina precedente (il resoconto)";
     d.counted = kConsecutive;
     d.total = a.totsk - 1;
     for (int q = 0; q <= kColumnSize; ++q)
@@ -155,12 +148,11 @@ ChartData gapChart(const AnalisiArchivio& a, const FilterSettings& s)
     }
     first = std::clamp(std::min(first, lo), 0, 24);
     last = std::clamp(std::max(last, hi), first, 24);
-    return valueChart(name(23) + ": schedine per vuoto più lungo", kSchedine, vuoti, first, last, lo, hi, a.totsk);
+    return valueChart(name(MaxVuoti) + ": schedine per vuoto più lungo", kSchedine, vuoti, first, last, lo, hi,
+                      a.totsk);
 }
 
 } // namespace
-
-const char* categoryName(int category) { return kCategoryNames[category]; }
 
 std::vector<ChartData> chartsOf(int category, const AnalisiArchivio& a, std::span<const Column> coupons,
                                 const FilterSettings& s)
@@ -168,44 +160,44 @@ std::vector<ChartData> chartsOf(int category, const AnalisiArchivio& a, std::spa
     const Limiti& f = s.limitifiltri;
     const auto& t = a.tabelle;
     switch (category) {
-    case 0: case 1: case 2: case 3:
+    case Zona1: case Zona2: case Zona3: case Zona4:
         return {zoneChart(a, s, category)};
-    case 4:
-        return {alwaysRejected(a, 4, t.eguali, "zone eguali")};
-    case 5:
-        return {alwaysRejected(a, 5, t.speculari, "zone speculari")};
-    case 15:
-        return {valueChart(name(15) + ": schedine per interruzioni singole", kSchedine, t.distint[0], 0, 7,
+    case ZoneEguali:
+        return {alwaysRejected(a, ZoneEguali, t.eguali, "zone eguali")};
+    case ZoneSpeculari:
+        return {alwaysRejected(a, ZoneSpeculari, t.speculari, "zone speculari")};
+    case IntSing:
+        return {valueChart(name(IntSing) + ": schedine per interruzioni singole", kSchedine, t.distint[0], 0, 7,
                            f[IntsingMin], f[IntsingMax], a.totsk)};
-    case 16:
-        return {valueChart(name(16) + ": schedine per interruzioni doppie", kSchedine, t.distint[1], 0, 7,
+    case IntDopp:
+        return {valueChart(name(IntDopp) + ": schedine per interruzioni doppie", kSchedine, t.distint[1], 0, 7,
                            f[IntdoppMin], f[IntdoppMax], a.totsk)};
-    case 17:
-        return {valueChart(name(17) + ": schedine per interruzioni triple", kSchedine, t.distint[2], 0, 7,
+    case IntTripQuad:
+        return {valueChart(name(IntTripQuad) + ": schedine per interruzioni triple", kSchedine, t.distint[2], 0, 7,
                            f[InttripMin], f[InttripMax], a.totsk),
-                valueChart(name(17) + ": schedine per interruzioni quadruple", kSchedine, t.distint[3], 0, 7,
+                valueChart(name(IntTripQuad) + ": schedine per interruzioni quadruple", kSchedine, t.distint[3], 0, 7,
                            f[IntquadMin], f[IntquadMax], a.totsk)};
-    case 18: {
-        ChartData d = valueChart(name(18) + ": schedine per numeri pari e dispari", kSchedine, t.distpari, 0,
+    case PariDispari: {
+        ChartData d = valueChart(name(PariDispari) + ": schedine per numeri pari e dispari", kSchedine, t.distpari, 0,
                                  kColumnSize, f[PariMin], f[PariMax], a.totsk);
         for (int e = 0; e <= kColumnSize; ++e)
             d.bars[static_cast<std::size_t>(e)].label = plainForm(e) + "-" + plainForm(kColumnSize - e);
         return {d};
     }
-    case 19:
+    case Somme:
         return {sumChart(a, coupons, s)};
-    case 20:
-        return {valueChart(name(20) + ": numeri eguali alla schedina precedente", kConsecutive, t.conprec, 0,
+    case ConfPrec:
+        return {valueChart(name(ConfPrec) + ": numeri eguali alla schedina precedente", kConsecutive, t.conprec, 0,
                            kColumnSize, f[ConfprecMin], f[ConfprecMax], a.totsk - 1)};
-    case 21:
+    case QuintinePrec:
         return {quintineChart(coupons, s), blockChart(a)};
-    case 22:
-        return {valueChart(name(22) + ": numeri eguali fra due schedine qualsiasi", "coppie di schedine", t.contot,
-                           0, kColumnSize, f[ComuniMin], f[ComuniMax], t.coppie)};
-    case 23:
+    case ConfTotale:
+        return {valueChart(name(ConfTotale) + ": numeri eguali fra due schedine qualsiasi", "coppie di schedine",
+                           t.contot, 0, kColumnSize, f[ComuniMin], f[ComuniMax], t.coppie)};
+    case MaxVuoti:
         return {gapChart(a, s)};
     default:
-        if (category >= 6 && category <= 14)
+        if (category >= TutteSingole && category <= AltreCombinazioni)
             return {shapeChart(a, s)};
         return {};
     }

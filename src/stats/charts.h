@@ -40,7 +40,4 @@ std::vector<ChartData> chartsOf(int category, const AnalisiArchivio& analysis,
 // The line written on a chart: "dentro i limiti 2 - 5: 970 schedine di 999 (97%)".
 std::string shareText(const ChartData& chart);
 
-// The name of a category as the statistics panel shows it.
-const char* categoryName(int category);
-
 } // namespace trelivo

@@ -48,8 +48,8 @@ TEST(Backtest, HandWorkedArchiveGivesEachCouponItsVerdict)
         int archiveCoupon;
     };
     const Expected expected[] = {
-        {1, 5, bits({5, 20, 22}), 0},
-        {2, 4, bits({4}), -1},
+        {1, ZoneSpeculari, bits({ZoneSpeculari, ConfPrec, ConfTotale}), 0},
+        {2, ZoneEguali, bits({ZoneEguali}), -1},
         {3, -1, 0, -1},
     };
     for (std::size_t i = 0; i < 3; ++i) {
@@ -61,8 +61,8 @@ TEST(Backtest, HandWorkedArchiveGivesEachCouponItsVerdict)
     }
     EXPECT_EQ(b.passed, 1);
     std::array<int, kCategories> first{}, alone{};
-    first[5] = first[4] = 1;
-    alone[4] = alone[5] = alone[20] = alone[22] = 1;
+    first[ZoneSpeculari] = first[ZoneEguali] = 1;
+    alone[ZoneEguali] = alone[ZoneSpeculari] = alone[ConfPrec] = alone[ConfTotale] = 1;
     EXPECT_EQ(b.first, first);
     EXPECT_EQ(b.alone, alone);
 }
@@ -98,25 +98,25 @@ Reference reference(const FilterSettings& s, std::span<const Column> coupons, st
     };
     const auto z = zone(c);
     for (int i = 0; i < 4; ++i)
-        set(i, out(z[i], Zona1Min + 2 * i, Zona1Max + 2 * i));
-    set(4, zoneeguali(c));
-    set(5, zonespeculari(c));
+        set(zoneCategory(i + 1), out(z[i], Zona1Min + 2 * i, Zona1Max + 2 * i));
+    set(ZoneEguali, zoneeguali(c));
+    set(ZoneSpeculari, zonespeculari(c));
     const auto cls = classeforma(c);
     for (int v = 0; v < 8; ++v)
-        set(6 + v, cls == v && !s.formeammesse[v]);
-    set(14, cls && *cls >= 8);
-    set(15, out(intsing(c), IntsingMin, IntsingMax));
-    set(16, out(intdopp(c), IntdoppMin, IntdoppMax));
-    set(17, out(inttrip(c), InttripMin, InttripMax) || out(intquad(c), IntquadMin, IntquadMax));
-    set(18, out(pari(c), PariMin, PariMax));
-    set(19, out(sommacol(c), SommaMin, SommaMax));
-    set(20, out(confprec(c, before), ConfprecMin, ConfprecMax));
-    set(21, out(quintinecp(c, before.back()), QuintineMin, QuintineMax));
+        set(shapeCategory(v), cls == v && !s.formeammesse[v]);
+    set(AltreCombinazioni, cls && *cls >= 8);
+    set(IntSing, out(intsing(c), IntsingMin, IntsingMax));
+    set(IntDopp, out(intdopp(c), IntdoppMin, IntdoppMax));
+    set(IntTripQuad, out(inttrip(c), InttripMin, InttripMax) || out(intquad(c), IntquadMin, IntquadMax));
+    set(PariDispari, out(pari(c), PariMin, PariMax));
+    set(Somme, out(sommacol(c), SommaMin, SommaMax));
+    set(ConfPrec, out(confprec(c, before), ConfprecMin, ConfprecMax));
+    set(QuintinePrec, out(quintinecp(c, before.back()), QuintineMin, QuintineMax));
     bool anyOut = false;
     for (const Column& coupon : before)
         anyOut = anyOut || out(comuni(c, coupon), ComuniMin, ComuniMax);
-    set(22, anyOut);
-    set(23, out(maxvuoti(c), VuotiMin, VuotiMax));
+    set(ConfTotale, anyOut);
+    set(MaxVuoti, out(maxvuoti(c), VuotiMin, VuotiMax));
     return {chain.judge(columnMask(c)), r};
 }
 
@@ -197,8 +197,8 @@ TEST(Backtest, ChainOrderNamesEveryCategoryOnce)
     for (int c : kChainOrder)
         seen |= std::uint32_t{1} << c;
     EXPECT_EQ(seen, (std::uint32_t{1} << kCategories) - 1);
-    EXPECT_EQ(firstInChainOrder(bits({22, 19, 23})), 23);
-    EXPECT_EQ(firstInChainOrder(bits({20, 4})), 4);
+    EXPECT_EQ(firstInChainOrder(bits({ConfTotale, Somme, MaxVuoti})), MaxVuoti);
+    EXPECT_EQ(firstInChainOrder(bits({ConfPrec, ZoneEguali})), ZoneEguali);
     EXPECT_EQ(firstInChainOrder(0), -1);
 }
 

@@ -77,17 +77,17 @@ TEST_F(Charts, BarsAreTheAnalysisTables)
         long long total;
     };
     const Case cases[] = {
-        {0, 0, rows(t.distz[0], 0, 8), 300},
-        {1, 0, rows(t.distz[1], 0, 8), 300},
-        {3, 0, rows(t.distz[3], 0, 8), 300},
-        {15, 0, rows(t.distint[0], 0, 7), 300},
-        {16, 0, rows(t.distint[1], 0, 7), 300},
-        {17, 0, rows(t.distint[2], 0, 7), 300},
-        {17, 1, rows(t.distint[3], 0, 7), 300},
-        {18, 0, rows(t.distpari, 0, 8), 300},
-        {20, 0, rows(t.conprec, 0, 8), 299},
-        {21, 1, rows(t.distblocchi, 0, 8), 299},
-        {22, 0, rows(t.contot, 0, 8), 300 * 299 / 2},
+        {Zona1, 0, rows(t.distz[0], 0, 8), 300},
+        {Zona2, 0, rows(t.distz[1], 0, 8), 300},
+        {Zona4, 0, rows(t.distz[3], 0, 8), 300},
+        {IntSing, 0, rows(t.distint[0], 0, 7), 300},
+        {IntDopp, 0, rows(t.distint[1], 0, 7), 300},
+        {IntTripQuad, 0, rows(t.distint[2], 0, 7), 300},
+        {IntTripQuad, 1, rows(t.distint[3], 0, 7), 300},
+        {PariDispari, 0, rows(t.distpari, 0, 8), 300},
+        {ConfPrec, 0, rows(t.conprec, 0, 8), 299},
+        {QuintinePrec, 1, rows(t.distblocchi, 0, 8), 299},
+        {ConfTotale, 0, rows(t.contot, 0, 8), 300 * 299 / 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.category);
@@ -101,7 +101,7 @@ TEST_F(Charts, BarsAreTheAnalysisTables)
         }
     }
     // Zone 2 from 1 to 3: the bars of 1, 2 and 3 only.
-    const ChartData zone2 = of(1)[0];
+    const ChartData zone2 = of(Zona2)[0];
     for (int v = 0; v <= 8; ++v)
         EXPECT_EQ(zone2.bars[static_cast<std::size_t>(v)].inside, v >= 1 && v <= 3) << v;
     EXPECT_EQ(zone2.setting, "dentro i limiti 1 - 3");
@@ -111,7 +111,7 @@ TEST_F(Charts, ShapesMarkTheAllowedBoxesAndTheUnclassed)
 {
     s.formeammesse[0] = s.formeammesse[3] = true;
     const auto& t = a.tabelle;
-    for (int category = 6; category <= 14; ++category) {
+    for (int category = TutteSingole; category <= AltreCombinazioni; ++category) {
         const auto charts = of(category);
         ASSERT_EQ(charts.size(), 1u);
         const ChartData& d = charts[0];
@@ -128,7 +128,7 @@ TEST_F(Charts, SumsDrawTheReportBandsAndCountTheBoundsExactly)
 {
     s.limitifiltri[SommaMin] = 100;
     s.limitifiltri[SommaMax] = 130;
-    const ChartData d = of(19)[0];
+    const ChartData d = of(Somme)[0];
     ASSERT_EQ(d.bars.size(), 11u);
     EXPECT_EQ(counts(d), rows(a.tabelle.distsomme, 1, 11));
     long long inside = 0;
@@ -142,21 +142,21 @@ TEST_F(Charts, SumsDrawTheReportBandsAndCountTheBoundsExactly)
 
 TEST_F(Charts, QuintetsCountEachCouponWithTheOneBefore)
 {
-    const ChartData d = of(21)[0];
+    const ChartData d = of(QuintinePrec)[0];
     std::vector<long long> expected(8);
     for (std::size_t k = 1; k < coupons.size(); ++k)
         ++expected[static_cast<std::size_t>(quintinecp(coupons[k], coupons[k - 1]))];
     EXPECT_EQ(counts(d), expected);
     EXPECT_EQ(d.inside, 299 - expected[6] - expected[7]);
-    EXPECT_FALSE(of(21)[1].hasBounds);
+    EXPECT_FALSE(of(QuintinePrec)[1].hasBounds);
 }
 
 TEST_F(Charts, EqualAndMirroredZonesAreAlwaysRejected)
 {
-    const ChartData eq = of(4)[0];
+    const ChartData eq = of(ZoneEguali)[0];
     EXPECT_EQ(counts(eq), (std::vector<long long>{a.tabelle.eguali, 300 - a.tabelle.eguali}));
     EXPECT_EQ(eq.inside, 300 - a.tabelle.eguali);
-    const ChartData mi = of(5)[0];
+    const ChartData mi = of(ZoneSpeculari)[0];
     EXPECT_EQ(counts(mi), (std::vector<long long>{a.tabelle.speculari, 300 - a.tabelle.speculari}));
 }
 
@@ -164,7 +164,7 @@ TEST_F(Charts, GapsSpanTheValuesAndTheBounds)
 {
     s.limitifiltri[VuotiMin] = 5;
     s.limitifiltri[VuotiMax] = 4; // crossed: nothing passes
-    const ChartData d = of(23)[0];
+    const ChartData d = of(MaxVuoti)[0];
     long long all = 0;
     for (const ChartBar& b : d.bars)
         all += b.count;

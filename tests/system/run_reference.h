@@ -28,41 +28,41 @@ inline int referenceCategory(const Column& c, const std::vector<Column>& archive
     const auto z = zone(c);
     for (int i = 0; i < 4; ++i)
         if (outside(z[i], f[Zona1Min + 2 * i], f[Zona1Max + 2 * i]))
-            return i;
+            return zoneCategory(i + 1);
     if (outside(pari(c), f[PariMin], f[PariMax]))
-        return 18;
+        return PariDispari;
     if (zoneeguali(c))
-        return 4;
+        return ZoneEguali;
     if (zonespeculari(c))
-        return 5;
+        return ZoneSpeculari;
     if (!archive.empty()) {
         if (outside(confprec(c, archive), f[ConfprecMin], f[ConfprecMax]))
-            return 20;
+            return ConfPrec;
         if (outside(quintinecp(c, archive.back()), f[QuintineMin], f[QuintineMax]))
-            return 21;
+            return QuintinePrec;
     }
     if (outside(maxvuoti(c), f[VuotiMin], f[VuotiMax]))
-        return 23;
+        return MaxVuoti;
     if (const auto cls = classeforma(c)) {
         if (*cls <= 7 && !s.formeammesse[*cls])
-            return 6 + *cls;
+            return shapeCategory(*cls);
         if (*cls >= 8)
-            return 14;
+            return AltreCombinazioni;
     }
     if (outside(sommacol(c), f[SommaMin], f[SommaMax]))
-        return 19;
+        return Somme;
     const Interruzioni in = interruzioni(c);
     if (outside(in.intsing, f[IntsingMin], f[IntsingMax]))
-        return 15;
+        return IntSing;
     if (outside(in.intdopp, f[IntdoppMin], f[IntdoppMax]))
-        return 16;
+        return IntDopp;
     if (outside(in.inttrip, f[InttripMin], f[InttripMax]))
-        return 17;
+        return IntTripQuad;
     if (outside(in.intquad, f[IntquadMin], f[IntquadMax]))
-        return 17;
+        return IntTripQuad;
     for (const Column& coupon : archive)
         if (outside(comuni(c, coupon), f[ComuniMin], f[ComuniMax]))
-            return 22;
+            return ConfTotale;
     return kAccepted;
 }
 

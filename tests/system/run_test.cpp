@@ -127,7 +127,7 @@ TEST(RunSystem, ThirtyTwoVariableSignsAndProgress)
         calls.emplace_back(taken, colfin);
     });
     EXPECT_EQ(r.taken, 10518300);
-    EXPECT_EQ(r.elim[0], 10518300);
+    EXPECT_EQ(r.elim[Zona1], 10518300);
     // About every kProgressInterval combinations, rising, and once at the end.
     ASSERT_GE(calls.size(), 2u);
     EXPECT_GE(calls.front().first, kProgressInterval);

@@ -114,27 +114,21 @@ private slots:
         StatsPanel* panel = window_->statsPanel();
         QCOMPARE(panel->objectName(), QStringLiteral("SSPanel3"));
         QVERIFY2(!panel->isVisible(), "the statistics panel shows before the first analysis");
-        const char* const names[kCategories] = {
-            "ZONA  1-8",   "ZONA  9-16",  "ZONA  17-23", "ZONA  24-32", "Z. EGUALI",  "Z. SPECUL.",
-            "TUT. SING.",  "1 COPPIA",    "2  COPPIE",   "1  TERNA",    "DUE TERNE",  "COP.+TER.",
-            "3 COPPIE",    "COP.+QUAT",   "ALTRE CON.",  "INTERR.SIN.", "INTER.DOP.", "INT.TR/QUA",
-            "PARI-DISP.",  "SOMME ",      "C.COL.PREC.", "C.PREC.*QT",  "C.TOTALE",   "MAX.VUOTI",
-        };
         const QFont defaultFont = panel->font();
         for (int i = 0; i < kCategories; ++i) {
             QLabel* name = panel->nameLabel(i);
             ClickLabel* result = fil(i);
             QVERIFY2(result, qPrintable(QStringLiteral("FIL(%1) not found").arg(i)));
-            QCOMPARE(name->text(), QString::fromLatin1(names[i]));
+            QCOMPARE(name->text(), QString::fromLatin1(categoryName(i)));
             QCOMPARE(name->palette().color(QPalette::WindowText), QColor(0xC0, 0x00, 0x00));
             QCOMPARE(name->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
             const int top = (360 + 360 * (i % 12)) / 15;
-            QCOMPARE(name->geometry(), QRect((i < 12 ? 360 : 2520) / 15, top, (i == 9 ? 855 : 975) / 15, 255 / 15));
+            QCOMPARE(name->geometry(), QRect((i < 12 ? 360 : 2520) / 15, top, (i == UnaTerna ? 855 : 975) / 15, 255 / 15));
             QCOMPARE(result->geometry(), QRect((i < 12 ? 1320 : 3480) / 15, top, 975 / 15, 255 / 15));
             QCOMPARE(result->palette().color(QPalette::WindowText), QColor(0x00, 0x00, 0xFF));
             QCOMPARE(result->palette().color(QPalette::Window), QColor(0xFF, 0xFF, 0xC0));
             QVERIFY(result->text().isEmpty());
-            if (i >= 15 && i <= 22) {
+            if (i >= IntSing && i <= ConfTotale) {
                 QCOMPARE(name->font().pointSizeF(), 8.25);
                 const QString family = QFontInfo(name->font()).family();
                 QVERIFY2(family == QLatin1String("Times New Roman") || family == QLatin1String("Liberation Serif"),
@@ -154,12 +148,12 @@ private slots:
         QCOMPARE(proceduraText(window_->procedura()), QString());
 
         const QStringList c = captions();
-        QCOMPARE(c[0], QStringLiteral(" 8   29%%"));
-        QCOMPARE(c[4], QStringLiteral(" 2"));
-        QCOMPARE(c[18], QStringLiteral(" 18  /  14"));
-        QCOMPARE(c[20], QStringLiteral(" 4   0"));
-        QCOMPARE(c[21], QStringLiteral(" 8%"));
-        QCOMPARE(c[23], QStringLiteral(" 5   4"));
+        QCOMPARE(c[Zona1], QStringLiteral(" 8   29%%"));
+        QCOMPARE(c[ZoneEguali], QStringLiteral(" 2"));
+        QCOMPARE(c[PariDispari], QStringLiteral(" 18  /  14"));
+        QCOMPARE(c[ConfPrec], QStringLiteral(" 4   0"));
+        QCOMPARE(c[QuintinePrec], QStringLiteral(" 8%"));
+        QCOMPARE(c[MaxVuoti], QStringLiteral(" 5   4"));
 
         const AnalisiArchivio expected = analisiarchivio(kWorked);
         for (int i = 0; i < kCategories; ++i) {
@@ -167,7 +161,7 @@ private slots:
             QCOMPARE(clickReport(i), QString::fromStdString(expected.report(i)));
         }
         // Line breaks reach the box as single CRs, accented letters intact.
-        QVERIFY(clickReport(23).startsWith(
+        QVERIFY(clickReport(MaxVuoti).startsWith(
             QStringLiteral("IL NUMERO MASSIMO DI VUOTI - e - NUMERO DI VOLTE RISCONTRATO è stato \r\r * 4_3 * 5_1\r\r")));
     }
 
@@ -189,8 +183,8 @@ private slots:
     {
         writeArchive(kWorkedFile);
         analyse();
-        const QString report20 = clickReport(20);
-        const QString report6 = clickReport(6);
+        const QString report20 = clickReport(ConfPrec);
+        const QString report6 = clickReport(TutteSingole);
         dialogs_->clear();
 
         // A system of five variable and five fixed signs, run to its end.
@@ -218,18 +212,18 @@ private slots:
         StatsPanel* panel = window_->statsPanel();
         QCOMPARE(panel->caption(), QStringLiteral("N.COL.ELIM.*.FILTRO"));
         bool ok = false;
-        panel->resultText(20).toInt(&ok);
-        QVERIFY2(ok, qPrintable(QStringLiteral("FIL(20) shows ") + panel->resultText(20)));
+        panel->resultText(ConfPrec).toInt(&ok);
+        QVERIFY2(ok, qPrintable(QStringLiteral("FIL(20) shows ") + panel->resultText(ConfPrec)));
 
         // The labels show rejection counts; their reports are the analysis'.
-        QCOMPARE(clickReport(20), report20);
-        QCOMPARE(clickReport(6), report6);
+        QCOMPARE(clickReport(ConfPrec), report20);
+        QCOMPARE(clickReport(TutteSingole), report6);
         QCOMPARE(report6, QStringLiteral("LE - 4 - COLONNE CON TUTTE SINGOLE SONO \r\r_  1  2  3  4"));
 
         // A new analysis sets every caption again but keeps the run's panel caption.
         analyse();
         QCOMPARE(panel->caption(), QStringLiteral("N.COL.ELIM.*.FILTRO"));
-        QCOMPARE(panel->resultText(20), QStringLiteral(" 4   0"));
+        QCOMPARE(panel->resultText(ConfPrec), QStringLiteral(" 4   0"));
         QCOMPARE(proceduraText(window_->procedura()), QStringLiteral("GIOCO"));
     }
 
@@ -247,7 +241,7 @@ private slots:
         // The analysis reads the four coupons of the file and leaves the
         // insertion as it was, so FINE still writes all five.
         analyse();
-        QCOMPARE(window_->statsPanel()->resultText(22), QStringLiteral(" 4   0"));
+        QCOMPARE(window_->statsPanel()->resultText(ConfTotale), QStringLiteral(" 4   0"));
         QCOMPARE(proceduraText(window_->procedura()), QStringLiteral("inserimento"));
         QTest::mouseClick(window_->command4(), Qt::LeftButton);
         QVERIFY2(dialogs_->calls.isEmpty(), qPrintable(dialogs_->texts().join(QLatin1Char('\n'))));
@@ -276,7 +270,7 @@ private slots:
         writeArchive(kWorkedFile);
         analyse();
         const QStringList before = captions();
-        const QString report22 = clickReport(22);
+        const QString report22 = clickReport(ConfTotale);
         dialogs_->clear();
         dialogs_->hourglassAtBox.clear();
 
@@ -294,7 +288,7 @@ private slots:
         QCOMPARE(dialogs_->calls[0].text, QString::fromStdString(r.error.message));
         QCOMPARE(dialogs_->hourglassAtBox, QList<bool>{false});
         QCOMPARE(captions(), before);
-        QCOMPARE(clickReport(22), report22);
+        QCOMPARE(clickReport(ConfTotale), report22);
     }
 
     void archiveOfFewerThanTwoCoupons_data()
@@ -318,7 +312,7 @@ private slots:
         // No analysis: the labels stay empty and a click shows an empty report.
         for (const QString& c : captions())
             QVERIFY2(c.isEmpty(), qPrintable(c));
-        QCOMPARE(clickReport(4), QStringLiteral("I NUMERI D'ORDINE DELLE COLONNE AVENTI ZONE EGUALI sono: \r\r"));
+        QCOMPARE(clickReport(ZoneEguali), QStringLiteral("I NUMERI D'ORDINE DELLE COLONNE AVENTI ZONE EGUALI sono: \r\r"));
     }
 };
 
