@@ -33,6 +33,10 @@ public:
     // what it is given.
     void setSettings(const FilterSettings& settings);
 
+signals:
+    // A bound or a shape changed: by a click, or by setSettings.
+    void settingsChanged();
+
 private:
     void buildBoundPanels();
     void buildShapePanels();

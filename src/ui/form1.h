@@ -7,10 +7,12 @@
 #include "ui/modes.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -21,6 +23,7 @@ class QPushButton;
 namespace trelivo {
 
 class FilterPanel;
+class FilterPreview;
 class LinePrinter;
 class NumberGrid;
 class SSPanel;
@@ -91,6 +94,11 @@ public:
     // What esci() does; by default it leaves the application's event loop.
     void setQuitHook(std::function<void()> hook) { quit_ = std::move(hook); }
 
+signals:
+    // Around the enumeration of a run, while the window takes no command.
+    void enumerationStarted();
+    void enumerationEnded();
+
 private:
     // ---- form1.cpp: construction, menus, modes, grid ------------------------
     void buildLayout();
@@ -152,6 +160,10 @@ private:
 
     // ---- form1_tools_preview.cpp: the live preview -------------------------------
     void anteprimaFiltri();             // ST12 "ANTEPRIMA FILTRI"
+    // The open preview counts the grid, the panel and the archive anew.
+    void aggiornaAnteprima();
+    // A command has read the archive: the preview compares with it.
+    void ricordaArchivioLetto(const std::vector<Column>& coupons);
 
     // ==== Services ===============================================================
     Dialogs& dialogs_;
@@ -250,6 +262,11 @@ private:
     // ==== Tools: reduction, check of winnings (form1_tools_play.cpp) =================
 
     // ==== Tools: the live preview (form1_tools_preview.cpp) ===========================
+    // The preview window while it is open (it deletes itself on closing).
+    QPointer<FilterPreview> anteprima_;
+    // The archive as LISTA  ARCHIVIO, FILTRAGGIO  ARCHIVIO or a run last
+    // read it; none until one of them did.
+    std::optional<std::vector<Column>> archivioAnteprima;
 };
 
 } // namespace trelivo

@@ -184,10 +184,13 @@ void Form1::elabora()
         return;
     }
 
+    // The preview compares with this archive from the end of the run on.
+    archivioAnteprima = archivio;
     elim.fill(0);
     elimImpostati = true;
 
     RunResult r = scorriSistema(signs);
+    emit enumerationEnded();
     elim = r.elim;
     colfin = r.colfin;
     colris = std::move(r.colris);
@@ -220,6 +223,7 @@ RunResult Form1::scorriSistema(const SystemSigns& signs)
         }
     };
 
+    emit enumerationStarted();
     RunGuard guard(this, inElaborazione);
     QElapsedTimer orologio;
     orologio.start();

@@ -22,6 +22,7 @@ void Form1::filtraggioArchivio()
         mostraMessaggio(Dialogs::Kind::OkStop, QString::fromStdString(archive.error.message));
         return;
     }
+    ricordaArchivioLetto(archive.coupons);
     const int coupons = static_cast<int>(archive.coupons.size());
     if (coupons < kMinCouponsForAnalysis) {
         showArrow();
