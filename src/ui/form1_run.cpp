@@ -1,9 +1,11 @@
 #include "ui/form1.h"
 
 #include "archive/reader.h"
+#include "system/chain.h"
 #include "system/results.h"
 #include "ui/filterpanel.h"
 #include "ui/lineprinter.h"
+#include "ui/localpath.h"
 #include "ui/numbergrid.h"
 #include "ui/statspanel.h"
 
@@ -168,7 +170,7 @@ void Form1::elabora()
     }
     ssCommand1->setCaption(QString::number(coltot) + QStringLiteral("COL."));
 
-    ArchiveReadResult letto = readArchiveFile(QFile::encodeName(archivePath_).toStdString());
+    ArchiveReadResult letto = readArchiveFile(localPath(archivePath_));
     if (letto.ok) {
         archivio = std::move(letto.coupons);
         if (archivio.empty())
@@ -186,6 +188,11 @@ void Form1::elabora()
 
     // The preview compares with this archive from the end of the run on.
     archivioAnteprima = archivio;
+    // The listing belongs to the run that made it: a run that lists nothing
+    // (stopped at the 501st column, or left by its closing question) leaves
+    // none behind for the STRUMENTI commands.
+    colonneListate.clear();
+    numeriListati.clear();
     elim.fill(0);
     elimImpostati = true;
 
@@ -197,7 +204,10 @@ void Form1::elabora()
 
     if (r.stopped) {
         ultimeAccettate.clear();
+        // The first box says 500 columns are valid, and the heading agrees;
+        // the 501st, which stops the run, shows behind the second box.
         mostraMessaggio(Dialogs::Kind::OkInformation, k500Valide);
+        label1_->setText(QString::number(colfin));
         mostraMessaggio(Dialogs::Kind::OkStop, k500Sospesa);
         percorsoArresto();
         return;
@@ -211,7 +221,10 @@ RunResult Form1::scorriSistema(const SystemSigns& signs)
     std::int64_t ultimaDidascalia = 0;
     int ultimoMostrato = 0;
     // The captions as the run would have set them after `taken` combinations.
+    // The heading counts up to the limit; the column past it, which stops
+    // the run, is shown once the player has read that 500 are valid.
     auto aggiorna = [&](std::int64_t taken, int accettate) {
+        accettate = std::min(accettate, kAcceptedLimit);
         const std::int64_t passo = taken / kCaptionStep * kCaptionStep;
         if (passo > ultimaDidascalia) {
             ultimaDidascalia = passo;

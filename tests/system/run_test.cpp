@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -63,6 +64,41 @@ TEST(RunSystem, ChainAgreesColumnByColumnOnEveryKernel)
                 const Column c = g.column();
                 ASSERT_EQ(chain.judge(columnMask(c)), referenceCategory(c, s.archive, s.settings))
                     << describe(s) << nameOf(v);
+            }
+        }
+    }
+}
+
+// Bounds no panel can show (the batch tool checks its own, but the chain
+// is handed whatever a caller has): from settings that let every value
+// through, each bound in turn at the ends of the int range and just past
+// the features' values, against the plain chain.
+TEST(RunSystem, ChainAgreesForBoundsAtTheEndsOfTheIntRange)
+{
+    Generator g(11);
+    FilterSettings open;
+    open.formeammesse.fill(true);
+    for (int i = 0; i < kBounds; i += 2) {
+        open.limitifiltri[i] = 0;
+        open.limitifiltri[i + 1] = 400;
+    }
+    open.limitifiltri[SommaMax] = 400;
+    open.limitifiltri[SommaMin] = 0;
+    const int extremes[] = {std::numeric_limits<int>::min(), -1, 25, 300, std::numeric_limits<int>::max()};
+    for (int i = 0; i < kBounds; ++i) {
+        for (const int value : extremes) {
+            Scenario s = g.scenario();
+            s.settings = open;
+            s.settings.limitifiltri[i] = value;
+            for (const VectorSet v : kVectorSets) {
+                const FilterChain chain(s.settings, s.archive, v);
+                for (int j = 0; j < 200; ++j) {
+                    const Column c = g.column();
+                    ASSERT_EQ(chain.judge(columnMask(c)), referenceCategory(c, s.archive, s.settings))
+                        << "bound " << i << " = " << value << ", " << describe(s) << nameOf(v);
+                }
+                expectSameRun(runSystem(s.signs, s.archive, s.settings, {}, v),
+                              referenceRun(s.signs, s.archive, s.settings), describe(s) + nameOf(v));
             }
         }
     }
