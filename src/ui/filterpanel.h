@@ -34,7 +34,7 @@ public:
     void setSettings(const FilterSettings& settings);
 
 signals:
-    // A bound or a shape changed: by a click, or by setSettings.
+    // After every change of a bound or a shape, by a click or setSettings.
     void settingsChanged();
 
 private:

@@ -3,6 +3,7 @@
 #include "stats/backtest.h"
 #include "ui/filterpanel.h"
 #include "ui/tools/backtestdialog.h"
+#include "ui/tools/chartswindow.h"
 
 namespace trelivo {
 
@@ -20,7 +21,23 @@ void Form1::verificaFiltri()
 
 void Form1::graficiAnalisi()
 {
-    mostraMessaggio(Dialogs::Kind::OkInformation, QStringLiteral("questo comando non è ancora disponibile"));
+    if (analisi.totsk == 0) {
+        mostraMessaggio(Dialogs::Kind::OkInformation,
+                        QStringLiteral("***  ATTENZIONE  *** i grafici mostrano l'ultima analisi dell'archivio:\r"
+                                       "esegui prima FILTRAGGIO  ARCHIVIO"));
+        return;
+    }
+    if (!grafici_)
+        grafici_ = new ChartsWindow(analisi, archivioAnalizzato, *filterPanel_, this);
+    grafici_->show();
+    grafici_->raise();
+    grafici_->activateWindow();
+}
+
+void Form1::aggiornaGrafici()
+{
+    if (grafici_)
+        grafici_->refresh();
 }
 
 void Form1::proponiLimiti()

@@ -1,6 +1,7 @@
 // The STRUMENTI commands that choose the filters from the past, on the real
-// window: the back-test of the panel; it refuses an archive FILTRAGGIO
-// ARCHIVIO refuses, with its messages.
+// window: the back-test of the panel, which refuses an archive FILTRAGGIO
+// ARCHIVIO refuses, with its messages, and the charts of the last analysis
+// that follow the panel.
 
 #include "window_test.h"
 
@@ -8,11 +9,16 @@
 #include "ui/filterpanel.h"
 #include "ui/form1.h"
 #include "ui/tools/backtestdialog.h"
+#include "ui/tools/chartswindow.h"
 #include "ui/widgets.h"
 
+#include <QAreaSeries>
+#include <QChartView>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLineSeries>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
@@ -60,6 +66,8 @@ private slots:
     void refusalsAreThoseOfTheAnalysis_data();
     void refusalsAreThoseOfTheAnalysis();
     void backtestShowsTheVerdictsSortsAndCopies();
+    void chartsNeedAnAnalysisAndFollowThePanel();
+    void chartDrawsSomething();
 
 private:
     QString panelCaptions() const;
@@ -188,6 +196,96 @@ void TestToolsFilters::inspectBacktest(QDialog& d, bool& shown)
     QCOMPARE(lines.at(0), dialog->summary().split(QLatin1Char('\n')).at(0));
     QCOMPARE(lines.at(heading + 1).section(QLatin1Char('\t'), 4, 4), QStringLiteral("1"));
     button(d, "chiudi")->click();
+}
+
+// ---------------------------------------------------------------- GRAFICI ANALISI
+
+void TestToolsFilters::chartsNeedAnAnalysisAndFollowThePanel()
+{
+    writeArchive(kWorkedFile);
+    showPanel();
+    menu("ST8");
+    QCOMPARE(dialogs_->texts(),
+             QStringList{QStringLiteral("***  ATTENZIONE  *** i grafici mostrano l'ultima analisi dell'archivio:\r"
+                                        "esegui prima FILTRAGGIO  ARCHIVIO")});
+    QVERIFY(!form_->findChild<ChartsWindow*>());
+    dialogs_->clear();
+
+    menu("FL1");
+    menu("ST8");
+    auto* charts = form_->findChild<ChartsWindow*>();
+    QVERIFY(charts);
+    QVERIFY(charts->isVisible());
+    // Zone 1: the band spans the bars 0 to 5 (the initial bounds).
+    charts->showCategory(0);
+    QCOMPARE(charts->shown().size(), std::size_t{1});
+    auto band = [&] {
+        QList<QPointF> upper;
+        for (QAbstractSeries* s : charts->view(0)->chart()->series())
+            if (auto* a = qobject_cast<QAreaSeries*>(s))
+                upper << a->upperSeries()->points();
+        return upper;
+    };
+    QCOMPARE(band(), (QList<QPointF>{{-0.5, 5.0}, {5.5, 5.0}}));
+    // ZONA 1 max 5 -> 4 on the panel: the band ends at bar 4, the title says so.
+    click(QStringLiteral("FF(7)"));
+    QCOMPARE(band(), (QList<QPointF>{{-0.5, 5.0}, {4.5, 5.0}}));
+    QVERIFY2(charts->view(0)->chart()->title().contains(QStringLiteral("dentro i limiti 0 - 4: 4 schedine di 4")),
+             qPrintable(charts->view(0)->chart()->title()));
+
+    // Every category's charts are those of the analysis with the panel's settings.
+    FilterSettings s = form_->filterPanel()->settings();
+    const AnalisiArchivio a = analisiarchivio(kWorked);
+    for (int c = 0; c < kCategories; ++c) {
+        charts->chooser()->setCurrentIndex(c);
+        const auto expected = chartsOf(c, a, kWorked, s);
+        QCOMPARE(charts->shown().size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            QCOMPARE(charts->shown()[i].bars.size(), expected[i].bars.size());
+            QCOMPARE(charts->shown()[i].inside, expected[i].inside);
+            QCOMPARE(charts->view(int(i))->isVisibleTo(charts), true);
+        }
+        if (expected.size() == 1)
+            QVERIFY(!charts->view(1)->isVisibleTo(charts));
+    }
+    // A second ST8 raises the same window; a new analysis redraws it.
+    menu("ST8");
+    QCOMPARE(form_->findChildren<ChartsWindow*>().size(), 1);
+    writeArchive(QByteArray(kWorkedFile).replace(" 4 ", " 3 "));
+    menu("FL1");
+    QCOMPARE(charts->chooser()->currentIndex(), int(MaxVuoti));
+    QCOMPARE(charts->shown().at(0).total, 3);
+    QCOMPARE(dialogs_->calls.size(), 0);
+}
+
+// One chart rendered offscreen: bars in the colour of the values let
+// through, the band behind them.
+void TestToolsFilters::chartDrawsSomething()
+{
+    ChartData d;
+    d.title = "prova";
+    d.counted = "schedine";
+    d.hasBounds = true;
+    d.setting = "dentro i limiti 1 - 2";
+    for (int v = 0; v < 5; ++v)
+        d.bars.push_back({std::to_string(v), 10 + v, v == 1 || v == 2});
+    d.inside = 23;
+    d.total = 60;
+    QChartView view(newAnalysisChart(d));
+    view.resize(600, 400);
+    const QImage image = view.grab().toImage();
+    int inside = 0, outside = 0, banded = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            inside += c == QColor(46, 139, 87);
+            outside += c == QColor(178, 34, 34);
+            // The band's yellow over the white background.
+            banded += c.red() > 240 && c.green() > 230 && c.blue() < 200;
+        }
+    QVERIFY2(inside > 1000, qPrintable(QString::number(inside)));
+    QVERIFY2(outside > 1000, qPrintable(QString::number(outside)));
+    QVERIFY2(banded > 1000, qPrintable(QString::number(banded)));
 }
 
 QTEST_MAIN(TestToolsFilters)
