@@ -3,6 +3,7 @@
 #include "archive/reader.h"
 #include "system/chain.h"
 #include "system/results.h"
+#include "ui/commandgate.h"
 #include "ui/filterpanel.h"
 #include "ui/lineprinter.h"
 #include "ui/localpath.h"
@@ -11,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QFile>
 #include <QLabel>
 
@@ -52,54 +52,21 @@ const QString kPescaErrata = QStringLiteral(
     "***  ATTENZIONE  *** scrivi quante colonne vuoi, con un numero intero: 1 o più");
 const QString kEsciRiprovi = QStringLiteral("ESCI  RIPROVI  o  STAMPI ?");
 
-// While the enumeration works the window takes no command: every click, key,
-// wheel turn and close request on any of the program's windows is dropped
-// (not kept for later, so nothing the player did meanwhile acts after the
-// run), while paint and expose events pass and keep it drawn. Also shows the
-// hourglass for as long as it lives.
-class RunGuard : public QObject {
+// While the enumeration works: the in-progress flag and the hourglass.
+class RunGuard {
 public:
-    explicit RunGuard(Form1* window, bool& busy) : window_(window), busy_(busy)
+    RunGuard(Form1* window, bool& busy) : window_(window), busy_(busy)
     {
         busy_ = true;
-        QCoreApplication::instance()->installEventFilter(this);
         window_->showHourglass();
     }
-    ~RunGuard() override
+    ~RunGuard()
     {
-        QCoreApplication::instance()->removeEventFilter(this);
         window_->showArrow();
         busy_ = false;
     }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        switch (e->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::NonClientAreaMouseButtonPress:
-        case QEvent::NonClientAreaMouseButtonRelease:
-        case QEvent::NonClientAreaMouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TabletPress:
-        case QEvent::TabletRelease:
-        case QEvent::Close:
-            e->ignore();
-            return true;
-        default:
-            return false;
-        }
-    }
+    RunGuard(const RunGuard&) = delete;
+    RunGuard& operator=(const RunGuard&) = delete;
 
 private:
     Form1* window_;
@@ -127,6 +94,11 @@ std::optional<long long> colonneVolute(const QString& answer)
 
 void Form1::elabora()
 {
+    // From the press to the last closing step no other command starts, by
+    // any road (CommandGate); the run's own boxes answer as usual.
+    if (CommandGate::closed())
+        return;
+    const CommandGate gate;
     colfin = 0;
     colris.clear();
     SSCommand* const ssCommand1 = filterPanel_->elaboraButton();

@@ -1,15 +1,18 @@
 // The STRUMENTI commands that choose the filters from the past, on the real
-// window: the back-test of the panel, which refuses an archive FILTRAGGIO
-// ARCHIVIO refuses, with its messages, and the charts of the last analysis
-// that follow the panel.
+// window: the back-test of the panel, the charts of the last analysis that
+// follow the panel, and the proposed bounds put on the panel; the back-test
+// and the proposal refuse an archive FILTRAGGIO  ARCHIVIO refuses, with its
+// messages.
 
 #include "window_test.h"
 
 #include "stats/backtest.h"
+#include "stats/proposal.h"
 #include "ui/filterpanel.h"
 #include "ui/form1.h"
 #include "ui/tools/backtestdialog.h"
 #include "ui/tools/chartswindow.h"
+#include "ui/tools/proposaldialog.h"
 #include "ui/widgets.h"
 
 #include <QAreaSeries>
@@ -68,12 +71,14 @@ private slots:
     void backtestShowsTheVerdictsSortsAndCopies();
     void chartsNeedAnAnalysisAndFollowThePanel();
     void chartDrawsSomething();
+    void proposalAppliesAsClickedOrChangesNothing();
 
 private:
     QString panelCaptions() const;
     // GIOCO shows the filter panel, so that its buttons can be clicked.
     void showPanel() { menu("TG1"); }
     void inspectBacktest(QDialog& d, bool& shown);
+    void inspectProposal(QDialog& d, const Backtest& proposedTest);
 };
 
 void TestToolsFilters::init()
@@ -106,7 +111,7 @@ void TestToolsFilters::refusalsAreThoseOfTheAnalysis_data()
     QTest::newRow("one coupon") << QByteArray(" 1 \r\n2__5__10_13_18_22_25_28_\r\n");
 }
 
-// The back-test reads the archive as the analysis does:
+// The back-test and the proposal read the archive as the analysis does:
 // the same box, and nothing opens or changes.
 void TestToolsFilters::refusalsAreThoseOfTheAnalysis()
 {
@@ -118,8 +123,9 @@ void TestToolsFilters::refusalsAreThoseOfTheAnalysis()
     QCOMPARE(dialogs_->calls.size(), 1);
     const FakeDialogs::Call analysis = dialogs_->calls.at(0);
     menu("ST7");
-    QCOMPARE(dialogs_->calls.size(), 2);
-    for (int i : {1}) {
+    menu("ST9");
+    QCOMPARE(dialogs_->calls.size(), 3);
+    for (int i : {1, 2}) {
         QCOMPARE(dialogs_->calls.at(i).kind, analysis.kind);
         QCOMPARE(dialogs_->calls.at(i).text, analysis.text);
     }
@@ -286,6 +292,69 @@ void TestToolsFilters::chartDrawsSomething()
     QVERIFY2(inside > 1000, qPrintable(QString::number(inside)));
     QVERIFY2(outside > 1000, qPrintable(QString::number(outside)));
     QVERIFY2(banded > 1000, qPrintable(QString::number(banded)));
+}
+
+// ---------------------------------------------------------------- PROPONI LIMITI
+
+void TestToolsFilters::proposalAppliesAsClickedOrChangesNothing()
+{
+    writeArchive(kWorkedFile);
+    showPanel();
+    const QString before = panelCaptions();
+
+    // A share out of range or not a number: a message, nothing changes.
+    for (const char* bad : {"49", "101", "novanta", ""}) {
+        dialogs_->queueInput(QString::fromLatin1(bad));
+        menu("ST9");
+    }
+    QCOMPARE(dialogs_->calls.size(), 8);
+    QCOMPARE(dialogs_->calls.at(0).proposed, QStringLiteral("90"));
+    QCOMPARE(dialogs_->calls.at(1).text,
+             QStringLiteral("***  ATTENZIONE  *** la percentuale deve essere un numero intero da 50 a 100\r"
+                            "i filtri sul pannello non sono cambiati"));
+    // Cancelled input box, then ANNULLA in the dialog.
+    dialogs_->queueInput(std::nullopt);
+    menu("ST9");
+    dialogs_->queueInput(QStringLiteral("90"));
+    dialogs_->queueDialog([&](QDialog& d) {
+        button(d, "annulla")->click();
+        return d.result();
+    });
+    menu("ST9");
+    QCOMPARE(panelCaptions(), before);
+
+    // APPLICA: the proposal on the panel, as its clicks would leave it.
+    const Proposal expected = proponiLimiti(kWorked, 75);
+    const Backtest proposedTest = backtest(expected.settings, kWorked);
+    dialogs_->queueInput(QStringLiteral(" 75 "));
+    dialogs_->queueDialog([&](QDialog& d) {
+        inspectProposal(d, proposedTest);
+        return d.result();
+    });
+    menu("ST9");
+    QVERIFY(form_->filterPanel()->settings().limitifiltri == expected.settings.limitifiltri);
+    QVERIFY(form_->filterPanel()->settings().formeammesse == expected.settings.formeammesse);
+    QCOMPARE(form_->filterPanel()->boundButton(Zona1Max)->caption(), QStringLiteral("2"));
+    QVERIFY(form_->filterPanel()->shapeBox(0)->isChecked());
+    QVERIFY(!form_->filterPanel()->shapeBox(1)->isChecked());
+}
+
+// The dialog of a 75% proposal on the four coupons, read, then APPLICA.
+void TestToolsFilters::inspectProposal(QDialog& d, const Backtest& proposedTest)
+{
+    auto* dialog = qobject_cast<ProposalDialog*>(&d);
+    QVERIFY(dialog);
+    const QTableWidget& t = *dialog->table();
+    QCOMPARE(cell(t, 3, 0), QStringLiteral("ZONA 1"));
+    QCOMPARE(cell(t, 3, 1), QStringLiteral("0 - 5"));
+    QCOMPARE(cell(t, 3, 2), QStringLiteral("2 - 2"));
+    QCOMPARE(cell(t, 3, 3), QStringLiteral("4 di 4 (100%)"));
+    QCOMPARE(cell(t, kBoundPairs, 2), QStringLiteral("SINGOLE"));
+    QVERIFY2(dialog->summary().endsWith(QStringLiteral("con i filtri proposti, tutti insieme: %1 volte su 3 (%2%)")
+                                            .arg(proposedTest.passed)
+                                            .arg(percentuale(proposedTest.passed, 3))),
+             qPrintable(dialog->summary()));
+    button(d, "applica")->click();
 }
 
 QTEST_MAIN(TestToolsFilters)
