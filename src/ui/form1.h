@@ -7,6 +7,7 @@
 #include "ui/modes.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -21,6 +22,7 @@ class QPushButton;
 
 namespace trelivo {
 
+class ChartsWindow;
 class FilterPanel;
 class LinePrinter;
 class NumberGrid;
@@ -153,6 +155,8 @@ private:
     void verificaFiltri();              // ST7 "VERIFICA FILTRI SULL'ARCHIVIO"
     void graficiAnalisi();              // ST8 "GRAFICI ANALISI"
     void proponiLimiti();               // ST9 "PROPONI LIMITI…"
+    // The open GRAFICI ANALISI window, if any, shows the latest analysis.
+    void aggiornaGrafici();
 
     // ---- form1_tools_play.cpp: playing the columns -------------------------------
     void riduzioneGarantita();          // ST10 "RIDUZIONE GARANTITA…"
@@ -256,6 +260,8 @@ private:
     // ==== Tools: draws in, results and settings out (form1_tools_io.cpp) ============
 
     // ==== Tools: back-test, charts, proposed bounds (form1_tools_filters.cpp) ========
+    // The GRAFICI ANALISI window while it is open; it follows the panel.
+    QPointer<ChartsWindow> grafici_;
 
     // ==== Tools: reduction, check of winnings (form1_tools_play.cpp) =================
 

@@ -40,6 +40,7 @@ void Form1::filtraggioArchivio()
     for (int i = 0; i < kCategories; ++i)
         statsPanel_->setResultText(i, QString::fromStdString(analisi.captions[i]));
     showArrow();
+    aggiornaGrafici();
 }
 
 void Form1::filClick(int i)
