@@ -4,6 +4,7 @@
 #include "stats/analysis.h"
 #include "system/run.h"
 #include "ui/dialogs.h"
+#include "ui/lineprinter.h"
 #include "ui/modes.h"
 
 #include <QMainWindow>
@@ -129,6 +130,8 @@ private:
     void passiFinali();                 // reduction, listing, printing, counts
     void percorsoArresto();             // after the 500-column stop, or RIPROVI
     void mostraElim();                  // FIL(0..23) := elim
+    // What the printed pages of this run's listing say about it.
+    ListingHeader intestazione(long long passo) const;
 
     // ---- form1_stats.cpp: archive analysis --------------------------------------
     void filtraggioArchivio();          // FL1 "FILTRAGGIO  ARCHIVIO"
@@ -233,6 +236,8 @@ private:
     // reset them for the first time.
     Elim elim{};
     bool elimImpostati = false;
+    // The signs of the last run, for the header of its printed pages.
+    SystemSigns segniSistema;
     // Accepted columns of this run, in the order the chain accepted them.
     int colfin = 0;
     std::vector<Column> colris;
