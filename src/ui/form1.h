@@ -25,6 +25,7 @@ namespace trelivo {
 
 class ChartsWindow;
 class FilterPanel;
+class FilterPreview;
 class LinePrinter;
 class NumberGrid;
 class SSPanel;
@@ -95,6 +96,11 @@ public:
     void esci();
     // What esci() does; by default it leaves the application's event loop.
     void setQuitHook(std::function<void()> hook) { quit_ = std::move(hook); }
+
+signals:
+    // Around the enumeration of a run, while the window takes no command.
+    void enumerationStarted();
+    void enumerationEnded();
 
 private:
     // ---- form1.cpp: construction, menus, modes, grid ------------------------
@@ -167,6 +173,10 @@ private:
 
     // ---- form1_tools_preview.cpp: the live preview -------------------------------
     void anteprimaFiltri();             // ST12 "ANTEPRIMA FILTRI"
+    // The open preview counts the grid, the panel and the archive anew.
+    void aggiornaAnteprima();
+    // A command has read the archive: the preview compares with it.
+    void ricordaArchivioLetto(const std::vector<Column>& coupons);
 
     // ==== Services ===============================================================
     Dialogs& dialogs_;
@@ -271,6 +281,11 @@ private:
     // ==== Tools: reduction, check of winnings (form1_tools_play.cpp) =================
 
     // ==== Tools: the live preview (form1_tools_preview.cpp) ===========================
+    // The preview window while it is open (it deletes itself on closing).
+    QPointer<FilterPreview> anteprima_;
+    // The archive as LISTA  ARCHIVIO, FILTRAGGIO  ARCHIVIO or a run last
+    // read it; none until one of them did.
+    std::optional<std::vector<Column>> archivioAnteprima;
 };
 
 } // namespace trelivo
