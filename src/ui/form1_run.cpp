@@ -11,6 +11,8 @@
 #include "ui/statspanel.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -36,6 +38,8 @@ const QString kArchivioMancante = QStringLiteral(
 const QString kStampaFallita = QStringLiteral(
     "***  ATTENZIONE  *** le colonne non sono state stampate: nessuna stampante disponibile e il file PDF")
     + CR + QStringLiteral("non si può scrivere nella cartella dell'archivio; le colonne restano nella LISTA");
+const QString kStampaNelFile = QStringLiteral(
+    "nessuna stampante disponibile: le colonne stampate in questa sessione sono salvate nel file");
 const QString kArchivioVuoto = QStringLiteral(
     "***  ATTENZIONE  *** l'archivio delle schedine vincenti è vuoto:") + CR
     + QStringLiteral("i confronti con l'archivio non vengono applicati");
@@ -119,6 +123,7 @@ void Form1::elabora()
         else if (grid_->casella(i) == 2)
             signs.fixed.push_back(i + 1);
     }
+    segniSistema = signs;
     nsv = int(signs.variable.size());
     nsf = int(signs.fixed.size());
     nsv8 = kColumnSize - nsf;
@@ -158,6 +163,8 @@ void Form1::elabora()
         return;
     }
 
+    // The preview compares with this archive from the end of the run on.
+    archivioAnteprima = archivio;
     // The listing belongs to the run that made it: a run that lists nothing
     // (stopped at the 501st column, or left by its closing question) leaves
     // none behind for the STRUMENTI commands.
@@ -167,6 +174,7 @@ void Form1::elabora()
     elimImpostati = true;
 
     RunResult r = scorriSistema(signs);
+    emit enumerationEnded();
     elim = r.elim;
     colfin = r.colfin;
     colris = std::move(r.colris);
@@ -205,6 +213,7 @@ RunResult Form1::scorriSistema(const SystemSigns& signs)
         }
     };
 
+    emit enumerationStarted();
     RunGuard guard(this, inElaborazione);
     QElapsedTimer orologio;
     orologio.start();
@@ -258,6 +267,8 @@ void Form1::passiFinali()
     bool stampate = true;
     colonneListate.clear();
     numeriListati.clear();
+    if (colfin > 0)
+        printer_.beginListing(intestazione(passo));
     for (long long c = 1; c <= colfin; c += passo) {
         colonneListate.push_back(colris[std::size_t(c - 1)]);
         numeriListati.push_back(int(c));
@@ -265,14 +276,34 @@ void Form1::passiFinali()
         setListEntry(posizione++, riga);
         stampate = printer_.printLine(riga) && stampate;
     }
-    if (!stampate)
+    if (colfin > 0)
+        stampate = printer_.endListing() && stampate;
+    if (!stampate) {
         mostraMessaggio(Dialogs::Kind::OkStop, kStampaFallita);
+    } else if (const QString pdf = printer_.newPdfFile(); !pdf.isEmpty()) {
+        // Without a printer the lines went into a file: the player is told
+        // where, once.
+        mostraMessaggio(Dialogs::Kind::OkInformation, kStampaNelFile + CR + QDir::toNativeSeparators(pdf));
+    }
 
     statsPanel_->setCaption(QStringLiteral("N.COL.ELIM.*.FILTRO"));
     mostraElim();
     showArrow();
     colfin = 0;
     colris.clear();
+}
+
+ListingHeader Form1::intestazione(long long passo) const
+{
+    ListingHeader h;
+    h.when = QDateTime::currentDateTime();
+    h.fixed = QList<int>(segniSistema.fixed.begin(), segniSistema.fixed.end());
+    h.variable = QList<int>(segniSistema.variable.begin(), segniSistema.variable.end());
+    std::sort(h.fixed.begin(), h.fixed.end());
+    std::sort(h.variable.begin(), h.variable.end());
+    h.accepted = colfin;
+    h.stride = passo;
+    return h;
 }
 
 void Form1::percorsoArresto()
