@@ -11,7 +11,7 @@ MAKEFLAGS += --no-print-directory
 
 # Debian packages needed to build and run the two programs.
 RUN_DEBS := cmake g++ make pkg-config \
-            qt6-base-dev qt6-translations-l10n libqt6svg6 \
+            qt6-base-dev qt6-charts-dev qt6-translations-l10n libqt6svg6 \
             fonts-dejavu-core fonts-liberation
 
 # Debian packages needed besides those to build and run the tests and the

@@ -1,7 +1,9 @@
 // The archive analysis on a full archive: the whole of it must stay under
-// 5 ms, the comparison of every pair of coupons under 1 ms.
+// 5 ms, the comparison of every pair of coupons under 1 ms. The back-test of
+// the filter panel on a full archive must stay under 20 ms.
 
 #include "stats/analysis.h"
+#include "stats/backtest.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,6 +49,20 @@ void BM_ConfrontoTotale(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ConfrontoTotale)->Unit(benchmark::kMillisecond);
+
+// Every shape allowed and the initial bounds: most coupons pass the column
+// steps and are compared with every coupon before them.
+void BM_Backtest(benchmark::State& state)
+{
+    const auto coupons = fullArchive();
+    trelivo::FilterSettings settings;
+    settings.formeammesse.fill(true);
+    for (auto _ : state) {
+        auto b = trelivo::backtest(settings, coupons);
+        benchmark::DoNotOptimize(b);
+    }
+}
+BENCHMARK(BM_Backtest)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

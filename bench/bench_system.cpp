@@ -47,14 +47,15 @@ void runBenchmark(benchmark::State& state, bool allShapes)
     std::int64_t columns = 0;
     RunResult last;
     for (auto _ : state) {
-        last = runSystem(signs, archive, settings, {}, set);
+        RunOptions options{.threads = 1, .widest = set};
+        last = runSystem(signs, archive, settings, options);
         columns += last.taken;
     }
     if (last.taken != 7888725)
         state.SkipWithError("the run stopped before the last column");
     state.counters["columns"] = benchmark::Counter(static_cast<double>(columns), benchmark::Counter::kIsRate);
     state.counters["accepted"] = last.colfin;
-    state.counters["archive_tests"] = static_cast<double>(last.elim[22] + last.colfin);
+    state.counters["archive_tests"] = static_cast<double>(last.elim[ConfTotale] + last.colfin);
 }
 
 void BM_RunNoShapes(benchmark::State& state) { runBenchmark(state, false); }

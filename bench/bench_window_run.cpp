@@ -8,26 +8,27 @@
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
+#include "fake_dialogs.h"
+#include "fake_printer.h"
+#include "window_harness.h"
+
 #include "archive/lines.h"
 #include "system/run.h"
-#include "ui/dialogs.h"
 #include "ui/filterpanel.h"
 #include "ui/form1.h"
-#include "ui/lineprinter.h"
 #include "ui/numbergrid.h"
 #include "ui/widgets.h"
 #include "sample_archive.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <bit>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -35,39 +36,11 @@ namespace {
 
 using namespace trelivo;
 
-// Confirms every question, declines the reduction and takes RIPROVI, so a
-// run ends with the counts and lists nothing.
-class ScriptedDialogs : public Dialogs {
-public:
-    int boxes = 0;
-    Answer message(Kind kind, const QString&) override
-    {
-        ++boxes;
-        switch (kind) {
-        case Kind::YesNoStop:
-            return Answer::No;
-        case Kind::AbortRetryIgnoreStop:
-            return Answer::Retry;
-        default:
-            return Answer::Ok;
-        }
-    }
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QString> openFile(const QString&, const QString&) override { return std::nullopt; }
-    std::optional<QString> saveFile(const QString&, const QString&, const QString&) override
-    {
-        return std::nullopt;
-    }
-    int runDialog(QDialog&) override { return 0; }
-};
-
-class NoPrinter : public LinePrinter {
-public:
-    bool printLine(const QString&) override { return true; }
-};
+// Every run asks the same four questions: the signs and the system's size
+// (OK, OK), the reduction (No) and the closing question (RIPROVI, so the run
+// lists nothing).
+constexpr Dialogs::Answer kRunAnswers[] = {Dialogs::Answer::Ok, Dialogs::Answer::Ok, Dialogs::Answer::No,
+                                           Dialogs::Answer::Retry};
 
 void BM_EngineAlone(benchmark::State& state)
 {
@@ -91,19 +64,18 @@ void BM_WindowRun(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("MIRALTO/ARCHIVIO"));
-    QDir().mkpath(QFileInfo(path).path());
-    {
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        const std::vector<Column> archive = archive999();
-        f.write(" 999 \r\n");
-        for (const Column& c : archive)
-            f.write(QByteArray::fromStdString(couponLine(c)) + "\r\n");
+    QByteArray file = " 999 \r\n";
+    for (const Column& c : archive999())
+        file += QByteArray::fromStdString(couponLine(c)) + "\r\n";
+    if (const QString error = writeFileBytes(path, file); !error.isEmpty()) {
+        state.SkipWithError(qPrintable(error));
+        return;
     }
 
-    ScriptedDialogs dialogs;
-    NoPrinter printer;
-    Form1 window(dialogs, printer, path);
+    FakeDialogs dialogs;
+    FakePrinter printer;
+    const std::unique_ptr<Form1> built = buildWindow(dialogs, printer, path);
+    Form1& window = *built;
     window.show();
     QCoreApplication::processEvents();
 
@@ -121,11 +93,16 @@ void BM_WindowRun(benchmark::State& state)
     SSCommand* elabora = window.filterPanel()->elaboraButton();
     const std::int64_t combinations = 7888725;
     std::int64_t columns = 0;
+    qsizetype boxes = 0;
     for (auto _ : state) {
+        for (Dialogs::Answer a : kRunAnswers)
+            dialogs.queue(a);
         elabora->click();
         columns += combinations;
+        boxes += dialogs.calls.size();
+        dialogs.clear();
     }
-    if (dialogs.boxes != 4 * int(state.iterations()))
+    if (boxes != 4 * qsizetype(state.iterations()) || dialogs.unusedAnswers() != 0 || !dialogs.failures.isEmpty())
         state.SkipWithError("the run asked other questions than expected");
     state.counters["columns"] = benchmark::Counter(double(columns), benchmark::Counter::kIsRate);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/categories.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -9,9 +11,6 @@ namespace trelivo {
 // The game's numbers are 1..32; a column is 8 of them.
 constexpr int kNumbers = 32;
 constexpr int kColumnSize = 8;
-// Filter categories: the rejection counters of a run and the statistics of
-// the analysis share one index, shown on FIL(0)..FIL(23).
-constexpr int kCategories = 24;
 
 // A column (or a coupon, a column kept in the archive): eight distinct
 // numbers 1..32 in ascending order.

@@ -3,6 +3,8 @@
 #include "draw.h"
 #include "generator.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QMargins>
 #include <QPushButton>
 #include <QStyleOptionButton>
@@ -29,15 +31,34 @@ constexpr int ALTEZZA_ESTERNA = px(1890);
 constexpr int LARGHEZZA_MINIMA = px(360) + px(4215) + px(360);
 constexpr int ALTEZZA_MINIMA = px(1200) + px(495) + px(120);
 
-// The two wide buttons show nineteen numbers, more than their width holds.
-// A centred caption would lose its start, where the first drawn and the
-// smallest numbers stand; so a caption that does not fit starts at the left
-// edge and only its end is cut off. The whole list is in the tooltip.
+// The smallest font the wide buttons shrink to: below it the numbers are
+// hard to tell apart, and clipping the end is the lesser evil.
+constexpr qreal CORPO_MINIMO = 6.0;
+
+// The two wide buttons show nineteen numbers, more than their width holds in
+// the window's font. Each caption is set in the largest font, down to
+// CORPO_MINIMO points, in which the whole list fits the button; a caption
+// that does not fit even so is drawn from the left edge, where the first drawn
+// and the smallest numbers stand, and only its end is cut off. The whole
+// list is in the tooltip and the accessible name.
 class Visore : public QPushButton {
 public:
     using QPushButton::QPushButton;
 
+    void mostra(const QString& testo)
+    {
+        setText(testo);
+        setToolTip(testo.trimmed());
+        adatta();
+    }
+
 protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QPushButton::resizeEvent(event);
+        adatta();
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QStylePainter p(this);
@@ -47,11 +68,36 @@ protected:
         opt.text.clear();
         p.drawControl(QStyle::CE_PushButton, opt);
 
-        const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
+        const QRect area = areaTesto();
         const bool entra = opt.fontMetrics.horizontalAdvance(testo) <= area.width();
         p.setClipRect(area);
         p.drawItemText(area, Qt::AlignVCenter | Qt::TextSingleLine | (entra ? Qt::AlignHCenter : Qt::AlignLeft),
                        opt.palette, isEnabled(), testo, QPalette::ButtonText);
+    }
+
+private:
+    QRect areaTesto() const
+    {
+        QStyleOptionButton opt;
+        initStyleOption(&opt);
+        return style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
+    }
+
+    // The font of the window, made smaller in quarter points until the
+    // caption fits or the smallest size is reached.
+    void adatta()
+    {
+        const QFont base = parentWidget() ? parentWidget()->font() : QApplication::font();
+        const int larghezza = areaTesto().width();
+        QFont f = base;
+        qreal corpo = base.pointSizeF() > 0 ? base.pointSizeF() : 9.0;
+        for (;; corpo -= 0.25) {
+            f.setPointSizeF(std::max(corpo, CORPO_MINIMO));
+            if (corpo <= CORPO_MINIMO || QFontMetrics(f).horizontalAdvance(text()) <= larghezza)
+                break;
+        }
+        if (f != font())
+            setFont(f);
     }
 };
 
@@ -89,10 +135,8 @@ void Form1::Command1_Click()
 {
     generatore_.semina();
     const Estrazione e = estrai([this] { return generatore_.frazione(); });
-    Command2_->setText(QString::fromStdString(e.testocasuali));
-    Command3_->setText(QString::fromStdString(e.testoordinati));
-    Command2_->setToolTip(Command2_->text().trimmed());
-    Command3_->setToolTip(Command3_->text().trimmed());
+    static_cast<Visore*>(Command2_)->mostra(QString::fromStdString(e.testocasuali));
+    static_cast<Visore*>(Command3_)->mostra(QString::fromStdString(e.testoordinati));
 }
 
 void Form1::showEvent(QShowEvent* event)

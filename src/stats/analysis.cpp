@@ -77,10 +77,10 @@ void couponPass(std::span<const Column> coupons, AnalisiArchivio& a)
             speculari += order;
         }
     }
-    a.testofil[4] = eguali;
-    a.testofil[5] = speculari;
-    a.captions[4] = signedForm(t.eguali);
-    a.captions[5] = signedForm(t.speculari);
+    a.testofil[ZoneEguali] = eguali;
+    a.testofil[ZoneSpeculari] = speculari;
+    a.captions[ZoneEguali] = signedForm(t.eguali);
+    a.captions[ZoneSpeculari] = signedForm(t.speculari);
 }
 
 void zoneTexts(AnalisiArchivio& a)
@@ -91,7 +91,7 @@ void zoneTexts(AnalisiArchivio& a)
         // inner ones against 8, although every zone holds eight numbers;
         // players have always read the zone captions that way.
         const long long base = static_cast<long long>(a.totsk) * (z == 1 || z == 4 ? 7 : 8);
-        a.captions[z - 1] = cat({signedForm(t.totzona[z]), "  ", signedForm(percentuale(t.totzona[z], base)), "%%"});
+        a.captions[zoneCategory(z)] = cat({signedForm(t.totzona[z]), "  ", signedForm(percentuale(t.totzona[z], base)), "%%"});
 
         const char* zpSep = z == 1 ? " * " : "* ";
         std::string zp, zpp = "0";
@@ -115,7 +115,7 @@ void zoneTexts(AnalisiArchivio& a)
 void evenOdd(AnalisiArchivio& a)
 {
     const TabelleAnalisi& t = a.tabelle;
-    a.captions[18] = cat({signedForm(t.totpari), "  / ", signedForm(t.totdisp)});
+    a.captions[PariDispari] = cat({signedForm(t.totpari), "  / ", signedForm(t.totdisp)});
     std::string pad;
     for (int e = 0; e <= kColumnSize; ++e)
         add(pad, {" * ", plainForm(e), "-", plainForm(kColumnSize - e), " = ", plainForm(t.distpari[e]), "_",
@@ -133,14 +133,14 @@ void previousCoupon(std::span<const std::uint32_t> masks, AnalisiArchivio& a)
         max = std::max(max, s);
         ++t.conprec[s];
     }
-    a.captions[20] = extremesCaption(max, min);
+    a.captions[ConfPrec] = extremesCaption(max, min);
     const long long pairs = a.totsk > 0 ? a.totsk - 1 : 0;
     std::string counts, pcts;
     for (int s = 0; s <= kSharedRows; ++s) {
         add(counts, {" * ", plainForm(s), "_", plainForm(t.conprec[s])});
         add(pcts, {" * ", plainForm(s), "_", signedPct(t.conprec[s], pairs)});
     }
-    a.testofil[20] = counts;
+    a.testofil[ConfPrec] = counts;
     a.MESSFIL20 = pcts;
 }
 
@@ -175,7 +175,7 @@ void previousBlocks(std::span<const std::uint32_t> masks, AnalisiArchivio& a)
     a.filcp_3 = counts;
     a.filcp_5 = pcts;
     a.filcp_55 = dist;
-    a.captions[21] = signedPct(shown, 6LL * a.totsk);
+    a.captions[QuintinePrec] = signedPct(shown, 6LL * a.totsk);
 }
 
 void allPairs(std::span<const std::uint32_t> masks, AnalisiArchivio& a)
@@ -184,13 +184,13 @@ void allPairs(std::span<const std::uint32_t> masks, AnalisiArchivio& a)
     TabelleAnalisi& t = a.tabelle;
     t.contot = ct.contot;
     t.coppie = ct.coppie;
-    a.captions[22] = extremesCaption(ct.max, ct.min);
+    a.captions[ConfTotale] = extremesCaption(ct.max, ct.min);
     std::string counts, pcts;
     for (int s = 0; s <= kSharedRows; ++s) {
         add(counts, {" * ", plainForm(s), "_", plainForm(t.contot[s])});
         add(pcts, {" * ", plainForm(s), "-", signedPct(t.contot[s], t.coppie)});
     }
-    a.testofil[22] = counts;
+    a.testofil[ConfTotale] = counts;
     a.messfil22 = pcts;
 }
 
@@ -204,14 +204,14 @@ void largestGap(std::span<const Column> coupons, AnalisiArchivio& a)
         smallest = std::min(smallest, g);
         ++t.vuoti[g];
     }
-    a.captions[23] = extremesCaption(largest, smallest);
+    a.captions[MaxVuoti] = extremesCaption(largest, smallest);
     // The caption shows a gap above 20 as it is; the lists stop at row 20.
     std::string counts, pcts;
     for (int g = smallest; g <= std::min(largest, kGapRows); ++g) {
         add(counts, {" * ", plainForm(g), "_", plainForm(t.vuoti[g])});
         add(pcts, {" * ", plainForm(g), "_", signedPct(t.vuoti[g], a.totsk)});
     }
-    a.testofil[23] = counts;
+    a.testofil[MaxVuoti] = counts;
     a.MESSFIL23 = pcts;
 }
 
@@ -232,12 +232,12 @@ void runShapes(std::span<const Column> coupons, AnalisiArchivio& a)
         }
     }
     for (int v = 0; v <= 7; ++v) {
-        a.captions[6 + v] = cat({signedForm(t.forma[v]), "    ", signedPct(t.forma[v], a.totsk)});
-        a.testofil[6 + v] = listaforma[v];
+        a.captions[shapeCategory(v)] = cat({signedForm(t.forma[v]), "    ", signedPct(t.forma[v], a.totsk)});
+        a.testofil[shapeCategory(v)] = listaforma[v];
     }
     const int others = t.forma[8] + t.forma[9] + t.forma[10] + t.forma[11] + t.altre;
-    a.captions[14] = cat({signedForm(others), "    ", signedPct(others, a.totsk)});
-    a.testofil[14] = cat({listaforma[8], "  ", listaforma[9], "  ", listaforma[10], "  ", listaforma[11], "  ", listaltre});
+    a.captions[AltreCombinazioni] = cat({signedForm(others), "    ", signedPct(others, a.totsk)});
+    a.testofil[AltreCombinazioni] = cat({listaforma[8], "  ", listaforma[9], "  ", listaforma[10], "  ", listaforma[11], "  ", listaltre});
 }
 
 // Band b (1..10) holds the sums 50 + 10b .. 59 + 10b; band 11 every other sum.
@@ -259,7 +259,7 @@ void sums(std::span<const Column> coupons, AnalisiArchivio& a)
             best = b;
         }
     }
-    a.captions[19] = best == 0 ? std::string()
+    a.captions[Somme] = best == 0 ? std::string()
                                : cat({" ", plainForm(50 + 10 * best), "_", plainForm(60 + 10 * best), " ", plainForm(max)});
     std::string counts, pcts;
     for (int b = 1; b <= 11; ++b) {
@@ -281,9 +281,9 @@ void interruptions(std::span<const Column> coupons, AnalisiArchivio& a)
             t.totint[kind] += kinds[kind];
         }
     }
-    a.captions[15] = signedForm(t.totint[0]);
-    a.captions[16] = signedForm(t.totint[1]);
-    a.captions[17] = cat({signedForm(t.totint[2]), "  /  ", signedForm(t.totint[3])});
+    a.captions[IntSing] = signedForm(t.totint[0]);
+    a.captions[IntDopp] = signedForm(t.totint[1]);
+    a.captions[IntTripQuad] = cat({signedForm(t.totint[2]), "  /  ", signedForm(t.totint[3])});
     for (int kind = 0; kind < 4; ++kind) {
         std::string text;
         for (int r = 0; r <= kInterruptionRows; ++r) {
@@ -329,7 +329,7 @@ AnalisiArchivio analisiarchivio(std::span<const Column> coupons)
     std::vector<std::uint32_t> masks(coupons.size());
     std::transform(coupons.begin(), coupons.end(), masks.begin(), [](const Column& c) { return columnMask(c); });
 
-    couponPass(coupons, a); // also categories 4 and 5
+    couponPass(coupons, a); // also equal and mirrored zones
     zoneTexts(a);
     evenOdd(a);
     previousCoupon(masks, a);

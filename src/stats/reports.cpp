@@ -60,56 +60,56 @@ std::string AnalisiArchivio::report(int category) const
 {
     const TabelleAnalisi& t = tabelle;
     switch (category) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-        return zoneReport(*this, category + 1);
-    case 4:
-        return join({"I NUMERI D'ORDINE DELLE COLONNE AVENTI ZONE EGUALI sono: ", CR2, testofil[4]});
-    case 5:
-        return join({"I NUMERI D'ORDINE DELLE COLONNE AVENTI ZONE SPECULARI sono: ", CR2, testofil[5]});
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 11:
-    case 12:
-    case 13: {
-        const int v = category - 6;
+    case Zona1:
+    case Zona2:
+    case Zona3:
+    case Zona4:
+        return zoneReport(*this, category - Zona1 + 1);
+    case ZoneEguali:
+        return join({"I NUMERI D'ORDINE DELLE COLONNE AVENTI ZONE EGUALI sono: ", CR2, testofil[ZoneEguali]});
+    case ZoneSpeculari:
+        return join({"I NUMERI D'ORDINE DELLE COLONNE AVENTI ZONE SPECULARI sono: ", CR2, testofil[ZoneSpeculari]});
+    case TutteSingole:
+    case UnaCoppia:
+    case DueCoppie:
+    case UnaTerna:
+    case DueTerne:
+    case CoppiaTerna:
+    case TreCoppie:
+    case CoppiaQuaterna: {
+        const int v = category - TutteSingole;
         return join({"LE - ", plainForm(t.forma[v]), kShapeWords[v], CR2, testofil[category]});
     }
-    case 14: {
+    case AltreCombinazioni: {
         const int others = t.forma[8] + t.forma[9] + t.forma[10] + t.forma[11] + t.altre;
         return join({"LE - ", plainForm(others), " - colonne con una ", CR1,
-                     " TERNA+QUAT.  QUINTINA  COP+QUINT.  QUATERNA  ALTRO sono:", CR2, testofil[14]});
+                     " TERNA+QUAT.  QUINTINA  COP+QUINT.  QUATERNA  ALTRO sono:", CR2, testofil[AltreCombinazioni]});
     }
-    case 15:
+    case IntSing:
         return interruptionReport("SINGOLE", INTER[0]);
-    case 16:
+    case IntDopp:
         return interruptionReport("DOPPIE", INTER[1]);
-    case 17:
+    case IntTripQuad:
         return join({interruptionReport("TRIPLE", INTER[2]), CR2, interruptionReport("QUADRUPLE", INTER[3])});
-    case 18:
+    case PariDispari:
         return join({"sono riportate le COMBINAZIONI DI SEGNI PARI E DISPARI_LA QUANTITA'_LA PERCENTUALE", CR2, pad});
-    case 19:
+    case Somme:
         return join({"sono riportate PER LE FASCE", CR1,
                      "60-70 70-80 80-90 90-100 100-110 110-120 120-130 130-140 140-150 150-160 ALTRE<=>160", CR1,
                      "le SOMME DEI VALORI e la RELATIVA QUANTITA'", CR2, somma, CR2,
                      "in termmini di percentuale gli stessi valori sono: ", CR2, sommap});
-    case 20:
+    case ConfPrec:
         return join({"IL NUMERO DI SEGNI UGUALI - e - NUMERO DI VOLTE RISCONTRATO NELLA COLONNA PRECEDENTE è stato ", CR2,
-                     testofil[20], CR2, "GLI STESSI RISULTATI IN TERMINI DI PERCENTUALE VALGONO:", CR2, MESSFIL20});
-    case 21:
+                     testofil[ConfPrec], CR2, "GLI STESSI RISULTATI IN TERMINI DI PERCENTUALE VALGONO:", CR2, MESSFIL20});
+    case QuintinePrec:
         return join({"LE QUINTINE RISCONTRATE EGUALI NELLA COLONNA PRECEDENTE ED IL NUMERO DI VELTE è stato ", CR2, filcp_3,
                      CR2, "in termini di percentuale gli stessi valori sono:", CR2, filcp_5, CR2,
                      "quantità di quintine eguali riscontrate nella colonna precedente", CR2, filcp_55});
-    case 22:
-        return join({"IL NUMERO DI SEGNI UGUALI - e - NUMERO DI VOLTE RISCONTRATO è stato ", CR2, testofil[22], CR2,
+    case ConfTotale:
+        return join({"IL NUMERO DI SEGNI UGUALI - e - NUMERO DI VOLTE RISCONTRATO è stato ", CR2, testofil[ConfTotale], CR2,
                      "GLI STESSI RIASULTATI IN TERMINI DI PERCENTUALE VALGONO", CR2, messfil22});
-    case 23:
-        return join({"IL NUMERO MASSIMO DI VUOTI - e - NUMERO DI VOLTE RISCONTRATO è stato ", CR2, testofil[23], CR2,
+    case MaxVuoti:
+        return join({"IL NUMERO MASSIMO DI VUOTI - e - NUMERO DI VOLTE RISCONTRATO è stato ", CR2, testofil[MaxVuoti], CR2,
                      "IN TERMINI DI PERCENTUALI GLI STESSI RISULTATI SONO:", CR2, MESSFIL23});
     default:
         return std::string();

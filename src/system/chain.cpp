@@ -34,7 +34,9 @@ FilterChain::FilterChain(const FilterSettings& settings, std::span<const Column>
     fillBounds(t_->zone[3], f[Zona4Min], f[Zona4Max], StepZona4);
     fillBounds(t_->pari, f[PariMin], f[PariMax], StepPari);
     t_->vuotiAtLeastLo = detail::GapTest::atLeast(f[VuotiMin]);
-    t_->vuotiAboveHi = detail::GapTest::atLeast(f[VuotiMax] + 1);
+    // Any stretch longer than the upper bound fails; past 24 none can be, so
+    // the bound is capped before the + 1 to stay clear of overflow.
+    t_->vuotiAboveHi = detail::GapTest::atLeast(std::min(f[VuotiMax], kNumbers) + 1);
     fillBounds(t_->somma, f[SommaMin], f[SommaMax], StepSomma);
     fillBounds(t_->intsing, f[IntsingMin], f[IntsingMax], StepIntsing);
     fillBounds(t_->intdopp, f[IntdoppMin], f[IntdoppMax], StepIntdopp);

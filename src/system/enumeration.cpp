@@ -14,6 +14,32 @@ long long coltot(int nsv, int nsv8)
     return c;
 }
 
+long long EnumerationPiece::size() const
+{
+    return rest < 1 ? 0 : coltot(below - from, rest);
+}
+
+std::vector<EnumerationPiece> splitEnumeration(int nsv, int k, long long target)
+{
+    std::vector<EnumerationPiece> pieces;
+    if (k < 1 || k > nsv || nsv > 32)
+        return pieces;
+    const auto cut = [&](const auto& self, const EnumerationPiece& p) -> void {
+        if (p.rest <= 1 || p.size() <= target) {
+            pieces.push_back(p);
+            return;
+        }
+        for (int t = p.from + p.rest - 1; t < p.below; ++t)
+            self(self, EnumerationPiece{p.fixed | std::uint64_t{1} << t, p.from, t, p.rest - 1});
+    };
+    if (k == 1)
+        cut(cut, EnumerationPiece{0, 0, nsv, 1});
+    else
+        for (int lead = 0; lead <= nsv - k; ++lead)
+            cut(cut, EnumerationPiece{std::uint64_t{1} << lead, lead + 1, nsv, k - 1});
+    return pieces;
+}
+
 ColumnAssembler::ColumnAssembler(const SystemSigns& signs)
 {
     for (int n : signs.fixed)

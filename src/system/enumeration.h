@@ -28,55 +28,85 @@ struct SystemSigns {
 // empty product over no factors). A whole number, never negative.
 long long coltot(int nsv, int nsv8);
 
-// The combinations of k >= 1 of nsv positions in run order, given in sweeps:
+// A piece of the run order: the combinations made of the positions `fixed`
+// (bit p for position p + 1) and `rest` more positions among from..below - 1,
+// taken in colexicographic order of those. For k >= 2 the whole run order is
+// the pieces {lead}, lead + 1..nsv - 1, k - 1 for lead = 0, 1, ...; a piece
+// is cut into consecutive pieces by the top one of its free positions, t
+// ascending: {fixed + t}, from..t - 1, rest - 1.
+struct EnumerationPiece {
+    std::uint64_t fixed = 0;
+    int from = 0;
+    int below = 0;
+    int rest = 0;
+
+    long long size() const;
+};
+
+// The run order of k of nsv positions (1 <= k <= nsv <= 32) cut into
+// consecutive pieces, in order, each of at most `target` combinations where
+// one can be cut that fine (a piece of a single sweep never is). Empty when
+// there is no such combination, or for k < 1.
+std::vector<EnumerationPiece> splitEnumeration(int nsv, int k, long long target);
+
+// The combinations of a piece in run order, given in sweeps:
 // sweep(base, first, last) stands for the combinations base + position p for
-// p = first..last, in that order, and returns false to end the enumeration.
-// Within one lead the tail's lowest position changes fastest, then the next
-// lowest: a tail is its top positions R (in colexicographic order), a second
-// position y climbing below the lowest of R, and the sweeping position below
-// y. `domain` says what a set of positions stands for: domain.mask(positions)
-// and domain.sign(p) give the values that make base (combined with |), such
-// as the positions themselves (PositionSets) or the column's numbers
-// (ColumnAssembler).
+// p = first..last, in that order, and returns false to end the enumeration;
+// then this returns false too. The piece's lowest free position changes
+// fastest, then the next lowest: its top free positions R (in
+// colexicographic order), a second position y climbing below the lowest of
+// R, and the sweeping position below y. `domain` says what a set of
+// positions stands for: domain.mask(positions) and domain.sign(p) give the
+// values that make base (combined with |), such as the positions themselves
+// (PositionSets) or the column's numbers (ColumnAssembler).
+template <class Domain, class Sweep>
+bool forEachSweepInPiece(const Domain& domain, const EnumerationPiece& piece, Sweep&& sweep)
+{
+    const int m = piece.rest;
+    const int from = piece.from;
+    const int below = piece.below;
+    if (m < 1 || below - from < m || below > 32 || from < 0)
+        return true;
+    const auto fixed = domain.mask(piece.fixed);
+    if (m == 1)
+        return sweep(fixed, from, below - 1);
+    if (m == 2) {
+        for (int y = from + 1; y < below; ++y)
+            if (!sweep(fixed | domain.sign(y), from, y - 1))
+                return false;
+        return true;
+    }
+    // R counted from `from`, leaving its two lowest places to y and the
+    // sweeping position: packed at 2..m - 1, then its numeric successors
+    // with as many bits (Gosper's step) until it leaves the positions.
+    const std::uint64_t end = std::uint64_t{1} << (below - from);
+    std::uint64_t r = ((std::uint64_t{1} << (m - 2)) - 1) << 2;
+    do {
+        const auto base = fixed | domain.mask(r << from);
+        const int low = std::countr_zero(r);
+        for (int y = 1; y < low; ++y)
+            if (!sweep(base | domain.sign(from + y), from, from + y - 1))
+                return false;
+        const std::uint64_t t = r | (r - 1);
+        r = (t + 1) | (((~t & (t + 1)) - 1) >> (std::countr_zero(r) + 1));
+    } while (r < end);
+    return true;
+}
+
+// The combinations of k >= 1 of nsv positions in run order, given in sweeps
+// as forEachSweepInPiece gives them, lead after lead.
 template <class Domain, class Sweep>
 void forEachSweepIn(const Domain& domain, int nsv, int k, Sweep&& sweep)
 {
     if (k < 1 || k > nsv || nsv > 32)
         return;
     if (k == 1) {
-        sweep(domain.mask(0), 0, nsv - 1);
+        forEachSweepInPiece(domain, EnumerationPiece{0, 0, nsv, 1}, sweep);
         return;
     }
-    for (int lead = 0; lead <= nsv - k; ++lead) {
-        const std::uint64_t leadBit = std::uint64_t{1} << lead;
-        if (k == 2) {
-            if (!sweep(domain.mask(leadBit), lead + 1, nsv - 1))
-                return;
-            continue;
-        }
-        if (k == 3) {
-            const auto base = domain.mask(leadBit);
-            for (int y = lead + 2; y < nsv; ++y)
-                if (!sweep(base | domain.sign(y), lead + 1, y - 1))
-                    return;
-            continue;
-        }
-        // R counted from the position above the lead, leaving its two lowest
-        // places to y and the sweeping position: packed at 2..k - 2, then its
-        // numeric successors with as many bits (Gosper's step) until it
-        // leaves the positions.
-        const std::uint64_t end = std::uint64_t{1} << (nsv - lead - 1);
-        std::uint64_t r = ((std::uint64_t{1} << (k - 3)) - 1) << 2;
-        do {
-            const auto base = domain.mask(leadBit | (r << (lead + 1)));
-            const int below = std::countr_zero(r);
-            for (int y = 1; y < below; ++y)
-                if (!sweep(base | domain.sign(lead + 1 + y), lead + 1, lead + y))
-                    return;
-            const std::uint64_t t = r | (r - 1);
-            r = (t + 1) | (((~t & (t + 1)) - 1) >> (std::countr_zero(r) + 1));
-        } while (r < end);
-    }
+    for (int lead = 0; lead <= nsv - k; ++lead)
+        if (!forEachSweepInPiece(domain, EnumerationPiece{std::uint64_t{1} << lead, lead + 1, nsv, k - 1}, sweep))
+            return;
 }
 
 // The domain of plain position sets: bit p - 1 for position p.

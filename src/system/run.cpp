@@ -3,7 +3,6 @@
 #include "system/chainimpl.h"
 
 #include <algorithm>
-#include <array>
 
 namespace trelivo {
 
@@ -17,22 +16,30 @@ namespace {
 // first-level cache, large enough to keep the lanes busy.
 constexpr int kBatch = 64;
 
-// Stores an accepted column; true when it was the 501st.
-bool store(std::uint32_t column, RunResult& r)
+// Counts an accepted column, stored unless every column is counted; true
+// when it was the one judging ends at.
+bool store(std::uint32_t column, int stopAt, RunResult& r)
 {
+    if (stopAt == 0) {
+        ++r.colfin;
+        return false;
+    }
     r.colris.push_back(columnFromMask(column));
-    return ++r.colfin > kAcceptedLimit;
+    return ++r.colfin == stopAt;
 }
 
+// Combinations between two looks at whether judging is cancelled.
+constexpr std::int64_t kCancelInterval = 1 << 13;
+
 // Counts or stores the judged columns of a batch in order. Returns how many
-// were taken: all of them, or those up to the 501st accepted one.
+// were taken: all of them, or those up to the one judging ends at.
 int settle(const FilterChain::Tables& t, const std::uint32_t* columns, const std::uint32_t* fail,
-           const std::uint32_t* shape, int n, Banks& banks, RecentFailures& recent, RunResult& r)
+           const std::uint32_t* shape, int n, int stopAt, Banks& banks, RecentFailures& recent, RunResult& r)
 {
     const SettleTables tables{t.forma.data(), &t.archive};
     for (int i = t.settleKernel(tables, columns, fail, shape, 0, n, banks, recent); i < n;
          i = t.settleKernel(tables, columns, fail, shape, i + 1, n, banks, recent)) {
-        if (store(columns[i], r)) {
+        if (store(columns[i], stopAt, r)) {
             r.stopped = true;
             return i + 1;
         }
@@ -45,13 +52,22 @@ int settle(const FilterChain::Tables& t, const std::uint32_t* columns, const std
 RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive,
                     const FilterSettings& settings, const ProgressFn& progress, VectorSet widest)
 {
+    RunOptions options;
+    options.widest = widest;
+    return runSystem(signs, archive, settings, options, progress);
+}
+
+namespace detail {
+
+RunResult judgePieces(const FilterChain& chain, const ColumnAssembler& assembler,
+                      std::span<const EnumerationPiece> pieces, const PieceLimits& limits,
+                      const ProgressFn& progress)
+{
     RunResult r;
-    r.colris.reserve(kAcceptedLimit + 1);
-    const ColumnAssembler assembler(signs);
-    const FilterChain chain(settings, archive, widest);
+    const int stopAt = limits.stopAt;
+    if (stopAt > 0)
+        r.colris.reserve(static_cast<std::size_t>(std::min(stopAt, kAcceptedLimit + 1)));
     const FilterChain::Tables& tables = chain.tables();
-    const int nsv = static_cast<int>(signs.variable.size());
-    const int k = kColumnSize - static_cast<int>(signs.fixed.size());
 
     Banks banks = {};
     RecentFailures recent;
@@ -60,6 +76,7 @@ RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive,
     std::uint32_t shape[kBatch];
     int pending = 0;
     std::int64_t taken = 0;
+    bool cancelled = false;
     // Judges the pending columns; true when the run stops among them. Kept
     // out of line, while the sweeps' short loop is inlined into the walk.
     auto flush = [&]() __attribute__((noinline)) {
@@ -67,22 +84,14 @@ RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive,
         if (tables.recentKernel)
             tables.recentKernel(batch, pending, fail, recent.ring, recent.ringCount, tables.archive.lo(),
                                 tables.archive.hi());
-        taken += settle(tables, batch, fail, shape, pending, banks, recent, r);
+        taken += settle(tables, batch, fail, shape, pending, stopAt, banks, recent, r);
         pending = 0;
         return r.stopped;
     };
 
-    if (k == 0 && nsv <= kNumbers) {
-        const std::uint32_t column = assembler.mask(0);
-        taken = 1;
-        const int category = detail::judgeColumn(tables, column);
-        if (category != kAccepted)
-            ++banks[0][category];
-        else
-            r.stopped = store(column, r);
-    }
     std::int64_t nextProgress = kProgressInterval;
-    forEachSweepIn(assembler, nsv, k, [&](std::uint32_t baseMask, int first, int last) __attribute__((always_inline)) {
+    std::int64_t nextCheck = kCancelInterval;
+    const auto sweep = [&](std::uint32_t baseMask, int first, int last) __attribute__((always_inline)) {
         int n = pending;
         for (int p = first; p <= last; ++p) {
             batch[n++] = baseMask | assembler.sign(p);
@@ -99,9 +108,19 @@ RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive,
             if (progress)
                 progress(taken, r.colfin);
         }
+        if (taken >= nextCheck && limits.cancelled) {
+            nextCheck += kCancelInterval;
+            if (limits.cancelled()) {
+                cancelled = true;
+                return false;
+            }
+        }
         return true;
-    });
-    if (!r.stopped && pending > 0)
+    };
+    for (const EnumerationPiece& piece : pieces)
+        if (!forEachSweepInPiece(assembler, piece, sweep))
+            break;
+    if (!r.stopped && !cancelled && pending > 0)
         flush();
     for (const auto& bank : banks)
         for (int c = 0; c < kCategories; ++c)
@@ -111,5 +130,7 @@ RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive,
         progress(taken, r.colfin);
     return r;
 }
+
+} // namespace detail
 
 } // namespace trelivo

@@ -23,9 +23,11 @@
 #include "system/enumeration.h"
 #include "system/settings.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 namespace trelivo {
 
@@ -33,7 +35,11 @@ namespace trelivo {
 // accepted so far. Called about every kProgressInterval combinations (never
 // more often, at most twice as far apart) and once at the end of the run
 // (also after a stop), so a window can refresh its captions; the call costs
-// the run nothing measurable.
+// the run nothing measurable. A run on several threads calls it from the
+// calling thread only, between the pieces that thread judges itself, with
+// the combinations and accepted columns of the pieces finished so far:
+// rising, never more often than every kProgressInterval combinations, and
+// the last call as in a run on one thread.
 using ProgressFn = std::function<void(std::int64_t taken, int colfin)>;
 constexpr std::int64_t kProgressInterval = 1 << 16;
 
@@ -43,8 +49,55 @@ constexpr std::int64_t kProgressInterval = 1 << 16;
 // exactly 8 takes the single column of the fixed signs.
 // `widest` caps the instruction set of the run's vector kernels (tests
 // compare them all).
+// The run takes as many threads as the machine has and the system's size
+// pays for; the result is the same in every field on any number of threads.
 RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive,
                     const FilterSettings& settings, const ProgressFn& progress = {},
                     VectorSet widest = kWidestVectorSet);
+
+// How a run is carried out. Only everyColumn changes what it gives.
+struct RunOptions {
+    // Threads that judge the combinations: 0 for the processors available,
+    // as many as the system's size pays for; n > 0 for n (1 judges every
+    // combination on the calling thread).
+    int threads = 0;
+    // Count every column: no stop at the 501st accepted one and no column
+    // kept (colris stays empty, colfin counts them all).
+    bool everyColumn = false;
+    // Read now and then from the run's threads: once true, the run ends as
+    // soon as it can and what it gives means nothing.
+    const std::atomic<bool>* cancel = nullptr;
+    VectorSet widest = kWidestVectorSet;
+    // Combinations in the piece a thread takes at a time (about: a piece is
+    // made of whole sweeps); 0 chooses from the size and the threads.
+    long long pieceSize = 0;
+};
+
+RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive,
+                    const FilterSettings& settings, const RunOptions& options,
+                    const ProgressFn& progress = {});
+
+// The processors available to a run, at least 1.
+int availableThreads();
+
+namespace detail {
+
+// Where judging consecutive pieces of the run order ends: at accepted
+// column number stopAt (0: never; then no column is kept either), or when
+// cancelled() holds, which is asked now and then.
+struct PieceLimits {
+    int stopAt = kAcceptedLimit + 1;
+    std::function<bool()> cancelled;
+};
+
+// The pieces' combinations in order through the chain, as a run on one
+// thread judges them: the counts, the accepted columns and the combinations
+// taken up to where judging ended (`stopped` when at stopAt). Calls
+// progress as runSystem does.
+RunResult judgePieces(const FilterChain& chain, const ColumnAssembler& assembler,
+                      std::span<const EnumerationPiece> pieces, const PieceLimits& limits,
+                      const ProgressFn& progress);
+
+} // namespace detail
 
 } // namespace trelivo

@@ -1,5 +1,7 @@
 #include "ui/archivepath.h"
 
+#include "ui/localpath.h"
+
 #include <QDir>
 #include <QtGlobal>
 
@@ -18,7 +20,11 @@ QString defaultArchivePath()
 #ifdef Q_OS_WIN
     return QStringLiteral("C:\\MIRALTO\\ARCHIVIO");
 #else
-    return archivePathIn(qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath());
+    // Taken as bytes: a folder name that is no valid UTF-8 must still name
+    // that folder when the path goes back to the file system (localPath).
+    const QByteArray home = qgetenv("HOME");
+    return archivePathIn(fromLocalBytes(qgetenv("XDG_DATA_HOME")),
+                         home.isEmpty() ? QDir::homePath() : fromLocalBytes(home));
 #endif
 }
 

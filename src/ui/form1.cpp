@@ -2,6 +2,7 @@
 
 #include "ui/filterpanel.h"
 #include "ui/lineprinter.h"
+#include "ui/mnemonics.h"
 #include "ui/numbergrid.h"
 #include "ui/statspanel.h"
 #include "ui/widgets.h"
@@ -9,7 +10,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
@@ -156,6 +159,8 @@ void Form1::buildLayout()
     label1_->setAlignment(Qt::AlignCenter);
     setColors(label1_, kMaroon, threedGrey());
     placeTwips(label1_, 240, 120, 2775, 255);
+    // Where the archive is, for the player who wants to find the file.
+    label1_->setToolTip(QDir::toNativeSeparators(QFileInfo(archivePath_).absoluteFilePath()));
 
     list1_ = new QListWidget(client);
     list1_->setObjectName(QStringLiteral("List1"));
@@ -234,6 +239,7 @@ void Form1::buildMenus()
     FL1_ = item(m6, "FL1", QStringLiteral("FILTRAGGIO  ARCHIVIO"), [this] { filtraggioArchivio(); });
 
     buildToolsMenu();
+    giveMnemonics(menuBar());
 }
 
 // ---------------------------------------------------------------- list helpers

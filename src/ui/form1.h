@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -38,7 +39,8 @@ class StatsPanel;
 //   form1_run.cpp      ELABORA and its closing steps
 //   form1_stats.cpp    FILTRAGGIO  ARCHIVIO and the category reports
 //   form1_tools.cpp    the STRUMENTI menu; its commands live beside it:
-//   form1_tools_io.cpp       import of draw files, export, filter presets
+//   form1_tools_import.cpp   import of draw files
+//   form1_tools_io.cpp       export, filter presets
 //   form1_tools_filters.cpp  back-test, charts, proposed bounds
 //   form1_tools_play.cpp     reduction with a guarantee, check of winnings
 //   form1_tools_preview.cpp  the live preview of the filters
@@ -129,14 +131,20 @@ private:
     // ---- form1_stats.cpp: archive analysis --------------------------------------
     void filtraggioArchivio();          // FL1 "FILTRAGGIO  ARCHIVIO"
     void filClick(int i);               // FIL(i)
+    // The archive file read as FILTRAGGIO  ARCHIVIO reads it, with its
+    // messages: nothing when it is missing, damaged or under two coupons.
+    std::optional<std::vector<Column>> leggiArchivioAnalisi();
 
     // ---- form1_tools.cpp: the STRUMENTI menu ------------------------------------
     void buildToolsMenu();
 
-    // ---- form1_tools_io.cpp: draws in, results and settings out ----------------
+    // ---- form1_tools_import.cpp: draws in --------------------------------------
     void importaEstrazioni();           // ST1 "IMPORTA ESTRAZIONI…"
+
+    // ---- form1_tools_io.cpp: results and settings out ----------------------------
     void esportaColonne();              // ST2 "ESPORTA COLONNE…"
     void copiaColonne();                // ST3 "COPIA COLONNE"
+    bool colonneDaEsportare();          // the latest listing is there, or a message
     void esportaAnalisi();              // ST4 "ESPORTA ANALISI…"
     void salvaFiltri();                 // ST5 "SALVA FILTRI…"
     void caricaFiltri();                // ST6 "CARICA FILTRI…"
@@ -231,7 +239,7 @@ private:
     // stopped at the 500th column, refused or cancelled), and the columns the
     // latest listing put into List1, in list order, with the place of each
     // among the accepted columns (from 1). The listing is kept until the
-    // next listing, whatever List1 shows meanwhile.
+    // next run starts, whatever List1 shows meanwhile.
     std::vector<Column> ultimeAccettate;
     std::vector<Column> colonneListate;
     std::vector<int> numeriListati;
@@ -242,6 +250,8 @@ private:
     // first analysis. The analysis keeps its own coupon count here and leaves
     // TOTSK alone: an archive edit in progress must still write its list.
     AnalisiArchivio analisi;
+    // The coupons that analysis was made from, oldest first.
+    std::vector<Column> archivioAnalizzato;
 
     // ==== Tools: draws in, results and settings out (form1_tools_io.cpp) ============
 

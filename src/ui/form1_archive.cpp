@@ -3,9 +3,11 @@
 #include "archive/lines.h"
 #include "archive/reader.h"
 #include "archive/writer.h"
+#include "ui/localpath.h"
 #include "ui/numbergrid.h"
 
 #include <QFile>
+#include <QListWidget>
 #include <QPushButton>
 
 #include <algorithm>
@@ -17,11 +19,6 @@ namespace trelivo {
 namespace {
 
 const QString kBlankEntry(30, QLatin1Char(' '));
-
-std::string localPath(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
 
 QString fromCore(const std::string& text)
 {
@@ -198,6 +195,9 @@ void Form1::fine()
     command4_->hide();
     for (int i = 0; i < TOTSK; ++i)
         setListEntry(i, kBlankEntry);
+    // A bar left on a blank entry would stand for a coupon no longer shown.
+    list1_->setCurrentItem(nullptr);
+    list1_->clearSelection();
     PROCEDURA = Procedura::Nessuna;
 }
 

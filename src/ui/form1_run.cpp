@@ -1,9 +1,11 @@
 #include "ui/form1.h"
 
 #include "archive/reader.h"
+#include "system/chain.h"
 #include "system/results.h"
 #include "ui/filterpanel.h"
 #include "ui/lineprinter.h"
+#include "ui/localpath.h"
 #include "ui/numbergrid.h"
 #include "ui/statspanel.h"
 
@@ -47,7 +49,7 @@ const QString kPescaPrompt = QStringLiteral("DICI QUANTE COLONNE VUOI DA QUELLE 
 const QString kPescaTitolo = QStringLiteral("PESCA CASUALE");
 const QString kPescaProposta = QStringLiteral("20");
 const QString kPescaErrata = QStringLiteral(
-    "***  ATTENZIONE  *** scrivi quante colonne vuoi con un numero intero di almeno 1");
+    "***  ATTENZIONE  *** scrivi quante colonne vuoi, con un numero intero: 1 o più");
 const QString kEsciRiprovi = QStringLiteral("ESCI  RIPROVI  o  STAMPI ?");
 
 // While the enumeration works the window takes no command: every click, key,
@@ -168,7 +170,7 @@ void Form1::elabora()
     }
     ssCommand1->setCaption(QString::number(coltot) + QStringLiteral("COL."));
 
-    ArchiveReadResult letto = readArchiveFile(QFile::encodeName(archivePath_).toStdString());
+    ArchiveReadResult letto = readArchiveFile(localPath(archivePath_));
     if (letto.ok) {
         archivio = std::move(letto.coupons);
         if (archivio.empty())
@@ -184,6 +186,11 @@ void Form1::elabora()
         return;
     }
 
+    // The listing belongs to the run that made it: a run that lists nothing
+    // (stopped at the 501st column, or left by its closing question) leaves
+    // none behind for the STRUMENTI commands.
+    colonneListate.clear();
+    numeriListati.clear();
     elim.fill(0);
     elimImpostati = true;
 
@@ -194,7 +201,10 @@ void Form1::elabora()
 
     if (r.stopped) {
         ultimeAccettate.clear();
+        // The first box says 500 columns are valid, and the heading agrees;
+        // the 501st, which stops the run, shows behind the second box.
         mostraMessaggio(Dialogs::Kind::OkInformation, k500Valide);
+        label1_->setText(QString::number(colfin));
         mostraMessaggio(Dialogs::Kind::OkStop, k500Sospesa);
         percorsoArresto();
         return;
@@ -208,7 +218,10 @@ RunResult Form1::scorriSistema(const SystemSigns& signs)
     std::int64_t ultimaDidascalia = 0;
     int ultimoMostrato = 0;
     // The captions as the run would have set them after `taken` combinations.
+    // The heading counts up to the limit; the column past it, which stops
+    // the run, is shown once the player has read that 500 are valid.
     auto aggiorna = [&](std::int64_t taken, int accettate) {
+        accettate = std::min(accettate, kAcceptedLimit);
         const std::int64_t passo = taken / kCaptionStep * kCaptionStep;
         if (passo > ultimaDidascalia) {
             ultimaDidascalia = passo;

@@ -2,34 +2,41 @@
 
 #include "archive/reader.h"
 #include "stats/analysis.h"
+#include "ui/localpath.h"
 #include "ui/statspanel.h"
 
-#include <QFile>
-
 namespace trelivo {
+
+std::optional<std::vector<Column>> Form1::leggiArchivioAnalisi()
+{
+    showHourglass();
+    ArchiveReadResult archive = readArchiveFile(localPath(archivePath_));
+    // The pointer is the arrow again before a message shows.
+    showArrow();
+    if (!archive.ok) {
+        mostraMessaggio(Dialogs::Kind::OkStop, QString::fromStdString(archive.error.message));
+        return std::nullopt;
+    }
+    const int coupons = static_cast<int>(archive.coupons.size());
+    if (coupons < kMinCouponsForAnalysis) {
+        mostraMessaggio(Dialogs::Kind::OkInformation, QString::fromStdString(messaggioArchivioCorto(coupons)));
+        return std::nullopt;
+    }
+    return std::move(archive.coupons);
+}
 
 void Form1::filtraggioArchivio()
 {
     // The panel shows even when the archive cannot be analysed, and stays.
     statsPanel_->setVisible(true);
+    // On a failure the captions and reports keep what the last analysis left.
+    std::optional<std::vector<Column>> coupons = leggiArchivioAnalisi();
+    if (!coupons)
+        return;
+
     showHourglass();
-
-    const ArchiveReadResult archive = readArchiveFile(QFile::encodeName(archivePath_).toStdString());
-    // On a failure the captions and reports keep what the last analysis
-    // left; the pointer is the arrow again before the message shows.
-    if (!archive.ok) {
-        showArrow();
-        mostraMessaggio(Dialogs::Kind::OkStop, QString::fromStdString(archive.error.message));
-        return;
-    }
-    const int coupons = static_cast<int>(archive.coupons.size());
-    if (coupons < kMinCouponsForAnalysis) {
-        showArrow();
-        mostraMessaggio(Dialogs::Kind::OkInformation, QString::fromStdString(messaggioArchivioCorto(coupons)));
-        return;
-    }
-
-    analisi = analisiarchivio(archive.coupons);
+    analisi = analisiarchivio(*coupons);
+    archivioAnalizzato = std::move(*coupons);
     for (int i = 0; i < kCategories; ++i)
         statsPanel_->setResultText(i, QString::fromStdString(analisi.captions[i]));
     showArrow();

@@ -1,10 +1,21 @@
 #include "ui/form1.h"
 
+#include "stats/backtest.h"
+#include "ui/filterpanel.h"
+#include "ui/tools/backtestdialog.h"
+
 namespace trelivo {
 
 void Form1::verificaFiltri()
 {
-    mostraMessaggio(Dialogs::Kind::OkInformation, QStringLiteral("questo comando non è ancora disponibile"));
+    const std::optional<std::vector<Column>> coupons = leggiArchivioAnalisi();
+    if (!coupons)
+        return;
+    showHourglass();
+    const Backtest result = backtest(filterPanel_->settings(), *coupons);
+    showArrow();
+    BacktestDialog dialog(result, *coupons, this);
+    dialogs_.runDialog(dialog);
 }
 
 void Form1::graficiAnalisi()

@@ -1,11 +1,14 @@
 #include "ui/form1.h"
 
 #include "ui/filterpanel.h"
+#include "ui/tools/exports.h"
 #include "ui/tools/filterpreset.h"
 #include "ui/tools/savedfile.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 namespace trelivo {
 
@@ -33,24 +36,72 @@ static std::optional<QString> confirmedSavePath(Dialogs& dialogs, const QString&
     return path;
 }
 
-void Form1::importaEstrazioni()
+// The columns the latest listing put into List1; false, after a message,
+// when there are none.
+bool Form1::colonneDaEsportare()
 {
-    mostraMessaggio(Dialogs::Kind::OkInformation, QStringLiteral("questo comando non è ancora disponibile"));
+    if (!colonneListate.empty())
+        return true;
+    mostraMessaggio(Dialogs::Kind::OkInformation,
+                    QStringLiteral("***  ATTENZIONE  *** non ci sono colonne: prima ELABORA deve elencare "
+                                   "le colonne risultanti nella lista"));
+    return false;
 }
 
 void Form1::esportaColonne()
 {
-    mostraMessaggio(Dialogs::Kind::OkInformation, QStringLiteral("questo comando non è ancora disponibile"));
+    if (!colonneDaEsportare())
+        return;
+    const QStringList suffixes = {QStringLiteral("txt"), QStringLiteral("csv")};
+    const std::optional<QString> chosen
+        = dialogs_.saveFile(QStringLiteral("ESPORTA COLONNE"),
+                            QStringLiteral("Testo, una colonna per riga (*.txt);;CSV con il punto e virgola (*.csv)"),
+                            QStringLiteral("colonne.txt"));
+    if (!chosen)
+        return;
+    const std::optional<QString> path = confirmedSavePath(dialogs_, *chosen, suffixes, messaggio);
+    if (!path)
+        return;
+    const ColumnsFormat format
+        = suffixOf(*path, suffixes) == QLatin1String("csv") ? ColumnsFormat::Csv : ColumnsFormat::Text;
+    const QString why = writeWholeFile(*path, columnsFile(colonneListate, format));
+    if (!why.isEmpty())
+        mostraMessaggio(Dialogs::Kind::OkStop,
+                        QStringLiteral("***  ATTENZIONE  *** le colonne non sono state scritte nel file %1: %2")
+                            .arg(shownPath(*path), why));
 }
 
 void Form1::copiaColonne()
 {
-    mostraMessaggio(Dialogs::Kind::OkInformation, QStringLiteral("questo comando non è ancora disponibile"));
+    if (!colonneDaEsportare())
+        return;
+    QGuiApplication::clipboard()->setText(columnsClipboardText(colonneListate));
+    mostraMessaggio(Dialogs::Kind::OkInformation,
+                    QStringLiteral("%1 colonne copiate negli appunti").arg(colonneListate.size()));
 }
 
 void Form1::esportaAnalisi()
 {
-    mostraMessaggio(Dialogs::Kind::OkInformation, QStringLiteral("questo comando non è ancora disponibile"));
+    if (analisi.totsk == 0) {
+        mostraMessaggio(Dialogs::Kind::OkInformation,
+                        QStringLiteral("***  ATTENZIONE  *** non c'è un'analisi da esportare: prima esegui "
+                                       "FILTRAGGIO  ARCHIVIO"));
+        return;
+    }
+    const QStringList suffixes = {QStringLiteral("txt")};
+    const std::optional<QString> chosen = dialogs_.saveFile(
+        QStringLiteral("ESPORTA ANALISI"), QStringLiteral("Testo (*.txt)"), QStringLiteral("analisi.txt"));
+    if (!chosen)
+        return;
+    const std::optional<QString> path = confirmedSavePath(dialogs_, *chosen, suffixes, messaggio);
+    if (!path)
+        return;
+    const QString archive = QDir::toNativeSeparators(QFileInfo(archivePath_).absoluteFilePath());
+    const QString why = writeWholeFile(*path, analysisFile(analisi, archive));
+    if (!why.isEmpty())
+        mostraMessaggio(Dialogs::Kind::OkStop,
+                        QStringLiteral("***  ATTENZIONE  *** l'analisi non è stata scritta nel file %1: %2")
+                            .arg(shownPath(*path), why));
 }
 
 void Form1::salvaFiltri()

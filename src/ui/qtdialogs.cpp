@@ -1,14 +1,122 @@
 #include "ui/qtdialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 
 namespace trelivo {
+
+namespace {
+
+using B = QDialogButtonBox::StandardButton;
+
+struct ButtonText {
+    B button;
+    const char* text; // UTF-8
+};
+
+// The standard buttons in Italian, from the program itself: Qt's own
+// translation is a separate package that may be missing, and then the
+// buttons would read "Yes", "Cancel", "Retry".
+constexpr ButtonText kItalianButtons[] = {
+    {B::Ok, "OK"},
+    {B::Cancel, "Annulla"},
+    {B::Yes, "Sì"},
+    {B::No, "No"},
+    {B::Abort, "Interrompi"},
+    {B::Retry, "Riprova"},
+    {B::Ignore, "Ignora"},
+    {B::Close, "Chiudi"},
+    {B::Save, "Salva"},
+    {B::SaveAll, "Salva tutto"},
+    {B::Open, "Apri"},
+    {B::Discard, "Non salvare"},
+    {B::Apply, "Applica"},
+    {B::Reset, "Ripristina"},
+    {B::RestoreDefaults, "Ripristina predefiniti"},
+    {B::Help, "Aiuto"},
+    {B::YesToAll, "Sì a tutto"},
+    {B::NoToAll, "No a tutto"},
+};
+
+// Gives every standard button of `box` its Italian text, unless the dialog
+// gave it a text of its own (anything but the toolkit's default text).
+void italianStandardButtons(QDialogButtonBox* box)
+{
+    for (const ButtonText& t : kItalianButtons) {
+        QPushButton* b = box->button(t.button);
+        if (!b)
+            continue;
+        const QDialogButtonBox probe(t.button);
+        if (b->text() == probe.button(t.button)->text())
+            b->setText(QString::fromUtf8(t.text));
+    }
+}
+
+// Keeps the buttons of a button box in the given order, left to right, with
+// the Tab order to match. A button box lays its buttons out by their roles
+// in the desktop's order (Retry and Ignore are both accept buttons, Abort a
+// reject button), and lays them out again whenever its style changes; so the
+// order is set again each time the box asks for a new layout.
+class ButtonOrder : public QObject {
+public:
+    ButtonOrder(QDialogButtonBox* box, QList<QAbstractButton*> order)
+        : QObject(box), box_(box), order_(std::move(order))
+    {
+        box->installEventFilter(this);
+        apply();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == box_ && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show))
+            apply();
+        return false;
+    }
+
+private:
+    void apply()
+    {
+        auto* layout = qobject_cast<QBoxLayout*>(box_->layout());
+        if (!layout)
+            return;
+        int first = -1;
+        bool inOrder = true;
+        int previous = -1;
+        for (QAbstractButton* b : order_) {
+            const int at = layout->indexOf(b);
+            if (at < 0)
+                return;
+            first = first < 0 ? at : std::min(first, at);
+            inOrder = inOrder && at > previous;
+            previous = at;
+        }
+        if (!inOrder) {
+            for (QAbstractButton* b : order_)
+                layout->removeWidget(b);
+            int at = first;
+            for (QAbstractButton* b : order_)
+                layout->insertWidget(at++, b);
+        }
+        for (int i = 1; i < order_.size(); ++i)
+            QWidget::setTabOrder(order_[i - 1], order_[i]);
+    }
+
+    QDialogButtonBox* box_;
+    QList<QAbstractButton*> order_;
+};
+
+} // namespace
 
 std::unique_ptr<QMessageBox> QtDialogs::build(Kind kind, const QString& text, QWidget* parent)
 {
@@ -53,13 +161,23 @@ std::unique_ptr<QMessageBox> QtDialogs::build(Kind kind, const QString& text, QW
         box->setEscapeButton(B::No);
         break;
     case Kind::AbortRetryIgnoreStop:
-        // Abort ends the program, so neither Enter nor Escape may choose it
-        // by accident: both choose Retry, which lists and prints nothing.
+        // The run's closing question "ESCI  RIPROVI  o  STAMPI ?": the
+        // buttons carry its three words, in its order. Abort ends the
+        // program, so neither Enter nor Escape may choose it by accident:
+        // both choose Retry, which lists and prints nothing.
         box->setIcon(QMessageBox::Critical);
         box->setStandardButtons(B::Abort | B::Retry | B::Ignore);
         box->setDefaultButton(B::Retry);
         box->setEscapeButton(B::Retry);
+        box->button(B::Abort)->setText(QStringLiteral("ESCI"));
+        box->button(B::Retry)->setText(QStringLiteral("RIPROVI"));
+        box->button(B::Ignore)->setText(QStringLiteral("STAMPI"));
         break;
+    }
+    if (auto* buttons = box->findChild<QDialogButtonBox*>()) {
+        italianStandardButtons(buttons);
+        if (kind == Kind::AbortRetryIgnoreStop)
+            new ButtonOrder(buttons, {box->button(B::Abort), box->button(B::Retry), box->button(B::Ignore)});
     }
     return box;
 }
@@ -89,15 +207,29 @@ Dialogs::Answer QtDialogs::message(Kind kind, const QString& text)
     return answerOf(box->standardButton(box->clickedButton()));
 }
 
+std::unique_ptr<QInputDialog> QtDialogs::buildInput(const QString& prompt, const QString& title,
+                                                   const QString& proposed, QWidget* parent)
+{
+    auto box = std::make_unique<QInputDialog>(parent);
+    box->setInputMode(QInputDialog::TextInput);
+    box->setWindowTitle(title);
+    box->setLabelText(prompt);
+    box->setTextValue(proposed);
+    box->setOkButtonText(QStringLiteral("OK"));
+    box->setCancelButtonText(QStringLiteral("Annulla"));
+    return box;
+}
+
 std::optional<QString> QtDialogs::inputBox(const QString& prompt, const QString& title,
                                            const QString& proposed)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
-                                               QLineEdit::Normal, proposed, &ok);
-    if (!ok)
-        return std::nullopt;
-    return text;
+    const QPointer<QInputDialog> box = buildInput(prompt, title, proposed, QApplication::activeWindow()).release();
+    const bool ok = box->exec() == QDialog::Accepted;
+    std::optional<QString> answer;
+    if (box && ok)
+        answer = box->textValue();
+    delete box.data();
+    return answer;
 }
 
 std::optional<QString> QtDialogs::openFile(const QString& title, const QString& filter)
@@ -125,7 +257,14 @@ std::optional<QString> QtDialogs::saveFile(const QString& title, const QString& 
 
 int QtDialogs::runDialog(QDialog& dialog)
 {
+    italianButtons(dialog);
     return dialog.exec();
+}
+
+void QtDialogs::italianButtons(QWidget& dialog)
+{
+    for (QDialogButtonBox* buttons : dialog.findChildren<QDialogButtonBox*>())
+        italianStandardButtons(buttons);
 }
 
 } // namespace trelivo

@@ -1,20 +1,12 @@
 #include "ui/statspanel.h"
 
+#include "common/categories.h"
+
 #include <QFont>
 #include <QLabel>
 
 namespace trelivo {
 
-namespace {
-
-const char* const kNames[StatsPanel::kCategories] = {
-    "ZONA  1-8",   "ZONA  9-16",  "ZONA  17-23", "ZONA  24-32", "Z. EGUALI",   "Z. SPECUL.",
-    "TUT. SING.",  "1 COPPIA",    "2  COPPIE",   "1  TERNA",    "DUE TERNE",   "COP.+TER.",
-    "3 COPPIE",    "COP.+QUAT",   "ALTRE CON.",  "INTERR.SIN.", "INTER.DOP.",  "INT.TR/QUA",
-    "PARI-DISP.",  "SOMME ",      "C.COL.PREC.", "C.PREC.*QT",  "C.TOTALE",    "MAX.VUOTI",
-};
-
-} // namespace
 
 StatsPanel::StatsPanel(QWidget* parent)
     : SSPanel(QStringLiteral("ANALISI  STATISTICA  DEI  FILTRI"), parent)
@@ -31,12 +23,12 @@ StatsPanel::StatsPanel(QWidget* parent)
     for (int i = 0; i < kCategories; ++i) {
         const int top = 360 + 360 * (i % 12);
 
-        auto* name = new QLabel(QString::fromLatin1(kNames[i]), this);
+        auto* name = new QLabel(QString::fromLatin1(categoryName(i)), this);
         name->setObjectName(QStringLiteral("NomeFIL(%1)").arg(i));
         name->setTextFormat(Qt::PlainText);
         setColors(name, QColor(0xC0, 0x00, 0x00), threedGrey());
-        placeTwips(name, i < 12 ? 360 : 2520, top, i == 9 ? 855 : 975, 255);
-        if (i >= 15 && i <= 22)
+        placeTwips(name, i < 12 ? 360 : 2520, top, i == UnaTerna ? 855 : 975, 255);
+        if (i >= IntSing && i <= ConfTotale) // the interruptions to the comparisons
             name->setFont(serif);
         names_[i] = name;
 

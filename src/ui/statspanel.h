@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/categories.h"
 #include "ui/widgets.h"
 
 #include <array>
@@ -15,8 +16,6 @@ class StatsPanel : public SSPanel {
     Q_OBJECT
 
 public:
-    static constexpr int kCategories = 24;
-
     explicit StatsPanel(QWidget* parent = nullptr);
 
     void setResultText(int i, const QString& text);

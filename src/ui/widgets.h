@@ -97,7 +97,9 @@ private:
 };
 
 // A label that answers a left click (and the accessibility press action)
-// with clicked().
+// with clicked(). It takes the focus with Tab or a click, shows it with a
+// dotted frame, and Enter, Return or Space click it, so that what it opens
+// is reached from the keyboard too.
 class ClickLabel : public QLabel {
     Q_OBJECT
 
@@ -113,6 +115,8 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool pressed_ = false;

@@ -2,7 +2,8 @@
 # Builds the Debian package from a finished build folder into a temporary
 # folder of its own, unpacks it and checks what a player gets: both programs,
 # valid menu entries whose command and icon are in the package, the icons,
-# the guide, the control fields and, where lintian is installed, no errors.
+# the guide, the AppStream description, the control fields and, where
+# lintian is installed, no errors.
 # Exit 77 tells ctest the check was skipped.
 set -u
 
@@ -75,6 +76,29 @@ for entry in trelivo trelivo-random; do
   grep -q '^Categories=.*\(Game\|Utility\);' "$file" || fault "$entry.desktop not under Game or Utility"
   grep -q '^Name=.' "$file" && grep -q '^Comment=.' "$file" || fault "$entry.desktop lacks Name or Comment"
 done
+grep -q '^StartupWMClass=random$' "$apps/trelivo-random.desktop" ||
+  fault "trelivo-random.desktop lacks StartupWMClass=random: the desktop cannot tie the window to it"
+
+metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)
+if [ ${#metainfo[@]} -ne 1 ] || [ ! -f "${metainfo[0]}" ]; then
+  fault "expected one AppStream file in usr/share/metainfo, found: ${metainfo[*]}"
+elif command -v appstreamcli >/dev/null; then
+  out=$(appstreamcli validate --no-net "${metainfo[0]}" 2>&1) || fault "AppStream file not valid: $out"
+  for lang in it en; do
+    case $lang in
+      it) grep -q '<summary xml:lang="it">' "${metainfo[0]}" ;;
+      en) grep -q '<summary>' "${metainfo[0]}" ;;
+    esac || fault "AppStream file has no summary in $lang"
+  done
+  for d in trelivo.desktop trelivo-random.desktop; do
+    grep -q "<launchable type=\"desktop-id\">$d</launchable>" "${metainfo[0]}" ||
+      fault "AppStream file does not name $d"
+    [ -f "$apps/$d" ] || fault "AppStream file names $d, which the package does not hold"
+  done
+else
+  fault "appstreamcli missing (apt-get install appstream)"
+fi
+
 for svg in "$icons"/*.svg; do
   head -c 400 "$svg" | grep -q '<svg' || fault "$(basename "$svg") is not an SVG drawing"
 done
@@ -86,10 +110,16 @@ done
 for m in trelivo random; do
   [ -s "$root/usr/share/man/man6/$m.6.gz" ] || fault "manual page $m.6.gz missing"
 done
+# A plain `man random` opens the system's random(4): the player is told to
+# ask for section 6.
+zcat "$root/usr/share/man/man6/trelivo.6.gz" 2>/dev/null | grep -q 'man 6 random' ||
+  fault "trelivo(6) does not tell the player to type man 6 random"
+grep -q 'man 6 random' "$doc/GUIDA.md" || fault "the guide does not tell the player to type man 6 random"
 
 # No file of the build tree (tests, benchmarks, static libraries) may slip in.
 extra=$(cd "$root" && find . -type f ! -path './usr/bin/trelivo' ! -path './usr/bin/random' \
           ! -path './usr/share/applications/*' ! -path './usr/share/icons/*' \
+          ! -path './usr/share/metainfo/*' \
           ! -path './usr/share/doc/trelivo/*' ! -path './usr/share/man/man6/*')
 [ -z "$extra" ] || fault "files that do not belong in the package: $extra"
 
@@ -101,7 +131,9 @@ depends=$(field Depends)
 needed=$(for prog in trelivo random; do objdump -p "$root/usr/bin/$prog" 2>/dev/null; done |
            sed -n 's/^ *NEEDED *libQt6\([A-Za-z]*\)\.so\.6$/libqt6\L\16/p' | sort -u)
 [ -n "$needed" ] || fault "no Qt library found among what the programs link"
-for lib in $needed qt6-qpa-plugins libc6; do
+# libqt6svg6 draws the SVG icons; Qt loads it as a plugin, so no program
+# names it among what it links.
+for lib in $needed qt6-qpa-plugins libqt6svg6 libc6; do
   echo "$depends" | grep -q "\(^\|, \)$lib\( \|,\|$\)" || fault "Depends lacks $lib: $depends"
 done
 [ "$(field Package)" = trelivo ] || fault "Package is '$(field Package)'"

@@ -2,7 +2,11 @@
 #include "form1.h"
 #include "generator.h"
 
+#include <QAccessible>
+#include <QFontMetrics>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -100,6 +104,7 @@ private slots:
     void secondPressReplacesBothCaptions();
     void displayButtonsIgnoreClicks();
     void manyRealPresses();
+    void wideButtonsShowAllNineteen();
 };
 
 void TstRandom::startingLayout()
@@ -231,7 +236,7 @@ void TstRandom::pressShowsTheDrawAndReseedsOnce()
     QCOMPARE(controllo(w, "Command2")->text(), QString::fromLatin1(CASUALI_SEQUENZA));
     QCOMPARE(controllo(w, "Command3")->text(), QString::fromLatin1(ORDINATI_SEQUENZA));
     QCOMPARE(controllo(w, "Command1")->text(), QStringLiteral("randomizza"));
-    // The caption is wider than its button; the tooltip holds the whole list.
+    // The tooltip holds the whole list, without the leading blank.
     QCOMPARE(controllo(w, "Command3")->toolTip(), QString::fromLatin1(ORDINATI_SEQUENZA).mid(1));
     QCOMPARE(g.semine, 1);
     QVERIFY(!g.esaurito);
@@ -328,6 +333,39 @@ void TstRandom::manyRealPresses()
     // and over, and every number of 1..30 must turn up.
     QVERIFY2(diversi.size() > 250, qPrintable(QString::number(diversi.size())));
     QCOMPARE(visti.size(), std::size_t(30));
+}
+
+// The widest captions a draw can give (nineteen two-digit numbers) fit their
+// buttons at the layout's size, in a font no smaller than six points; the
+// tooltip and the accessible name hold the whole list.
+void TstRandom::wideButtonsShowAllNineteen()
+{
+    std::vector<double> calanti;
+    for (int k = 30; k >= 12; --k)
+        calanti.push_back(per(k));
+    GeneratoreFisso g;
+    g.accoda(calanti);
+    Form1 w(g);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(controllo(w, "Command1"), Qt::LeftButton);
+
+    for (const char* nome : {"Command2", "Command3"}) {
+        QPushButton* b = controllo(w, nome);
+        QCOMPARE(b->size(), QSize(281, 33));
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        const QRect area = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+        QVERIFY2(QFontMetrics(b->font()).horizontalAdvance(b->text()) <= area.width(),
+                 qPrintable(QStringLiteral("%1 clips '%2' at %3 points").arg(nome, b->text()).arg(b->font().pointSizeF())));
+        QVERIFY2(b->font().pointSizeF() >= 6.0, nome);
+        QCOMPARE(b->text().count(QLatin1Char(' ')) + 1 - (b->text().startsWith(QLatin1String("  ")) ? 2 : 1), 19);
+        QCOMPARE(b->toolTip(), b->text().trimmed());
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
+        QVERIFY(a);
+        QCOMPARE(a->text(QAccessible::Name), b->text());
+    }
 }
 
 QTEST_MAIN(TstRandom)

@@ -132,7 +132,7 @@ TEST(Colonnafiltro, StoresUpToTheFiveHundredAndFirst)
     EXPECT_EQ(r.colfin, 501);
     ASSERT_EQ(r.colris.size(), 501u);
     EXPECT_EQ(r.colris[500], base);
-    EXPECT_EQ(r.elim[18], 501);
+    EXPECT_EQ(r.elim[PariDispari], 501);
 }
 
 } // namespace

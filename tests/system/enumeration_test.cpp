@@ -129,6 +129,41 @@ TEST(Enumeration, EndsWhenAskedAndCountsTheLastTaken)
     EXPECT_EQ(seen, 7);
 }
 
+// The pieces a threaded run hands out, put back together, are the run order:
+// each combination once, in place, and no piece larger than asked where it
+// can be cut.
+TEST(Enumeration, PiecesInOrderMakeTheRunOrder)
+{
+    struct Case { int nsv; int k; long long target; };
+    const Case cases[] = {
+        {12, 5, 1}, {12, 5, 7}, {12, 5, 100}, {12, 5, 1000000}, {20, 8, 300}, {20, 8, 4096},
+        {9, 2, 3}, {6, 6, 1}, {7, 1, 2}, {10, 3, 4}, {31, 8, 50000},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint64_t> whole;
+        forEachCombination(c.nsv, c.k, [&](std::uint64_t bits) {
+            whole.push_back(bits);
+            return true;
+        });
+        std::vector<std::uint64_t> joined;
+        bool fits = true;
+        for (const EnumerationPiece& piece : splitEnumeration(c.nsv, c.k, c.target)) {
+            long long inPiece = 0;
+            forEachSweepInPiece(PositionSets{}, piece, [&](std::uint64_t base, int first, int last) {
+                for (int p = first; p <= last; ++p)
+                    joined.push_back(base | (std::uint64_t{1} << p));
+                inPiece += last - first + 1;
+                return true;
+            });
+            fits = fits && inPiece == piece.size() && (inPiece <= c.target || piece.rest == 1);
+        }
+        EXPECT_TRUE(joined == whole) << c.k << " of " << c.nsv << " in pieces of " << c.target;
+        EXPECT_TRUE(fits) << c.k << " of " << c.nsv << " in pieces of " << c.target;
+    }
+    EXPECT_TRUE(splitEnumeration(3, 4, 10).empty());
+    EXPECT_TRUE(splitEnumeration(5, 0, 10).empty());
+}
+
 TEST(Coltot, BinomialWithTheSpecialSizes)
 {
     struct Case { int nsv; int k; long long expected; };

@@ -6,12 +6,13 @@
 #include "system/kernels.h"
 #include "system/run.h"
 
-#include "reference_run.h"
+#include "run_reference.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -20,7 +21,7 @@
 namespace trelivo {
 namespace {
 
-using namespace reference;
+using namespace testing;
 
 } // namespace
 
@@ -100,6 +101,38 @@ TEST_P(EveryKernel, ChainAgreesColumnByColumn)
         for (int j = 0; j < 200; ++j) {
             const Column c = g.column();
             ASSERT_EQ(chain.judge(columnMask(c)), referenceCategory(c, s.archive, s.settings)) << describe(s) << name();
+        }
+    }
+}
+
+// Bounds no panel can show (the batch tool checks its own, but the chain
+// is handed whatever a caller has): from settings that let every value
+// through, each bound in turn at the ends of the int range and just past
+// the features' values, against the plain chain.
+TEST_P(EveryKernel, ChainAgreesForBoundsAtTheEndsOfTheIntRange)
+{
+    Generator g(11);
+    FilterSettings open;
+    open.formeammesse.fill(true);
+    for (int i = 0; i < kBounds; i += 2) {
+        open.limitifiltri[i] = 0;
+        open.limitifiltri[i + 1] = 400;
+    }
+    open.limitifiltri[SommaMax] = 400;
+    open.limitifiltri[SommaMin] = 0;
+    const int extremes[] = {std::numeric_limits<int>::min(), -1, 25, 300, std::numeric_limits<int>::max()};
+    for (int i = 0; i < kBounds; ++i) {
+        for (const int value : extremes) {
+            Scenario s = g.scenario();
+            s.settings = open;
+            s.settings.limitifiltri[i] = value;
+            const FilterChain chain(s.settings, s.archive, set_);
+            for (int j = 0; j < 200; ++j) {
+                const Column c = g.column();
+                ASSERT_EQ(chain.judge(columnMask(c)), referenceCategory(c, s.archive, s.settings))
+                    << "bound " << i << " = " << value << ", " << describe(s) << name();
+            }
+            expectSameRun(run(s), referenceRun(s.signs, s.archive, s.settings), describe(s) + name());
         }
     }
 }

@@ -1,6 +1,6 @@
 #include "system/run.h"
 
-#include "reference_run.h"
+#include "run_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,9 @@
 namespace trelivo {
 namespace {
 
-using namespace reference;
+using namespace testing;
+
+// The kernels, each against the plain run: kernels_test.cpp.
 
 TEST(RunSystem, SpecialSizes)
 {
@@ -45,11 +47,11 @@ TEST(RunSystem, ThirtyTwoVariableSignsAndProgress)
     closed.limitifiltri[Zona1Max] = 0;
     closed.limitifiltri[Zona1Min] = 1; // crossed: every column fails its first step
     std::vector<std::pair<std::int64_t, int>> calls;
-    const RunResult r = runSystem(signs, {}, closed, [&](std::int64_t taken, int colfin) {
+    const RunResult r = runSystem(signs, {}, closed, RunOptions{.threads = 1}, [&](std::int64_t taken, int colfin) {
         calls.emplace_back(taken, colfin);
     });
     EXPECT_EQ(r.taken, 10518300);
-    EXPECT_EQ(r.elim[0], 10518300);
+    EXPECT_EQ(r.elim[Zona1], 10518300);
     // About every kProgressInterval combinations, rising, and once at the end.
     ASSERT_GE(calls.size(), 2u);
     EXPECT_GE(calls.front().first, kProgressInterval);

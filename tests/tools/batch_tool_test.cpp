@@ -32,19 +32,21 @@ TEST_F(BatchTool, RunOfASmallSystem)
                             " --bounds 0,5,0,5,0,5,0,5,0,5,0,5,0,5,0,2,0,5,0,5,0,5,1,7,4,13,160,70");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out,
-              "{\"accepted\":[[1,3,5,11,14,22,27,30]],\"colfin\":1,\"coltot\":10,"
+              "{\"accepted\":[[1,3,5,11,14,22,27,30]],\"archive\":\"read\",\"colfin\":1,\"coltot\":10,"
               "\"elim\":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,5,0,0,0,0,0,0,4,0],"
               "\"lines\":[\"1___*__1_3_5_11_14_22_27_30\"],\"stopped\":false}\n");
 }
 
+// A mistyped path looks like no archive yet: the run goes on, but says so.
 TEST_F(BatchTool, RunWithoutAnArchiveFileUsesAnEmptyArchive)
 {
     const Outcome r = run("run '" + (dir_ / "none").string() + "' --fixed 1,2,8,9,15,16,22 --variable 23,30");
     EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("warning: no archive file at " + (dir_ / "none").string()), std::string::npos) << r.err;
     // 1 2 8 9 15 16 22 23 (four pairs, no class) passes; with 30 the pairs
     // are three and their box is unchecked (category 12).
     EXPECT_EQ(r.out,
-              "{\"accepted\":[[1,2,8,9,15,16,22,23]],\"colfin\":1,\"coltot\":2,"
+              "{\"accepted\":[[1,2,8,9,15,16,22,23]],\"archive\":\"missing\",\"colfin\":1,\"coltot\":2,"
               "\"elim\":[0,0,0,0,0,0,0,0,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0,0],"
               "\"lines\":[\"1___*__1_2_8_9_15_16_22_23\"],\"stopped\":false}\n");
 }

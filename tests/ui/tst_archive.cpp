@@ -8,6 +8,7 @@
 #include "ui/form1.h"
 #include "ui/numbergrid.h"
 
+#include <QListWidget>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -252,7 +253,8 @@ void TestArchive::correctionOfEntry12()
         ++spare;
     clickControl(*form_, QStringLiteral("SSCheck1(%1)").arg(spare - 1));
     ok();
-    QCOMPARE(dialogs_->texts(), QStringList{QStringLiteral("***  ATTEMZIONE  *** devono essere marcate solo 8 caselle")});
+    QCOMPARE(dialogs_->texts(),
+             QStringList{QStringLiteral("***  ATTEMZIONE  *** devono essere marcate solo 8 caselle")});
     QCOMPARE(entries(), before);
 
     const Coupon corrected = {1, 5, 9, 13, 17, 21, 25, 29};
@@ -262,10 +264,14 @@ void TestArchive::correctionOfEntry12()
     expectedList[11] = QStringLiteral("12__*_") + couponText(corrected);
     QCOMPARE(entries(), expectedList);
 
+    QVERIFY(!form_->list1()->selectedItems().isEmpty());
     pressFine();
     std::vector<Coupon> expected = old;
     expected[11] = corrected;
     QCOMPARE(archiveBytes(), fileOf(expected));
+    // The blanked list keeps no bar on the entry picked last.
+    QVERIFY(form_->list1()->selectedItems().isEmpty());
+    QCOMPARE(form_->list1()->currentRow(), -1);
 }
 
 void TestArchive::twoDeletionsThenAFreshListing()
@@ -515,15 +521,15 @@ void TestArchive::twoWindowsOnOneArchive()
 {
     FakeDialogs otherDialogs;
     FakePrinter otherPrinter;
-    Form1 other(otherDialogs, otherPrinter, path_);
-    other.setQuitHook([] { QFAIL("the program must not end here"); });
+    const std::unique_ptr<Form1> otherWindow =
+        anotherWindow(otherDialogs, otherPrinter, [] { QFAIL("the program must not end here"); });
+    Form1& other = *otherWindow;
     auto insertIn = [](Form1& form, const Coupon& c) {
         triggerMenu(form, "AG2");
         markNumbers(form, c);
         clickControl(form, QStringLiteral("Command1"));
     };
-    other.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    showWindow(other);
 
     const std::vector<Coupon> old = archiveOf(3);
     const QByteArray file = fileOf(old);

@@ -3,6 +3,7 @@
 
 #include "fake_dialogs.h"
 #include "window_driver.h"
+#include "window_harness.h"
 #include "ui/filterpanel.h"
 #include "ui/form1.h"
 #include "ui/qtprinter.h"
@@ -212,14 +213,16 @@ void TestPrinter::windowRunsPrintOntoOneDocument()
     QStringList listed;
     {
         QtLinePrinter printer(folder + QStringLiteral("/ARCHIVIO"), QtLinePrinter::Target::Pdf);
-        Form1 window(dialogs, printer, folder + QStringLiteral("/ARCHIVIO"));
-        window.setQuitHook([] { QFAIL("the program must not end here"); });
+        const std::unique_ptr<Form1> built = buildWindow(dialogs, printer, folder + QStringLiteral("/ARCHIVIO"),
+                                                         [] { QFAIL("the program must not end here"); });
+        Form1& window = *built;
         triggerMenu(window, "TG1");
+        auto gridBox = [&](int n) { return window.findChild<SSCheck*>(QStringLiteral("SSCheck1(%1)").arg(n - 1)); };
         for (int n : {3, 9, 14, 20, 27})
-            QTest::mouseClick(window.findChild<SSCheck*>(QStringLiteral("SSCheck1(%1)").arg(n - 1)), Qt::LeftButton);
+            QTest::mouseClick(gridBox(n), Qt::LeftButton);
         for (int n : {1, 5, 11, 22, 30})
             for (int click = 0; click < 2; ++click)
-                QTest::mouseClick(window.findChild<SSCheck*>(QStringLiteral("SSCheck1(%1)").arg(n - 1)), Qt::LeftButton);
+                QTest::mouseClick(gridBox(n), Qt::LeftButton);
         QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
         for (int j = 0; j < kShapes; ++j)
             QTest::mouseClick(window.findChild<SSCheck*>(QStringLiteral("FFF(%1)").arg(j)), Qt::LeftButton,

@@ -387,7 +387,8 @@ void TestRun::stopsAtThe501stColumn()
     QCOMPARE(dialogs_->calls[3].kind, Kind::OkStop);
     const QString progress = QString::number(expected.taken / 20 * 20);
     QCOMPARE(dialogs_->seen[2].ssCommand1, progress);
-    QCOMPARE(dialogs_->seen[2].label1, QStringLiteral("501"));
+    QCOMPARE(dialogs_->seen[2].label1, QStringLiteral("500"));
+    QCOMPARE(dialogs_->seen[3].label1, QStringLiteral("501"));
 
     // Only the counts are shown; everything else stays as the stop left it.
     QCOMPARE(fil(), elimTexts(expected.elim));

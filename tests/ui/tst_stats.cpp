@@ -2,9 +2,7 @@
 // captions, the reports a click shows, and what happens with an archive that
 // cannot be analysed.
 
-#include "fake_dialogs.h"
-#include "fake_printer.h"
-#include "window_driver.h"
+#include "window_test.h"
 
 #include "archive/reader.h"
 #include "stats/analysis.h"
@@ -17,9 +15,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -54,26 +52,18 @@ const char* const kWorkedFile = " 4 \r\n"
 
 } // namespace
 
-class TstStats : public QObject {
+class TstStats : public QObject, private WindowTest<PointerDialogs> {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir_;
-    std::unique_ptr<PointerDialogs> dialogs_;
-    std::unique_ptr<FakePrinter> printer_;
-    std::unique_ptr<Form1> window_;
-
-    QString path() const { return dir_.filePath(QStringLiteral("ARCHIVIO")); }
-
-    void writeArchive(const QByteArray& text) { writeArchiveFile(path(), text); }
-    void analyse() { triggerMenu(*window_, "FL1"); }
+    void analyse() { menu("FL1"); }
 
     ClickLabel* fil(int i) const
     {
-        return window_->findChild<ClickLabel*>(QStringLiteral("FIL(%1)").arg(i));
+        return form_->findChild<ClickLabel*>(QStringLiteral("FIL(%1)").arg(i));
     }
 
-    QStringList captions() const { return counterTexts(*window_); }
+    QStringList captions() const { return counterTexts(*form_); }
 
     // The text of the box a click on FIL(i) shows.
     QString clickReport(int i)
@@ -89,52 +79,30 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        QVERIFY(dir_.isValid());
-        QFile::remove(path());
-        dialogs_ = std::make_unique<PointerDialogs>();
-        printer_ = std::make_unique<FakePrinter>();
-        window_ = std::make_unique<Form1>(*dialogs_, *printer_, path());
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-    }
-
-    void cleanup()
-    {
-        window_.reset();
-        dialogs_->verifyScriptDone();
-        QVERIFY2(!QApplication::overrideCursor(), "the hourglass was left on");
-        dialogs_.reset();
-        printer_.reset();
-    }
+    void init() { openWindow(QStringLiteral("ARCHIVIO"), [] { QFAIL("the program must not end here"); }); }
+    void cleanup() { closeWindow(); }
 
     void panelHasItsNamesColoursAndFonts()
     {
-        StatsPanel* panel = window_->statsPanel();
+        StatsPanel* panel = form_->statsPanel();
         QCOMPARE(panel->objectName(), QStringLiteral("SSPanel3"));
         QVERIFY2(!panel->isVisible(), "the statistics panel shows before the first analysis");
-        const char* const names[kCategories] = {
-            "ZONA  1-8",   "ZONA  9-16",  "ZONA  17-23", "ZONA  24-32", "Z. EGUALI",  "Z. SPECUL.",
-            "TUT. SING.",  "1 COPPIA",    "2  COPPIE",   "1  TERNA",    "DUE TERNE",  "COP.+TER.",
-            "3 COPPIE",    "COP.+QUAT",   "ALTRE CON.",  "INTERR.SIN.", "INTER.DOP.", "INT.TR/QUA",
-            "PARI-DISP.",  "SOMME ",      "C.COL.PREC.", "C.PREC.*QT",  "C.TOTALE",   "MAX.VUOTI",
-        };
         const QFont defaultFont = panel->font();
         for (int i = 0; i < kCategories; ++i) {
             QLabel* name = panel->nameLabel(i);
             ClickLabel* result = fil(i);
             QVERIFY2(result, qPrintable(QStringLiteral("FIL(%1) not found").arg(i)));
-            QCOMPARE(name->text(), QString::fromLatin1(names[i]));
+            QCOMPARE(name->text(), QString::fromLatin1(categoryName(i)));
             QCOMPARE(name->palette().color(QPalette::WindowText), QColor(0xC0, 0x00, 0x00));
             QCOMPARE(name->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
             const int top = (360 + 360 * (i % 12)) / 15;
-            QCOMPARE(name->geometry(), QRect((i < 12 ? 360 : 2520) / 15, top, (i == 9 ? 855 : 975) / 15, 255 / 15));
+            QCOMPARE(name->geometry(),
+                     QRect((i < 12 ? 360 : 2520) / 15, top, (i == UnaTerna ? 855 : 975) / 15, 255 / 15));
             QCOMPARE(result->geometry(), QRect((i < 12 ? 1320 : 3480) / 15, top, 975 / 15, 255 / 15));
             QCOMPARE(result->palette().color(QPalette::WindowText), QColor(0x00, 0x00, 0xFF));
             QCOMPARE(result->palette().color(QPalette::Window), QColor(0xFF, 0xFF, 0xC0));
             QVERIFY(result->text().isEmpty());
-            if (i >= 15 && i <= 22) {
+            if (i >= IntSing && i <= ConfTotale) {
                 QCOMPARE(name->font().pointSizeF(), 8.25);
                 const QString family = QFontInfo(name->font()).family();
                 QVERIFY2(family == QLatin1String("Times New Roman") || family == QLatin1String("Liberation Serif"),
@@ -149,17 +117,17 @@ private slots:
     {
         writeArchive(kWorkedFile);
         analyse();
-        QVERIFY2(window_->statsPanel()->isVisible(), "the statistics panel did not show");
+        QVERIFY2(form_->statsPanel()->isVisible(), "the statistics panel did not show");
         QVERIFY2(dialogs_->calls.isEmpty(), qPrintable(dialogs_->texts().join(QLatin1Char('\n'))));
-        QCOMPARE(proceduraText(window_->procedura()), QString());
+        QCOMPARE(proceduraText(form_->procedura()), QString());
 
         const QStringList c = captions();
-        QCOMPARE(c[0], QStringLiteral(" 8   29%%"));
-        QCOMPARE(c[4], QStringLiteral(" 2"));
-        QCOMPARE(c[18], QStringLiteral(" 18  /  14"));
-        QCOMPARE(c[20], QStringLiteral(" 4   0"));
-        QCOMPARE(c[21], QStringLiteral(" 8%"));
-        QCOMPARE(c[23], QStringLiteral(" 5   4"));
+        QCOMPARE(c[Zona1], QStringLiteral(" 8   29%%"));
+        QCOMPARE(c[ZoneEguali], QStringLiteral(" 2"));
+        QCOMPARE(c[PariDispari], QStringLiteral(" 18  /  14"));
+        QCOMPARE(c[ConfPrec], QStringLiteral(" 4   0"));
+        QCOMPARE(c[QuintinePrec], QStringLiteral(" 8%"));
+        QCOMPARE(c[MaxVuoti], QStringLiteral(" 5   4"));
 
         const AnalisiArchivio expected = analisiarchivio(kWorked);
         for (int i = 0; i < kCategories; ++i) {
@@ -167,8 +135,8 @@ private slots:
             QCOMPARE(clickReport(i), QString::fromStdString(expected.report(i)));
         }
         // Line breaks reach the box as single CRs, accented letters intact.
-        QVERIFY(clickReport(23).startsWith(
-            QStringLiteral("IL NUMERO MASSIMO DI VUOTI - e - NUMERO DI VOLTE RISCONTRATO è stato \r\r * 4_3 * 5_1\r\r")));
+        QVERIFY(clickReport(MaxVuoti).startsWith(QStringLiteral("IL NUMERO MASSIMO DI VUOTI - e - NUMERO DI VOLTE "
+                                                                "RISCONTRATO è stato \r\r * 4_3 * 5_1\r\r")));
     }
 
     void secondAnalysisGivesTheSameCaptionsAndReports()
@@ -185,18 +153,48 @@ private slots:
             QCOMPARE(clickReport(i), firstReports[i]);
     }
 
+    // Tab walks the 24 labels in their order, and Enter, Return or Space on
+    // one opens its report as a click does; a key held down opens it once.
+    void reportsFromTheKeyboard()
+    {
+        writeArchive(kWorkedFile);
+        analyse();
+        const AnalisiArchivio expected = analisiarchivio(kWorked);
+
+        fil(0)->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(fil(0)->hasFocus());
+        for (int i = 0; i < kCategories; ++i) {
+            QVERIFY2(fil(i)->hasFocus(), qPrintable(QStringLiteral("Tab did not reach FIL(%1)").arg(i)));
+            const Qt::Key key = i % 3 == 0 ? Qt::Key_Return : i % 3 == 1 ? Qt::Key_Space : Qt::Key_Enter;
+            const qsizetype before = dialogs_->calls.size();
+            QTest::keyClick(fil(i), key, i % 3 == 2 ? Qt::KeypadModifier : Qt::NoModifier);
+            QCOMPARE(dialogs_->calls.size(), before + 1);
+            QCOMPARE(dialogs_->calls.last().text, QString::fromStdString(expected.report(i)));
+            QTest::keyClick(form_.get(), Qt::Key_Tab);
+        }
+
+        const qsizetype before = dialogs_->calls.size();
+        QTest::keyPress(fil(5), Qt::Key_Space);
+        for (int k = 0; k < 3; ++k) {
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+            QApplication::sendEvent(fil(5), &repeat);
+        }
+        QTest::keyRelease(fil(5), Qt::Key_Space);
+        QCOMPARE(dialogs_->calls.size(), before + 1);
+    }
+
     void clickAfterARunShowsTheReportOfTheAnalysis()
     {
         writeArchive(kWorkedFile);
         analyse();
-        const QString report20 = clickReport(20);
-        const QString report6 = clickReport(6);
+        const QString report20 = clickReport(ConfPrec);
+        const QString report6 = clickReport(TutteSingole);
         dialogs_->clear();
 
         // A system of five variable and five fixed signs, run to its end.
-        triggerMenu(*window_, "TG1");
+        triggerMenu(*form_, "TG1");
         const auto click = [this](const QString& name) {
-            auto* b = window_->findChild<QAbstractButton*>(name);
+            auto* b = form_->findChild<QAbstractButton*>(name);
             QVERIFY2(b && b->isVisible(), qPrintable(name));
             QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
         };
@@ -207,7 +205,7 @@ private slots:
             click(QStringLiteral("SSCheck1(%1)").arg(n - 1));
         }
         click(QStringLiteral("Command1"));
-        QCOMPARE(window_->statoGiocata(), 1);
+        QCOMPARE(form_->statoGiocata(), 1);
         dialogs_->queue(Dialogs::Answer::Ok);
         dialogs_->queue(Dialogs::Answer::Ok);
         dialogs_->queue(Dialogs::Answer::No);
@@ -215,43 +213,43 @@ private slots:
         click(QStringLiteral("SSCommand1"));
         QCOMPARE(dialogs_->calls.size(), 4);
 
-        StatsPanel* panel = window_->statsPanel();
+        StatsPanel* panel = form_->statsPanel();
         QCOMPARE(panel->caption(), QStringLiteral("N.COL.ELIM.*.FILTRO"));
         bool ok = false;
-        panel->resultText(20).toInt(&ok);
-        QVERIFY2(ok, qPrintable(QStringLiteral("FIL(20) shows ") + panel->resultText(20)));
+        panel->resultText(ConfPrec).toInt(&ok);
+        QVERIFY2(ok, qPrintable(QStringLiteral("FIL(20) shows ") + panel->resultText(ConfPrec)));
 
         // The labels show rejection counts; their reports are the analysis'.
-        QCOMPARE(clickReport(20), report20);
-        QCOMPARE(clickReport(6), report6);
+        QCOMPARE(clickReport(ConfPrec), report20);
+        QCOMPARE(clickReport(TutteSingole), report6);
         QCOMPARE(report6, QStringLiteral("LE - 4 - COLONNE CON TUTTE SINGOLE SONO \r\r_  1  2  3  4"));
 
         // A new analysis sets every caption again but keeps the run's panel caption.
         analyse();
         QCOMPARE(panel->caption(), QStringLiteral("N.COL.ELIM.*.FILTRO"));
-        QCOMPARE(panel->resultText(20), QStringLiteral(" 4   0"));
-        QCOMPARE(proceduraText(window_->procedura()), QStringLiteral("GIOCO"));
+        QCOMPARE(panel->resultText(ConfPrec), QStringLiteral(" 4   0"));
+        QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("GIOCO"));
     }
 
     void analysisDuringAnInsertionKeepsTheNewCoupon()
     {
         writeArchive(kWorkedFile);
-        triggerMenu(*window_, "CS2");
-        triggerMenu(*window_, "AG2");
-        QCOMPARE(proceduraText(window_->procedura()), QStringLiteral("inserimento"));
+        triggerMenu(*form_, "CS2");
+        triggerMenu(*form_, "AG2");
+        QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("inserimento"));
         for (int n : {4, 8, 9, 15, 17, 21, 26, 27})
-            window_->grid()->markBox(n - 1);
-        QTest::mouseClick(window_->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
-        QCOMPARE(window_->listCount(), 5);
+            form_->grid()->markBox(n - 1);
+        QTest::mouseClick(form_->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        QCOMPARE(form_->listCount(), 5);
 
         // The analysis reads the four coupons of the file and leaves the
         // insertion as it was, so FINE still writes all five.
         analyse();
-        QCOMPARE(window_->statsPanel()->resultText(22), QStringLiteral(" 4   0"));
-        QCOMPARE(proceduraText(window_->procedura()), QStringLiteral("inserimento"));
-        QTest::mouseClick(window_->command4(), Qt::LeftButton);
+        QCOMPARE(form_->statsPanel()->resultText(ConfTotale), QStringLiteral(" 4   0"));
+        QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("inserimento"));
+        QTest::mouseClick(form_->command4(), Qt::LeftButton);
         QVERIFY2(dialogs_->calls.isEmpty(), qPrintable(dialogs_->texts().join(QLatin1Char('\n'))));
-        const ArchiveReadResult r = readArchiveFile(QFile::encodeName(path()).toStdString());
+        const ArchiveReadResult r = readArchiveFile(QFile::encodeName(path_).toStdString());
         QVERIFY(r.ok);
         QCOMPARE(int(r.coupons.size()), 5);
         QCOMPARE(r.coupons[4], (Column{4, 8, 9, 15, 17, 21, 26, 27}));
@@ -262,7 +260,8 @@ private slots:
         QTest::addColumn<bool>("present");
         QTest::addColumn<QByteArray>("text");
         QTest::newRow("missing") << false << QByteArray();
-        QTest::newRow("bad field") << true << QByteArray(" 2 \r\n2__5__10_13_18_22_25_28_\r\n1__6__10_13_18_20_25_99_\r\n");
+        QTest::newRow("bad field")
+            << true << QByteArray(" 2 \r\n2__5__10_13_18_22_25_28_\r\n1__6__10_13_18_20_25_99_\r\n");
         QTest::newRow("short file") << true << QByteArray(" 3 \r\n2__5__10_13_18_22_25_28_\r\n");
         QTest::newRow("count not a number") << true << QByteArray(" x \r\n");
     }
@@ -276,7 +275,7 @@ private slots:
         writeArchive(kWorkedFile);
         analyse();
         const QStringList before = captions();
-        const QString report22 = clickReport(22);
+        const QString report22 = clickReport(ConfTotale);
         dialogs_->clear();
         dialogs_->hourglassAtBox.clear();
 
@@ -284,17 +283,17 @@ private slots:
         if (present)
             writeArchive(text);
         else
-            QVERIFY(QFile::remove(path()));
+            QVERIFY(QFile::remove(path_));
         analyse();
 
         QCOMPARE(dialogs_->calls.size(), 1);
         QCOMPARE(dialogs_->calls[0].kind, Dialogs::Kind::OkStop);
-        const ArchiveReadResult r = readArchiveFile(QFile::encodeName(path()).toStdString());
+        const ArchiveReadResult r = readArchiveFile(QFile::encodeName(path_).toStdString());
         QVERIFY(!r.ok);
         QCOMPARE(dialogs_->calls[0].text, QString::fromStdString(r.error.message));
         QCOMPARE(dialogs_->hourglassAtBox, QList<bool>{false});
         QCOMPARE(captions(), before);
-        QCOMPARE(clickReport(22), report22);
+        QCOMPARE(clickReport(ConfTotale), report22);
     }
 
     void archiveOfFewerThanTwoCoupons_data()
@@ -309,7 +308,7 @@ private slots:
         QFETCH(QByteArray, text);
         writeArchive(text);
         analyse();
-        QVERIFY2(window_->statsPanel()->isVisible(), "the statistics panel did not show");
+        QVERIFY2(form_->statsPanel()->isVisible(), "the statistics panel did not show");
         QCOMPARE(dialogs_->calls.size(), 1);
         const QString message = dialogs_->calls[0].text;
         QVERIFY2(message.startsWith(QStringLiteral("***  ATTENZIONE  *** ")), qPrintable(message));
@@ -318,7 +317,8 @@ private slots:
         // No analysis: the labels stay empty and a click shows an empty report.
         for (const QString& c : captions())
             QVERIFY2(c.isEmpty(), qPrintable(c));
-        QCOMPARE(clickReport(4), QStringLiteral("I NUMERI D'ORDINE DELLE COLONNE AVENTI ZONE EGUALI sono: \r\r"));
+        QCOMPARE(clickReport(ZoneEguali),
+                 QStringLiteral("I NUMERI D'ORDINE DELLE COLONNE AVENTI ZONE EGUALI sono: \r\r"));
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include "ui/archivepath.h"
 #include "ui/italian.h"
+#include "ui/localpath.h"
 #include "ui/qtdialogs.h"
 #include "ui/statspanel.h"
 #include "ui/widgets.h"
@@ -44,6 +45,7 @@ private slots:
 
     void archivePath_data();
     void archivePath();
+    void archivePathKeepsTheBytesOfTheDataFolder();
 
     void fakeFailsOnUnscriptedBoxes();
 };
@@ -167,17 +169,11 @@ void TestWidgets::accessiblePressActions()
 void TestWidgets::statsPanelLabels()
 {
     StatsPanel panel;
-    const QStringList names = {
-        "ZONA  1-8",  "ZONA  9-16",  "ZONA  17-23", "ZONA  24-32", "Z. EGUALI",  "Z. SPECUL.",
-        "TUT. SING.", "1 COPPIA",    "2  COPPIE",   "1  TERNA",    "DUE TERNE",  "COP.+TER.",
-        "3 COPPIE",   "COP.+QUAT",   "ALTRE CON.",  "INTERR.SIN.", "INTER.DOP.", "INT.TR/QUA",
-        "PARI-DISP.", "SOMME ",      "C.COL.PREC.", "C.PREC.*QT",  "C.TOTALE",   "MAX.VUOTI",
-    };
     QCOMPARE(panel.objectName(), QStringLiteral("SSPanel3"));
     QCOMPARE(panel.caption(), QStringLiteral("ANALISI  STATISTICA  DEI  FILTRI"));
     QCOMPARE(panel.captionColor(), QColor(0x80, 0x00, 0x00));
 
-    for (int i = 0; i < StatsPanel::kCategories; ++i) {
+    for (int i = 0; i < kCategories; ++i) {
         const int top = (360 + 360 * (i % 12)) / 15;
         ClickLabel* fil = panel.findChild<ClickLabel*>(QStringLiteral("FIL(%1)").arg(i));
         QVERIFY(fil);
@@ -189,14 +185,14 @@ void TestWidgets::statsPanelLabels()
         QCOMPARE(fil->frameShape(), QFrame::Box);
 
         QLabel* name = panel.nameLabel(i);
-        QCOMPARE(name->text(), names[i]);
+        QCOMPARE(name->text(), QString::fromLatin1(categoryName(i)));
         QCOMPARE(name->geometry(),
-                 QRect((i < 12 ? 360 : 2520) / 15, top, (i == 9 ? 855 : 975) / 15, 255 / 15));
+                 QRect((i < 12 ? 360 : 2520) / 15, top, (i == UnaTerna ? 855 : 975) / 15, 255 / 15));
         QCOMPARE(name->palette().color(QPalette::WindowText), QColor(0xC0, 0x00, 0x00));
         QCOMPARE(name->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
         const QString family = QFontInfo(name->font()).family();
         const bool serif = family.contains(QLatin1String("Times")) || family.contains(QLatin1String("Serif"));
-        QVERIFY2(serif == (i >= 15 && i <= 22), qPrintable(QStringLiteral("%1: %2").arg(i).arg(family)));
+        QVERIFY2(serif == (i >= IntSing && i <= ConfTotale), qPrintable(QStringLiteral("%1: %2").arg(i).arg(family)));
     }
 
     panel.setResultText(20, QStringLiteral(" 5  0"));
@@ -341,6 +337,25 @@ void TestWidgets::archivePath()
     QFETCH(QString, home);
     QFETCH(QString, expected);
     QCOMPARE(archivePathIn(xdg, home), expected);
+}
+
+// A data folder whose name is no valid UTF-8 (Latin-1 names from an old
+// system, stray bytes) is still the folder the archive path names; decoded
+// the usual way it would become U+FFFD and FINE would write elsewhere.
+void TestWidgets::archivePathKeepsTheBytesOfTheDataFolder()
+{
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    const QByteArray folders[] = {
+        "/data/ada", "/data/caf\xc3\xa9", "/data/caf\xe9", "/data/\xff\xfe", "/data/\xed\xa0\x80",
+        "/data/\xf0\x9f\x98\x80", "/data/\xf0\x9f\x98\x80\xe9",
+    };
+    for (const QByteArray& folder : folders) {
+        QCOMPARE(toLocalBytes(fromLocalBytes(folder)), folder);
+        qputenv("XDG_DATA_HOME", folder);
+        QCOMPARE(QByteArray::fromStdString(localPath(defaultArchivePath())), folder + "/MIRALTO/ARCHIVIO");
+    }
+    QCOMPARE(fromLocalBytes("/data/caf\xc3\xa9"), QStringLiteral("/data/caf\u00e9"));
+    qputenv("XDG_DATA_HOME", saved);
 }
 
 // A box a test did not script must not pass unnoticed.

@@ -2,9 +2,7 @@
 // menus, the modes and their gates, the number grid with its click cycle,
 // REIMPOSTA and OK in play mode, and ESCI.
 
-#include "fake_dialogs.h"
-#include "fake_printer.h"
-#include "window_driver.h"
+#include "window_test.h"
 
 #include "ui/filterpanel.h"
 #include "ui/form1.h"
@@ -17,13 +15,14 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTemporaryDir>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 
@@ -68,7 +67,7 @@ enum class Setup { Empty, Variable, Fixed, MarkedByPick, RedUnmarkedByPick, Blue
 Q_DECLARE_METATYPE(Setup)
 Q_DECLARE_METATYPE(BoxLook)
 
-class TestWindow : public QObject {
+class TestWindow : public QObject, private WindowTest<> {
     Q_OBJECT
 
 private slots:
@@ -120,42 +119,24 @@ private:
     BoxLook look(int i) const;
     void prepare(int i, Setup s);
     QWidget* control(const char* name) const;
-    void writeArchive();
+    void writeThreeCoupons();
     void enterMode(const QString& mode);
 
-    std::unique_ptr<QTemporaryDir> dir;
-    QString archive;
-    std::unique_ptr<FakeDialogs> dialogs;
-    std::unique_ptr<FakePrinter> printer;
-    std::unique_ptr<Form1> w;
 };
 
 void TestWindow::init()
 {
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir->isValid());
-    archive = dir->filePath(QStringLiteral("ARCHIVIO"));
-    dialogs = std::make_unique<FakeDialogs>();
-    printer = std::make_unique<FakePrinter>();
-    w = std::make_unique<Form1>(*dialogs, *printer, archive);
-    w->setQuitHook([] { QFAIL("the program ended unasked"); });
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    openWindow(QStringLiteral("ARCHIVIO"), [] { QFAIL("the program ended unasked"); });
 }
 
 void TestWindow::cleanup()
 {
-    w.reset();
-    dialogs->verifyScriptDone();
-    QVERIFY2(QApplication::overrideCursor() == nullptr, "the hourglass stayed after the window");
-    dialogs.reset();
-    printer.reset();
-    dir.reset();
+    closeWindow();
 }
 
 QAction* TestWindow::action(const char* name) const
 {
-    auto* a = w->findChild<QAction*>(QString::fromLatin1(name));
+    auto* a = form_->findChild<QAction*>(QString::fromLatin1(name));
     if (!a)
         qFatal("no menu item %s", name);
     return a;
@@ -163,7 +144,7 @@ QAction* TestWindow::action(const char* name) const
 
 QWidget* TestWindow::control(const char* name) const
 {
-    auto* c = w->findChild<QWidget*>(QString::fromLatin1(name));
+    auto* c = form_->findChild<QWidget*>(QString::fromLatin1(name));
     if (!c)
         qFatal("no control %s", name);
     return c;
@@ -171,7 +152,7 @@ QWidget* TestWindow::control(const char* name) const
 
 SSCheck* TestWindow::box(int i) const
 {
-    return w->findChild<SSCheck*>(QStringLiteral("SSCheck1(%1)").arg(i));
+    return form_->findChild<SSCheck*>(QStringLiteral("SSCheck1(%1)").arg(i));
 }
 
 // A click on the box's tick, as a player makes it.
@@ -184,7 +165,7 @@ void TestWindow::clickBox(int i, int times)
 
 BoxLook TestWindow::look(int i) const
 {
-    return {w->grid()->isMarked(i), w->grid()->colour(i), w->grid()->casella(i)};
+    return {form_->grid()->isMarked(i), form_->grid()->colour(i), form_->grid()->casella(i)};
 }
 
 void TestWindow::prepare(int i, Setup s)
@@ -199,15 +180,15 @@ void TestWindow::prepare(int i, Setup s)
         clickBox(i, 2);
         break;
     case Setup::MarkedByPick:
-        w->grid()->markBox(i);
+        form_->grid()->markBox(i);
         break;
     case Setup::RedUnmarkedByPick:
         clickBox(i);
-        w->grid()->unmarkAll();
+        form_->grid()->unmarkAll();
         break;
     case Setup::BlueUnmarkedByPick:
         clickBox(i, 2);
-        w->grid()->unmarkAll();
+        form_->grid()->unmarkAll();
         break;
     }
 }
@@ -215,9 +196,9 @@ void TestWindow::prepare(int i, Setup s)
 const QByteArray kThreeCoupons = " 3 \r\n1__2__3__4__5__6__7__8__\r\n3__7__12_15_20_24_28_32_\r\n"
                                  "9__10_17_18_25_26_31_32_\r\n";
 
-void TestWindow::writeArchive()
+void TestWindow::writeThreeCoupons()
 {
-    writeArchiveFile(archive, kThreeCoupons);
+    writeArchive(kThreeCoupons);
 }
 
 // Reaches a mode the way a player does; the archive modes start from a
@@ -229,7 +210,7 @@ void TestWindow::enterMode(const QString& mode)
     } else if (mode == QLatin1String("CREAARK")) {
         action("AG1")->trigger(); // no file yet: no warnings
     } else if (!mode.isEmpty()) {
-        writeArchive();
+        writeThreeCoupons();
         action("CS2")->trigger();
         if (mode == QLatin1String("inserimento"))
             action("AG2")->trigger();
@@ -238,24 +219,26 @@ void TestWindow::enterMode(const QString& mode)
         else if (mode == QLatin1String("cancellazione"))
             action("AG4")->trigger();
     }
-    QCOMPARE(proceduraText(w->procedura()), mode);
+    QCOMPARE(proceduraText(form_->procedura()), mode);
 }
 
 // ---------------------------------------------------------------- layout
 
 void TestWindow::titleAndMaximisedState()
 {
-    QCOMPARE(w->windowTitle(), QStringLiteral("NEW MIRALTO con ZELDA QUARANTA"));
-    QVERIFY(w->windowState() & Qt::WindowMaximized);
-    QCOMPARE(proceduraText(w->procedura()), QString());
-    QCOMPARE(w->statoGiocata(), 0);
+    QCOMPARE(form_->windowTitle(), QStringLiteral("NEW MIRALTO con ZELDA QUARANTA"));
+    QVERIFY(form_->windowState() & Qt::WindowMaximized);
+    QCOMPARE(proceduraText(form_->procedura()), QString());
+    QCOMPARE(form_->statoGiocata(), 0);
+    // The list heading tells where the archive is.
+    QCOMPARE(form_->label1()->toolTip(), QDir::toNativeSeparators(QFileInfo(path_).absoluteFilePath()));
 
     // Restored to its design size, the window still shows every control
     // whole, down to the last row of the filter panel under the menu bar.
-    const QSize maximised = w->size();
-    w->setWindowState(Qt::WindowNoState);
-    QTRY_VERIFY(w->size() != maximised);
-    const QRect client = w->centralWidget()->rect();
+    const QSize maximised = form_->size();
+    form_->setWindowState(Qt::WindowNoState);
+    QTRY_VERIFY(form_->size() != maximised);
+    const QRect client = form_->centralWidget()->rect();
     for (const char* name : {"SSPanel1", "SSPanel2", "SSPanel3", "SSPanel4", "Command4"})
         QVERIFY2(client.contains(control(name)->geometry()), name);
 }
@@ -359,8 +342,8 @@ void TestWindow::colours()
 void TestWindow::stackingOfOverlappingControls()
 {
     action("TG1")->trigger();
-    w->command4()->show();
-    QWidget* client = w->centralWidget();
+    form_->command4()->show();
+    QWidget* client = form_->centralWidget();
 
     // SSPanel1 lies behind everything, the grid boxes over it.
     const auto controls = client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
@@ -368,13 +351,13 @@ void TestWindow::stackingOfOverlappingControls()
     QCOMPARE(client->childAt(box(3)->geometry().center()), static_cast<QWidget*>(box(3)));
 
     // Command4 lies over the filter panel and is the one a click reaches.
-    const QPoint onCommand4 = w->command4()->geometry().center();
+    const QPoint onCommand4 = form_->command4()->geometry().center();
     QWidget* hit = client->childAt(onCommand4);
-    QVERIFY2(hit == w->command4() || w->command4()->isAncestorOf(hit), "Command4 is covered");
+    QVERIFY2(hit == form_->command4() || form_->command4()->isAncestorOf(hit), "Command4 is covered");
 
     // List1 lies over SSPanel2.
-    QWidget* onList = client->childAt(w->list1()->geometry().center());
-    QVERIFY(onList == w->list1() || w->list1()->isAncestorOf(onList));
+    QWidget* onList = client->childAt(form_->list1()->geometry().center());
+    QVERIFY(onList == form_->list1() || form_->list1()->isAncestorOf(onList));
 }
 
 // What a screen reader finds: the panels and the list by what they show.
@@ -402,7 +385,8 @@ void TestWindow::accessibleNames()
     // A grid box tells its colour, which says a variable sign from a fixed one.
     QWidget* box = control("SSCheck1(4)");
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box);
-    const QStringList described = {QStringLiteral("rosso, segno variabile"), QStringLiteral("blu, segno fisso"), QString()};
+    const QStringList described = {QStringLiteral("rosso, segno variabile"), QStringLiteral("blu, segno fisso"),
+                                   QString()};
     for (const QString& d : described) {
         clickBox(4);
         QCOMPARE(a->text(QAccessible::Description), d);
@@ -434,20 +418,37 @@ void TestWindow::menus()
           {"ST10", "RIDUZIONE GARANTITA…"}, {"ST11", "CONTROLLO VINCITE…"}, {"ST12", "ANTEPRIMA FILTRI"}}},
     };
 
-    const QList<QAction*> bar = w->menuBar()->actions();
+    // Every menu and every item has an Alt+letter mnemonic, distinct within
+    // its menu and among the menus; the text is otherwise unchanged.
+    const auto plain = [](const QString& text) { return QString(text).remove(QLatin1Char('&')); };
+    const auto mnemonicsOf = [](const QList<QAction*>& actions) {
+        QStringList letters;
+        for (const QAction* a : actions) {
+            const QString t = a->text();
+            QCOMPARE(t.count(QLatin1Char('&')), 1);
+            const QChar letter = t.at(t.indexOf(QLatin1Char('&')) + 1);
+            QVERIFY2(letter.isLetter(), qPrintable(t));
+            letters << letter.toUpper();
+        }
+        QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
+    };
+
+    const QList<QAction*> bar = form_->menuBar()->actions();
     QCOMPARE(bar.size(), expected.size());
+    mnemonicsOf(bar);
     for (int m = 0; m < expected.size(); ++m) {
         QMenu* menu = bar[m]->menu();
         QVERIFY(menu);
         QCOMPARE(menu->objectName(), QString::fromLatin1(expected[m].name));
-        QCOMPARE(menu->title(), QString::fromUtf8(expected[m].title));
+        QCOMPARE(plain(menu->title()), QString::fromUtf8(expected[m].title));
         // Separators only group the items.
         QList<QAction*> items = menu->actions();
         items.removeIf([](const QAction* a) { return a->isSeparator(); });
         QCOMPARE(items.size(), expected[m].items.size());
+        mnemonicsOf(items);
         for (int i = 0; i < items.size(); ++i) {
             QCOMPARE(items[i]->objectName(), QString::fromLatin1(expected[m].items[i].name));
-            QCOMPARE(items[i]->text(), QString::fromUtf8(expected[m].items[i].text));
+            QCOMPARE(plain(items[i]->text()), QString::fromUtf8(expected[m].items[i].text));
         }
     }
 }
@@ -455,19 +456,19 @@ void TestWindow::menus()
 void TestWindow::giocoShowsFilterPanelForGood()
 {
     action("TG1")->trigger();
-    QCOMPARE(proceduraText(w->procedura()), QStringLiteral("GIOCO"));
-    QVERIFY(w->filterPanel()->isVisible());
-    QVERIFY(w->filterPanel()->elaboraButton()->isVisible());
+    QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("GIOCO"));
+    QVERIFY(form_->filterPanel()->isVisible());
+    QVERIFY(form_->filterPanel()->elaboraButton()->isVisible());
     QVERIFY(!control("SSPanel3")->isVisible());
-    QVERIFY(!w->command4()->isVisible());
+    QVERIFY(!form_->command4()->isVisible());
 
     // No later command hides it again.
-    writeArchive();
+    writeThreeCoupons();
     for (const char* item : {"CS2", "FL1", "TG1"})
         action(item)->trigger();
     QTest::mouseClick(control("Command2"), Qt::LeftButton);
     clickBox(3);
-    QVERIFY(w->filterPanel()->isVisible());
+    QVERIFY(form_->filterPanel()->isVisible());
 }
 
 // ---------------------------------------------------------------- the grid
@@ -513,7 +514,7 @@ void TestWindow::clickCycle()
                                          : afterTwo.colour == Colour::Blue ? NumberGrid::blue()
                                                                            : systemTextColor());
     }
-    QVERIFY(dialogs->calls.isEmpty());
+    QVERIFY(dialogs_->calls.isEmpty());
 }
 
 void TestWindow::clickCycleLeavesOtherBoxesAlone()
@@ -526,7 +527,7 @@ void TestWindow::clickCycleLeavesOtherBoxesAlone()
     for (int i = 0; i < 32; ++i)
         if (i != 4 && i != 5)
             QCOMPARE(describe(look(i)), describe({false, Colour::System, 0}));
-    QCOMPARE(w->grid()->markedNumbers(), (std::vector<int>{5, 6}));
+    QCOMPARE(form_->grid()->markedNumbers(), (std::vector<int>{5, 6}));
 }
 
 void TestWindow::reimpostaEmptiesGrid()
@@ -534,23 +535,23 @@ void TestWindow::reimpostaEmptiesGrid()
     action("TG1")->trigger();
     for (int i = 0; i < 9; ++i)
         clickBox(i, 1 + i % 2);
-    w->grid()->markBox(30);
+    form_->grid()->markBox(30);
     clickBox(12);
-    w->grid()->unmarkAll(); // boxes left unmarked in red and in blue
+    form_->grid()->unmarkAll(); // boxes left unmarked in red and in blue
     QTest::mouseClick(control("Command1"), Qt::LeftButton);
-    QCOMPARE(w->statoGiocata(), 0); // nothing marked any more
+    QCOMPARE(form_->statoGiocata(), 0); // nothing marked any more
 
     for (int i = 13; i < 22; ++i)
         clickBox(i);
     QTest::mouseClick(control("Command1"), Qt::LeftButton);
-    QCOMPARE(w->statoGiocata(), 1);
+    QCOMPARE(form_->statoGiocata(), 1);
 
     QTest::mouseClick(control("Command2"), Qt::LeftButton);
     for (int i = 0; i < 32; ++i)
         QCOMPARE(describe(look(i)), describe({false, Colour::System, 0}));
-    QCOMPARE(w->statoGiocata(), 1);
-    QCOMPARE(proceduraText(w->procedura()), QStringLiteral("GIOCO"));
-    QCOMPARE(dialogs->texts(), QStringList{kSystemText});
+    QCOMPARE(form_->statoGiocata(), 1);
+    QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("GIOCO"));
+    QCOMPARE(dialogs_->texts(), QStringList{kSystemText});
 }
 
 void TestWindow::okInGioco_data()
@@ -578,23 +579,23 @@ void TestWindow::okInGioco()
     for (int i = 0; i < clicks.size(); ++i)
         clickBox(i, clicks[i]);
     for (int i : picked)
-        w->grid()->markBox(i);
-    const std::vector<int> before = w->grid()->markedNumbers();
+        form_->grid()->markBox(i);
+    const std::vector<int> before = form_->grid()->markedNumbers();
 
     QTest::mouseClick(control("Command1"), Qt::LeftButton);
 
-    QCOMPARE(w->statoGiocata(), giocata);
+    QCOMPARE(form_->statoGiocata(), giocata);
     if (giocata) {
-        QVERIFY(dialogs->calls.isEmpty());
+        QVERIFY(dialogs_->calls.isEmpty());
     } else {
-        QCOMPARE(dialogs->calls.size(), 1);
-        QCOMPARE(dialogs->calls[0].kind, Dialogs::Kind::OkInformation);
-        QCOMPARE(dialogs->calls[0].text, kSystemText);
-        QCOMPARE(w->ultimoMessaggio(), kSystemText);
+        QCOMPARE(dialogs_->calls.size(), 1);
+        QCOMPARE(dialogs_->calls[0].kind, Dialogs::Kind::OkInformation);
+        QCOMPARE(dialogs_->calls[0].text, kSystemText);
+        QCOMPARE(form_->ultimoMessaggio(), kSystemText);
     }
-    QCOMPARE(w->grid()->markedNumbers(), before);
-    QCOMPARE(proceduraText(w->procedura()), QStringLiteral("GIOCO"));
-    QCOMPARE(w->statoControllo(), QString());
+    QCOMPARE(form_->grid()->markedNumbers(), before);
+    QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("GIOCO"));
+    QCOMPARE(form_->statoControllo(), QString());
 }
 
 void TestWindow::okInGiocoKeepsGiocataOnceSet()
@@ -603,12 +604,12 @@ void TestWindow::okInGiocoKeepsGiocataOnceSet()
     for (int i = 0; i < 9; ++i)
         clickBox(i);
     QTest::mouseClick(control("Command1"), Qt::LeftButton);
-    QCOMPARE(w->statoGiocata(), 1);
+    QCOMPARE(form_->statoGiocata(), 1);
 
     clickBox(0, 2); // back to 8 marked
     QTest::mouseClick(control("Command1"), Qt::LeftButton);
-    QCOMPARE(dialogs->texts(), QStringList{kSystemText});
-    QCOMPARE(w->statoGiocata(), 1);
+    QCOMPARE(dialogs_->texts(), QStringList{kSystemText});
+    QCOMPARE(form_->statoGiocata(), 1);
 }
 
 void TestWindow::okOutsideGiocoDoesNothing()
@@ -616,11 +617,11 @@ void TestWindow::okOutsideGiocoDoesNothing()
     for (int i = 0; i < 9; ++i)
         clickBox(i);
     QTest::mouseClick(control("Command1"), Qt::LeftButton);
-    QCOMPARE(w->statoGiocata(), 0);
-    QCOMPARE(proceduraText(w->procedura()), QString());
-    QCOMPARE(w->statoControllo(), QString());
-    QVERIFY(dialogs->calls.isEmpty());
-    QCOMPARE(w->grid()->markedCount(), 9);
+    QCOMPARE(form_->statoGiocata(), 0);
+    QCOMPARE(proceduraText(form_->procedura()), QString());
+    QCOMPARE(form_->statoControllo(), QString());
+    QVERIFY(dialogs_->calls.isEmpty());
+    QCOMPARE(form_->grid()->markedCount(), 9);
 }
 
 // ---------------------------------------------------------------- gates
@@ -642,15 +643,15 @@ void TestWindow::archiveCommandsNeedListing()
 
     if (afterGioco)
         action("TG1")->trigger();
-    const QString mode = proceduraText(w->procedura());
+    const QString mode = proceduraText(form_->procedura());
 
     action(qPrintable(item))->trigger();
 
-    QCOMPARE(dialogs->calls.size(), 1);
-    QCOMPARE(dialogs->calls[0].kind, Dialogs::Kind::OkInformation);
-    QCOMPARE(dialogs->calls[0].text, kGateText);
-    QCOMPARE(proceduraText(w->procedura()), mode);
-    QVERIFY(!w->command4()->isVisible());
+    QCOMPARE(dialogs_->calls.size(), 1);
+    QCOMPARE(dialogs_->calls[0].kind, Dialogs::Kind::OkInformation);
+    QCOMPARE(dialogs_->calls[0].text, kGateText);
+    QCOMPARE(proceduraText(form_->procedura()), mode);
+    QVERIFY(!form_->command4()->isVisible());
 }
 
 void TestWindow::archiveCommandsOpenAfterListing_data()
@@ -671,25 +672,25 @@ void TestWindow::archiveCommandsOpenAfterListing()
 
     enterMode(QStringLiteral("lista-archivio"));
     action(qPrintable(item))->trigger();
-    QVERIFY(dialogs->calls.isEmpty());
-    QCOMPARE(proceduraText(w->procedura()), mode);
-    QVERIFY(w->command4()->isVisible());
-    QCOMPARE(w->command4()->text(), fine);
+    QVERIFY(dialogs_->calls.isEmpty());
+    QCOMPARE(proceduraText(form_->procedura()), mode);
+    QVERIFY(form_->command4()->isVisible());
+    QCOMPARE(form_->command4()->text(), fine);
 
     // Once open, the same command (or another) needs a new listing.
     for (const char* again : {"AG2", "AG3", "AG4"})
         action(again)->trigger();
-    QCOMPARE(dialogs->texts(), QStringList(3, kGateText));
-    QCOMPARE(proceduraText(w->procedura()), mode);
-    QCOMPARE(w->command4()->text(), fine);
+    QCOMPARE(dialogs_->texts(), QStringList(3, kGateText));
+    QCOMPARE(proceduraText(form_->procedura()), mode);
+    QCOMPARE(form_->command4()->text(), fine);
 }
 
 void TestWindow::listClickNeedsArchiveMode()
 {
-    w->setListEntry(0, QStringLiteral("1___*_1__2__3__4__5__6__7__8__"));
-    w->setListEntry(1, QStringLiteral("2___*_9__10_11_12_13_14_15_16_"));
+    form_->setListEntry(0, QStringLiteral("1___*_1__2__3__4__5__6__7__8__"));
+    form_->setListEntry(1, QStringLiteral("2___*_9__10_11_12_13_14_15_16_"));
     auto clickEntry = [this](int row) {
-        QListWidget* list = w->list1();
+        QListWidget* list = form_->list1();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(list->item(row)).center());
     };
@@ -698,27 +699,27 @@ void TestWindow::listClickNeedsArchiveMode()
     action("TG1")->trigger();
     clickEntry(0);
     // Enter on the current entry counts as a click; the arrow keys do not.
-    w->list1()->setFocus();
-    QTest::keyClick(w->list1(), Qt::Key_Down);
-    QTest::keyClick(w->list1(), Qt::Key_Return);
+    form_->list1()->setFocus();
+    QTest::keyClick(form_->list1(), Qt::Key_Down);
+    QTest::keyClick(form_->list1(), Qt::Key_Return);
 
-    QCOMPARE(dialogs->calls.size(), 3);
-    for (const auto& c : dialogs->calls) {
+    QCOMPARE(dialogs_->calls.size(), 3);
+    for (const auto& c : dialogs_->calls) {
         QCOMPARE(c.kind, Dialogs::Kind::OkInformation);
         QCOMPARE(c.text, kListText);
     }
-    QCOMPARE(w->listCount(), 2);
-    QCOMPARE(w->grid()->markedCount(), 0);
-    QCOMPARE(proceduraText(w->procedura()), QStringLiteral("GIOCO"));
+    QCOMPARE(form_->listCount(), 2);
+    QCOMPARE(form_->grid()->markedCount(), 0);
+    QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("GIOCO"));
 }
 
 // In "cancellazione" every pick deletes an entry: a double click is one pick.
 void TestWindow::doubleClickPicksOnce()
 {
     enterMode(QStringLiteral("cancellazione"));
-    QListWidget* list = w->list1();
+    QListWidget* list = form_->list1();
     QCOMPARE(list->count(), 3);
-    const QString third = w->listEntry(2);
+    const QString third = form_->listEntry(2);
 
     // What the window gets from a double click: press, release, then the
     // double-click press and its release.
@@ -735,8 +736,8 @@ void TestWindow::doubleClickPicksOnce()
     QCOMPARE(list->count(), 2);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     QCOMPARE(list->count(), 1);
-    QCOMPARE(w->listEntry(0), third);
-    QVERIFY(dialogs->calls.isEmpty());
+    QCOMPARE(form_->listEntry(0), third);
+    QVERIFY(dialogs_->calls.isEmpty());
 }
 
 // Holding Return down repeats the key press: in "cancellazione" the repeats
@@ -744,11 +745,11 @@ void TestWindow::doubleClickPicksOnce()
 void TestWindow::heldKeyPicksOnce()
 {
     enterMode(QStringLiteral("cancellazione"));
-    QListWidget* list = w->list1();
+    QListWidget* list = form_->list1();
     list->setFocus();
     list->setCurrentRow(0);
-    const QString second = w->listEntry(1);
-    const QString third = w->listEntry(2);
+    const QString second = form_->listEntry(1);
+    const QString third = form_->listEntry(2);
     auto press = [list](bool repeat) {
         QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), repeat);
         QApplication::sendEvent(list, &e);
@@ -757,14 +758,14 @@ void TestWindow::heldKeyPicksOnce()
     for (bool repeat : {false, true, true, true})
         press(repeat);
     QCOMPARE(list->count(), 2);
-    QCOMPARE(w->listEntry(0), second);
-    QCOMPARE(w->statoTotsk(), 2);
+    QCOMPARE(form_->listEntry(0), second);
+    QCOMPARE(form_->statoTotsk(), 2);
 
     list->setCurrentRow(0);
     press(false);
     QCOMPARE(list->count(), 1);
-    QCOMPARE(w->listEntry(0), third);
-    QVERIFY(dialogs->calls.isEmpty());
+    QCOMPARE(form_->listEntry(0), third);
+    QVERIFY(dialogs_->calls.isEmpty());
 }
 
 void TestWindow::listClickGateByMode_data()
@@ -784,19 +785,19 @@ void TestWindow::listClickGateByMode()
     QFETCH(bool, open);
 
     enterMode(mode);
-    if (w->listCount() == 0)
-        w->setListEntry(0, QStringLiteral("1___*_1__2__3__4__5__6__7__8__"));
-    QListWidget* list = w->list1();
+    if (form_->listCount() == 0)
+        form_->setListEntry(0, QStringLiteral("1___*_1__2__3__4__5__6__7__8__"));
+    QListWidget* list = form_->list1();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
 
     if (open) {
-        QVERIFY2(!dialogs->texts().contains(kListText), "the list refused a click in an archive mode");
+        QVERIFY2(!dialogs_->texts().contains(kListText), "the list refused a click in an archive mode");
     } else {
-        QCOMPARE(dialogs->texts(), QStringList{kListText});
-        QCOMPARE(w->listEntry(0), QStringLiteral("1___*_1__2__3__4__5__6__7__8__"));
-        QCOMPARE(w->grid()->markedCount(), 0);
+        QCOMPARE(dialogs_->texts(), QStringList{kListText});
+        QCOMPARE(form_->listEntry(0), QStringLiteral("1___*_1__2__3__4__5__6__7__8__"));
+        QCOMPARE(form_->grid()->markedCount(), 0);
     }
-    QCOMPARE(proceduraText(w->procedura()), mode);
+    QCOMPARE(proceduraText(form_->procedura()), mode);
 }
 
 void TestWindow::okEmptiesControlloInEveryMode_data()
@@ -825,18 +826,18 @@ void TestWindow::okEmptiesControlloInEveryMode()
     enterMode(mode);
     for (int i = 0; i < marked; ++i)
         clickBox(3 * i % 32);
-    QCOMPARE(w->grid()->markedCount(), marked);
-    const int entries = w->listCount();
+    QCOMPARE(form_->grid()->markedCount(), marked);
+    const int entries = form_->listCount();
 
     QTest::mouseClick(control("Command1"), Qt::LeftButton);
 
-    QCOMPARE(dialogs->texts(), messages);
-    QCOMPARE(w->statoControllo(), QString());
-    QCOMPARE(proceduraText(w->procedura()), mode);
+    QCOMPARE(dialogs_->texts(), messages);
+    QCOMPARE(form_->statoControllo(), QString());
+    QCOMPARE(proceduraText(form_->procedura()), mode);
     // A refused coupon adds nothing to the list.
     if (!messages.isEmpty() || mode == QLatin1String("cancellazione") || mode.isEmpty()
         || mode == QLatin1String("lista-archivio"))
-        QCOMPARE(w->listCount(), entries);
+        QCOMPARE(form_->listCount(), entries);
 }
 
 void TestWindow::archiveEditInProgressInEachMode_data()
@@ -859,78 +860,78 @@ void TestWindow::archiveEditInProgressInEachMode()
     QFETCH(QString, mode);
     QFETCH(bool, editing);
     enterMode(mode);
-    QCOMPARE(archiveEditInProgress(w->procedura()), editing);
+    QCOMPARE(archiveEditInProgress(form_->procedura()), editing);
 }
 
 void TestWindow::listHelpers()
 {
-    w->setListEntry(0, QStringLiteral("a"));
-    w->setListEntry(1, QStringLiteral("b"));
-    w->appendListEntry(QStringLiteral("c"));
-    w->setListEntry(1, QStringLiteral("B"));
-    QCOMPARE(w->listCount(), 3);
-    QCOMPARE(w->listEntry(1), QStringLiteral("B"));
+    form_->setListEntry(0, QStringLiteral("a"));
+    form_->setListEntry(1, QStringLiteral("b"));
+    form_->appendListEntry(QStringLiteral("c"));
+    form_->setListEntry(1, QStringLiteral("B"));
+    QCOMPARE(form_->listCount(), 3);
+    QCOMPARE(form_->listEntry(1), QStringLiteral("B"));
 
-    w->removeListEntry(0);
-    QCOMPARE(w->listEntry(0), QStringLiteral("B"));
-    QCOMPARE(w->listEntry(1), QStringLiteral("c"));
-    w->removeListEntry(7);
-    QCOMPARE(w->listCount(), 2);
-    QCOMPARE(w->listEntry(5), QString());
+    form_->removeListEntry(0);
+    QCOMPARE(form_->listEntry(0), QStringLiteral("B"));
+    QCOMPARE(form_->listEntry(1), QStringLiteral("c"));
+    form_->removeListEntry(7);
+    QCOMPARE(form_->listCount(), 2);
+    QCOMPARE(form_->listEntry(5), QString());
 
-    w->setListEntry(4, QStringLiteral("e"));
-    QCOMPARE(w->listCount(), 5);
-    QCOMPARE(w->listEntry(3), QString());
-    QCOMPARE(w->listEntry(4), QStringLiteral("e"));
+    form_->setListEntry(4, QStringLiteral("e"));
+    QCOMPARE(form_->listCount(), 5);
+    QCOMPARE(form_->listEntry(3), QString());
+    QCOMPARE(form_->listEntry(4), QStringLiteral("e"));
 }
 
 // ---------------------------------------------------------------- pointer, end
 
 void TestWindow::pointer()
 {
-    w->showHourglass();
+    form_->showHourglass();
     QVERIFY(QApplication::overrideCursor());
     QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-    w->showHourglass();
-    w->showArrow();
+    form_->showHourglass();
+    form_->showArrow();
     QVERIFY(QApplication::overrideCursor() == nullptr);
-    w->showArrow();
+    form_->showArrow();
     QVERIFY(QApplication::overrideCursor() == nullptr);
 
-    w->showHourglass(); // the window gives it back when it goes
+    form_->showHourglass(); // the window gives it back when it goes
 }
 
 void TestWindow::esciEndsTheProgramWritingNothing()
 {
-    writeArchive();
+    writeThreeCoupons();
     enterMode(QStringLiteral("inserimento"));
-    QVERIFY(w->command4()->isVisible());
+    QVERIFY(form_->command4()->isVisible());
     for (int i = 0; i < 8; ++i)
         clickBox(20 + i);
     QTest::mouseClick(control("Command1"), Qt::LeftButton); // a coupon added, not yet written
-    QCOMPARE(w->listCount(), 4);
+    QCOMPARE(form_->listCount(), 4);
     action("TG1")->trigger();
     for (int i = 0; i < 9; ++i)
         clickBox(i);
     QTest::mouseClick(control("Command1"), Qt::LeftButton);
 
     int quits = 0;
-    w->setQuitHook([&] { ++quits; });
+    form_->setQuitHook([&] { ++quits; });
     action("TG4")->trigger();
     QCOMPARE(quits, 1);
-    QVERIFY(dialogs->calls.isEmpty());
+    QVERIFY(dialogs_->calls.isEmpty());
 
-    w->close();
-    w.reset();
-    QCOMPARE(archiveFileBytes(archive), kThreeCoupons);
-    QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ARCHIVIO"});
+    form_->close();
+    form_.reset();
+    QCOMPARE(archiveBytes(), kThreeCoupons);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ARCHIVIO"});
 }
 
 void TestWindow::esciLeavesTheEventLoop()
 {
-    w->setQuitHook({});
-    Form1 real(*dialogs, *printer, archive); // with the hook it is built with
-    QTimer::singleShot(0, &real, [&] { real.findChild<QAction*>("TG4")->trigger(); });
+    form_->setQuitHook({});
+    const std::unique_ptr<Form1> real = anotherWindow(*dialogs_, *printer_); // the hook it is built with
+    QTimer::singleShot(0, real.get(), [&] { real->findChild<QAction*>("TG4")->trigger(); });
     QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
     QCOMPARE(QCoreApplication::exec(), 0);
 }

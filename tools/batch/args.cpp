@@ -1,24 +1,152 @@
 #include "commands.h"
 
+#include "ui/localpath.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 
 namespace batch {
 
+namespace {
+
+const std::vector<const SubCommand*>* gCommands = nullptr;
+
+// Standard output written and flushed; on failure the reason on standard
+// error and kFileFault.
+int flushed(const char* what)
+{
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return kOk;
+    const int err = errno;
+    std::fprintf(stderr, "trelivo-batch: %s could not be written: %s\n", what,
+                 err != 0 ? std::strerror(err) : "write error");
+    return kFileFault;
+}
+
+int writeOut(const QString& text, const char* what)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+    return flushed(what);
+}
+
+QString synopsis(const SubCommand& c)
+{
+    QString line = QStringLiteral("  trelivo-batch %1 %2").arg(QLatin1String(c.name), QLatin1String(c.arguments));
+    for (const Option& o : c.options) {
+        QString text = QStringLiteral("--") + QLatin1String(o.name);
+        if (o.valueName)
+            text += QLatin1Char(' ') + QLatin1String(o.valueName);
+        line += QLatin1Char(' ') + (o.required ? text : QLatin1Char('[') + text + QLatin1Char(']'));
+    }
+    return line;
+}
+
+QString overallUsage()
+{
+    QString text = QStringLiteral("usage:\n");
+    if (gCommands)
+        for (const SubCommand* c : *gCommands)
+            text += synopsis(*c) + QLatin1Char('\n');
+    text += QStringLiteral("  trelivo-batch --help | --version | SUB-COMMAND --help\n");
+    return text;
+}
+
+QString commandHelp(const SubCommand& c, const QCommandLineParser& parser)
+{
+    // Qt's help after its own first line ("Usage: ..."): the summary, the
+    // options and the arguments.
+    return QStringLiteral("usage:\n") + synopsis(c) + QStringLiteral("\n\n")
+        + parser.helpText().section(QLatin1Char('\n'), 1);
+}
+
+int runSubCommand(const SubCommand& c, const QStringList& args)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QLatin1String(c.summary));
+    parser.addPositionalArgument(QLatin1String(c.arguments), QString());
+    parser.addOption(QCommandLineOption(QStringLiteral("help"), QStringLiteral("Shows this help.")));
+    for (const Option& o : c.options) {
+        QCommandLineOption option(QLatin1String(o.name), QLatin1String(o.help));
+        if (o.valueName)
+            option.setValueName(QLatin1String(o.valueName));
+        parser.addOption(option);
+    }
+    const QString name = QLatin1String(c.name);
+    if (!parser.parse(QStringList{QStringLiteral("trelivo-batch ") + name} + args))
+        return usage(name + QStringLiteral(": ") + parser.errorText());
+    if (parser.isSet(QStringLiteral("help")))
+        return writeOut(commandHelp(c, parser), "the help");
+
+    const QStringList given = parser.optionNames();
+    for (const Option& o : c.options) {
+        const QString option = QLatin1String(o.name);
+        if (given.count(option) > 1)
+            return usage(QStringLiteral("%1: --%2 given more than once").arg(name, option));
+        if (o.required && !given.contains(option))
+            return usage(QStringLiteral("%1: --%2 is required").arg(name, option));
+        // "--fixed --variable 2" would take "--variable" as the fixed signs.
+        if (o.valueName && given.contains(option) && parser.value(option).startsWith(QLatin1String("--")))
+            return usage(QStringLiteral("%1: --%2 without its value (an empty value is written --%2 '')")
+                             .arg(name, option));
+    }
+    const qsizetype n = parser.positionalArguments().size();
+    if (n < c.minArguments || n > c.maxArguments)
+        return usage(QStringLiteral("%1 takes %2, not %3 argument(s): %4")
+                         .arg(name, QLatin1String(c.arguments))
+                         .arg(n)
+                         .arg(parser.positionalArguments().join(QLatin1Char(' '))));
+    return c.run(Invocation(parser));
+}
+
+} // namespace
+
+bool Invocation::isSet(const char* option) const { return parser_.isSet(QLatin1String(option)); }
+
+QString Invocation::value(const char* option) const { return parser_.value(QLatin1String(option)); }
+
+QStringList Invocation::arguments() const { return parser_.positionalArguments(); }
+
+std::string Invocation::path(int i) const { return trelivo::localPath(parser_.positionalArguments().at(i)); }
+
+int dispatch(int argc, char** argv, const std::vector<const SubCommand*>& commands)
+{
+    gCommands = &commands;
+    // A closed pipe on standard output is a failed write (exit 1), not a
+    // silent death by signal.
+    std::signal(SIGPIPE, SIG_IGN);
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(trelivo::fromLocalBytes(QByteArray(argv[i])));
+    if (args.isEmpty())
+        return usage(QStringLiteral("no sub-command"));
+    const QString first = args.takeFirst();
+    if (first == QLatin1String("--help") || first == QLatin1String("-h"))
+        return writeOut(QStringLiteral("trelivo-batch: the system engine, the features and the archive reader "
+                                       "without a window; JSON on standard output.\n")
+                            + overallUsage(),
+                        "the help");
+    if (first == QLatin1String("--version"))
+        return writeOut(QStringLiteral("trelivo-batch %1\n").arg(QCoreApplication::applicationVersion()),
+                        "the version");
+    for (const SubCommand* c : commands)
+        if (first == QLatin1String(c->name))
+            return runSubCommand(*c, args);
+    return usage(QStringLiteral("unknown sub-command ") + first);
+}
+
 int usage(const QString& problem)
 {
-    std::fprintf(stderr,
-                 "trelivo-batch: %s\n"
-                 "usage:\n"
-                 "  trelivo-batch run ARCHIVE --fixed N,N,.. --variable N,N,..\n"
-                 "                [--bounds V0,..,V27] [--shapes 01001000]\n"
-                 "  trelivo-batch features N1 N2 N3 N4 N5 N6 N7 N8 [--coupon M1,..,M8]\n"
-                 "  trelivo-batch list ARCHIVE\n"
-                 "  trelivo-batch analyse ARCHIVE\n",
-                 problem.toLocal8Bit().constData());
+    std::fprintf(stderr, "trelivo-batch: %s\n%s", problem.toUtf8().constData(), overallUsage().toUtf8().constData());
     return kBadArguments;
 }
 
@@ -37,32 +165,16 @@ std::optional<std::vector<int>> intList(const QString& text)
     return values;
 }
 
-std::optional<QString> takeOption(QStringList& args, const QString& name, bool& present)
-{
-    present = false;
-    const qsizetype i = args.indexOf(name);
-    if (i < 0)
-        return QString();
-    present = true;
-    // An option last or followed by another option has the empty value: an
-    // empty sign list is written "--fixed" as well as "--fixed ''".
-    if (i + 1 >= args.size() || args.at(i + 1).startsWith(QLatin1String("--"))) {
-        args.removeAt(i);
-        return QString();
-    }
-    const QString value = args.at(i + 1);
-    args.remove(i, 2);
-    return value;
-}
-
 void printArchiveFault(const std::string& message)
 {
-    // The message is made for a message box, where a CR starts a new line.
     std::string text = message;
-    for (char& ch : text)
-        if (ch == '\r')
-            ch = '\n';
+    std::replace(text.begin(), text.end(), '\r', '\n');
     std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+void warn(const QString& text)
+{
+    std::fprintf(stderr, "trelivo-batch: warning: %s\n", text.toUtf8().constData());
 }
 
 std::optional<trelivo::Column> columnOf(const std::vector<int>& numbers)
@@ -85,11 +197,16 @@ QJsonArray jsonColumn(const trelivo::Column& c)
     return a;
 }
 
-void print(const QJsonObject& object)
+int print(const QJsonObject& object)
 {
-    const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
-    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
+    return printLine(QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString());
+}
+
+int printLine(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
+    return flushed("the output");
 }
 
 } // namespace batch

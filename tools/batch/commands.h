@@ -1,9 +1,14 @@
 #pragma once
 
-// The sub-commands of trelivo-batch. Each takes its own arguments (after
-// the sub-command's name), writes JSON on standard output and returns the
-// exit code: 0 done, 1 the archive could not be read (its message on
-// standard error), 2 bad arguments (usage on standard error).
+// The sub-commands of trelivo-batch. Each lives in a file of its own and
+// declares itself as a SubCommand: its name, its arguments, its options and
+// the function that does the work. The shared parser (args.cpp) checks the
+// command line against that declaration before the function runs, so a
+// sub-command only reads values it was promised.
+//
+// Exit codes: 0 done; 1 a file could not be read or the output could not be
+// written (the reason on standard error); 2 bad arguments (the problem and
+// the usage on standard error).
 
 #include "common/numbers.h"
 
@@ -14,39 +19,89 @@
 #include <string>
 #include <vector>
 
+class QCommandLineParser;
+class QJsonObject;
+
 namespace batch {
 
 constexpr int kOk = 0;
-constexpr int kArchiveFault = 1;
+constexpr int kFileFault = 1;
+constexpr int kArchiveFault = kFileFault;
 constexpr int kBadArguments = 2;
 
-int runCommand(const QStringList& args);
-int featuresCommand(const QStringList& args);
-int listCommand(const QStringList& args);
-int analyseCommand(const QStringList& args);
+// One option of a sub-command, written --name on the command line.
+struct Option {
+    const char* name;      // without the dashes: "fixed"
+    const char* valueName; // "N,N,..", or nullptr for an option without value
+    const char* help;
+    bool required = false;
+};
+
+class Invocation;
+
+struct SubCommand {
+    const char* name;      // "run"
+    const char* arguments; // the positional arguments for the usage: "ARCHIVE"
+    int minArguments;
+    int maxArguments;
+    const char* summary;   // one line for the usage
+    std::vector<Option> options;
+    int (*run)(const Invocation& in);
+};
+
+// A command line that passed its sub-command's declaration. Each option was
+// given at most once, the required ones are there, and the number of
+// positional arguments is in range.
+class Invocation {
+public:
+    explicit Invocation(const QCommandLineParser& parser) : parser_(parser) {}
+
+    bool isSet(const char* option) const;
+    QString value(const char* option) const;
+    QStringList arguments() const;
+    // Positional argument i as the bytes of a file name (arguments that are
+    // no valid UTF-8 come back byte for byte).
+    std::string path(int i) const;
+
+private:
+    const QCommandLineParser& parser_;
+};
+
+extern const SubCommand kRunCommand;
+extern const SubCommand kFeaturesCommand;
+extern const SubCommand kListCommand;
+extern const SubCommand kAnalyseCommand;
+extern const SubCommand kImportCommand;
+
+// The whole tool: parses argv against the sub-commands and runs the chosen one.
+int dispatch(int argc, char** argv, const std::vector<const SubCommand*>& commands);
 
 // Shared helpers (args.cpp).
 
-// Prints the usage text on standard error and returns kBadArguments.
+// Names the problem and prints the usage on standard error; returns kBadArguments.
 int usage(const QString& problem);
 
 // "1,5,11" -> {1, 5, 11}; the empty text is the empty list. Nothing when a
 // piece is no whole number.
 std::optional<std::vector<int>> intList(const QString& text);
 
-// The value of option `name` ("--fixed") in args, removing both; `present`
-// tells whether it was there.
-std::optional<QString> takeOption(QStringList& args, const QString& name, bool& present);
-
 // Eight distinct numbers 1..32, in any order, as an ascending column.
 std::optional<trelivo::Column> columnOf(const std::vector<int>& numbers);
 
-// The reader's message on standard error.
+// The reader's message on standard error (a CR, a new line in a message
+// box, becomes a line feed).
 void printArchiveFault(const std::string& message);
+
+// A warning on standard error.
+void warn(const QString& text);
 
 QJsonArray jsonColumn(const trelivo::Column& c);
 
-// Writes the document compactly, one line, on standard output.
-void print(const QJsonObject& object);
+// Writes the document compactly, one line, on standard output, and returns
+// the exit code: kOk, or kFileFault (with a message) when it could not be
+// written whole.
+[[nodiscard]] int print(const QJsonObject& object);
+// The same for a text already made: the text and a line feed.
+[[nodiscard]] int printLine(const std::string& text);
 
 } // namespace batch

@@ -7,30 +7,27 @@
 
 namespace batch {
 
-int featuresCommand(const QStringList& arguments)
+namespace {
+
+int featuresCommand(const Invocation& call)
 {
-    QStringList args = arguments;
-    bool withCoupon = false;
-    const auto couponText = takeOption(args, QStringLiteral("--coupon"), withCoupon);
-    if (!couponText)
-        return usage(QStringLiteral("--coupon without its numbers"));
     std::vector<int> numbers;
-    for (const QString& a : args) {
+    for (const QString& a : call.arguments()) {
         bool ok = false;
         numbers.push_back(a.toInt(&ok));
         if (!ok)
-            return usage(QStringLiteral("features takes eight numbers"));
+            return usage(QStringLiteral("features takes eight numbers, not ") + a);
     }
     const auto column = columnOf(numbers);
     if (!column)
         return usage(QStringLiteral("a column is eight different numbers 1..32"));
     std::optional<trelivo::Column> coupon;
-    if (withCoupon) {
-        const auto list = intList(*couponText);
+    if (call.isSet("coupon")) {
+        const auto list = intList(call.value("coupon"));
         if (list)
             coupon = columnOf(*list);
         if (!coupon)
-            return usage(QStringLiteral("a coupon is eight different numbers 1..32"));
+            return usage(QStringLiteral("--coupon: a coupon is eight different numbers 1..32"));
     }
 
     const trelivo::Column& c = *column;
@@ -57,8 +54,14 @@ int featuresCommand(const QStringList& arguments)
         out[QStringLiteral("comuni")] = trelivo::comuni(c, *coupon);
         out[QStringLiteral("quintinecp")] = trelivo::quintinecp(c, *coupon);
     }
-    print(out);
-    return kOk;
+    return print(out);
 }
+
+} // namespace
+
+const SubCommand kFeaturesCommand = {
+    "features", "N1 N2 N3 N4 N5 N6 N7 N8", 8, 8, "The features of one column, and its comparisons with a coupon.",
+    {{"coupon", "M1,..,M8", "The coupon to compare the column with."}}, featuresCommand,
+};
 
 } // namespace batch

@@ -5,14 +5,13 @@
 
 #include <QJsonObject>
 
-
 namespace batch {
 
-int listCommand(const QStringList& args)
+namespace {
+
+int listCommand(const Invocation& in)
 {
-    if (args.size() != 1)
-        return usage(QStringLiteral("list takes one archive file"));
-    const trelivo::ArchiveReadResult archive = trelivo::readArchiveFile(args.first().toStdString());
+    const trelivo::ArchiveReadResult archive = trelivo::readArchiveFile(in.path(0));
     if (!archive.ok) {
         printArchiveFault(archive.error.message);
         return kArchiveFault;
@@ -25,8 +24,13 @@ int listCommand(const QStringList& args)
     QJsonObject out;
     out[QStringLiteral("totsk")] = static_cast<qint64>(archive.coupons.size());
     out[QStringLiteral("lines")] = lines;
-    print(out);
-    return kOk;
+    return print(out);
 }
+
+} // namespace
+
+const SubCommand kListCommand = {
+    "list", "ARCHIVE", 1, 1, "The archive's coupons as the window lists them.", {}, listCommand,
+};
 
 } // namespace batch

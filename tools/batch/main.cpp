@@ -5,34 +5,17 @@
 
 #include <QCoreApplication>
 
-#include <cstring>
-
-namespace {
-
-struct Command {
-    const char* name;
-    int (*run)(const QStringList& args);
-};
-
-const Command kCommands[] = {
-    {"run", batch::runCommand},
-    {"features", batch::featuresCommand},
-    {"list", batch::listCommand},
-    {"analyse", batch::analyseCommand},
-};
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
-    if (args.isEmpty())
-        return batch::usage(QStringLiteral("no sub-command"));
-    const QString name = args.takeFirst();
-    for (const Command& c : kCommands)
-        if (name == QLatin1String(c.name))
-            return c.run(args);
-    return batch::usage(QStringLiteral("unknown sub-command ") + name);
+    QCoreApplication::setApplicationVersion(QStringLiteral(TRELIVO_VERSION));
+    // One line per sub-command; each is declared in its own file.
+    const std::vector<const batch::SubCommand*> commands = {
+        &batch::kRunCommand,
+        &batch::kFeaturesCommand,
+        &batch::kListCommand,
+        &batch::kAnalyseCommand,
+        &batch::kImportCommand,
+    };
+    return batch::dispatch(argc, argv, commands);
 }

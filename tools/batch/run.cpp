@@ -4,7 +4,10 @@
 #include "system/enumeration.h"
 #include "system/results.h"
 #include "system/run.h"
+#include "system/settings.h"
+#include "ui/tools/filterpreset.h"
 
+#include <QFile>
 #include <QJsonObject>
 
 #include <algorithm>
@@ -29,58 +32,94 @@ std::optional<std::vector<int>> signList(const QString& text)
     return list;
 }
 
-} // namespace
-
-int runCommand(const QStringList& arguments)
+// The values bound i can take, as its button shows them: "0..5",
+// "70..160 in steps of 10".
+QString showableRange(int i)
 {
-    QStringList args = arguments;
-    bool present = false;
-    const auto fixedText = takeOption(args, QStringLiteral("--fixed"), present);
-    const auto variableText = takeOption(args, QStringLiteral("--variable"), present);
-    const auto boundsText = takeOption(args, QStringLiteral("--bounds"), present);
-    const bool haveBounds = present;
-    const auto shapesText = takeOption(args, QStringLiteral("--shapes"), present);
-    const bool haveShapes = present;
-    if (!fixedText || !variableText || !boundsText || !shapesText)
-        return usage(QStringLiteral("an option without its value"));
-    if (args.size() != 1)
-        return usage(QStringLiteral("run takes one archive file"));
+    int lowest = -1, highest = -1;
+    for (int v = 0; v <= 1000; ++v)
+        if (trelivo::boundValueShowable(i, v)) {
+            if (lowest < 0)
+                lowest = v;
+            highest = v;
+        }
+    int step = 1;
+    while (lowest + step <= highest && !trelivo::boundValueShowable(i, lowest + step))
+        ++step;
+    QString text = QStringLiteral("%1..%2").arg(lowest).arg(highest);
+    if (step > 1)
+        text += QStringLiteral(" in steps of %1").arg(step);
+    return text;
+}
 
+int runCommand(const Invocation& in)
+{
     trelivo::SystemSigns signs;
-    const auto fixed = signList(*fixedText);
-    const auto variable = signList(*variableText);
+    const auto fixed = signList(in.value("fixed"));
+    const auto variable = signList(in.value("variable"));
     if (!fixed || !variable)
         return usage(QStringLiteral("signs must be numbers 1..32, each once"));
     for (int n : *fixed)
         if (std::binary_search(variable->begin(), variable->end(), n))
-            return usage(QStringLiteral("a number is both fixed and variable"));
+            return usage(QStringLiteral("%1 is both fixed and variable").arg(n));
     signs.fixed = *fixed;
     signs.variable = *variable;
 
     trelivo::FilterSettings settings;
-    if (haveBounds) {
-        const auto bounds = intList(*boundsText);
+    if (in.isSet("profile")) {
+        if (in.isSet("bounds") || in.isSet("shapes"))
+            return usage(QStringLiteral("run: --profile gives the bounds and the shapes, "
+                                        "not with --bounds or --shapes"));
+        const QString profile = in.value("profile");
+        QFile file(profile);
+        if (!file.open(QIODevice::ReadOnly)) {
+            warn(QStringLiteral("run: the profile %1 cannot be read: %2").arg(profile, file.errorString()));
+            return kFileFault;
+        }
+        file.close();
+        const trelivo::FilterPresetRead preset = trelivo::readFilterPresetFile(profile);
+        if (!preset.ok)
+            return usage(QStringLiteral("run: the profile %1 is not taken: %2").arg(profile, preset.reason));
+        settings = preset.settings;
+    }
+    if (in.isSet("bounds")) {
+        const auto bounds = intList(in.value("bounds"));
         if (!bounds || bounds->size() != trelivo::kBounds)
             return usage(QStringLiteral("--bounds takes 28 whole numbers"));
+        // The values the panel can show; a pair out of order is allowed (it
+        // rejects every column, as on the panel).
+        for (int i = 0; i < trelivo::kBounds; ++i)
+            if (!trelivo::boundValueShowable(i, (*bounds)[i]))
+                return usage(QStringLiteral("--bounds: bound %1 (%2) is %3; it takes %4")
+                                 .arg(i)
+                                 .arg(QLatin1String(trelivo::boundName(i)))
+                                 .arg((*bounds)[i])
+                                 .arg(showableRange(i)));
         std::copy(bounds->begin(), bounds->end(), settings.limitifiltri.begin());
     }
-    if (haveShapes) {
-        if (shapesText->size() != trelivo::kShapes)
+    if (in.isSet("shapes")) {
+        const QString shapes = in.value("shapes");
+        if (shapes.size() != trelivo::kShapes)
             return usage(QStringLiteral("--shapes takes 8 flags 0 or 1"));
         for (int j = 0; j < trelivo::kShapes; ++j) {
-            const QChar f = shapesText->at(j);
+            const QChar f = shapes.at(j);
             if (f != QLatin1Char('0') && f != QLatin1Char('1'))
                 return usage(QStringLiteral("--shapes takes 8 flags 0 or 1"));
             settings.formeammesse[j] = f == QLatin1Char('1');
         }
     }
 
-    // No archive file yet is an empty archive; a damaged one stops here.
-    const trelivo::ArchiveReadResult archive = trelivo::readArchiveFile(args.first().toStdString());
-    if (!archive.ok && archive.error.kind != trelivo::ArchiveError::Kind::Missing) {
+    // No archive file yet is an empty archive, as in the window; the tool
+    // says so, since a mistyped path looks the same. A file that is there
+    // and cannot be read, or is damaged, stops here.
+    const trelivo::ArchiveReadResult archive = trelivo::readArchiveFile(in.path(0));
+    const bool missing = !archive.ok && archive.error.kind == trelivo::ArchiveError::Kind::Missing;
+    if (!archive.ok && !missing) {
         printArchiveFault(archive.error.message);
         return kArchiveFault;
     }
+    if (missing)
+        warn(QStringLiteral("no archive file at %1: the run uses an empty archive").arg(in.arguments().at(0)));
 
     const int nsv = static_cast<int>(signs.variable.size());
     const int nsv8 = trelivo::kColumnSize - static_cast<int>(signs.fixed.size());
@@ -102,8 +141,26 @@ int runCommand(const QStringList& arguments)
     out[QStringLiteral("elim")] = elim;
     out[QStringLiteral("accepted")] = accepted;
     out[QStringLiteral("lines")] = lines;
-    print(out);
-    return kOk;
+    out[QStringLiteral("archive")] = missing ? QStringLiteral("missing") : QStringLiteral("read");
+    return print(out);
 }
+
+} // namespace
+
+const SubCommand kRunCommand = {
+    "run",
+    "ARCHIVE",
+    1,
+    1,
+    "A system run: every column of the system through the filter chain.",
+    {
+        {"fixed", "N,N,..", "The fixed signs (default none; --fixed '' for none)."},
+        {"variable", "N,N,..", "The variable signs.", true},
+        {"bounds", "V0,..,V27", "The 28 filter bounds, as the panel shows them (default the initial ones)."},
+        {"shapes", "01001000", "The 8 run-shape boxes, 1 checked (default all unchecked)."},
+        {"profile", "FILE", "The bounds and the shapes from a file of SALVA FILTRI (.trelivo-filtri)."},
+    },
+    runCommand,
+};
 
 } // namespace batch

@@ -1,14 +1,14 @@
 #include "window_driver.h"
 
+#include "window_harness.h"
+
 #include "ui/form1.h"
 #include "ui/statspanel.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QListWidget>
 #include <QTest>
 
@@ -16,10 +16,8 @@ namespace trelivo {
 
 void writeArchiveFile(const QString& path, const QByteArray& bytes)
 {
-    QVERIFY2(QDir().mkpath(QFileInfo(path).path()), qPrintable(path));
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path + QStringLiteral(": ") + f.errorString()));
-    QCOMPARE(f.write(bytes), bytes.size());
+    const QString error = writeFileBytes(path, bytes);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 QByteArray archiveFileBytes(const QString& path)

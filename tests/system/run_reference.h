@@ -1,24 +1,23 @@
 #pragma once
 
-// The plain run the engine is checked against: the chain's steps written
-// out one by one on the plain features, the flag walk of the combinations,
-// and random systems, settings and archives to compare on.
+// The plain run the engine is measured against: grid states, flags, arrays
+// and the plain features, as slow and as literal as can be; random systems,
+// settings and archives to feed both; and the comparison of two results.
 
-#include "system/chain.h"
-#include "system/enumeration.h"
 #include "system/features.h"
-#include "system/settings.h"
+#include "system/run.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
-namespace trelivo::reference {
+namespace trelivo::testing {
 
 // ---- The plain run: grid states, flags, arrays and the plain features. ----
 
@@ -30,41 +29,41 @@ inline int referenceCategory(const Column& c, const std::vector<Column>& archive
     const auto z = zone(c);
     for (int i = 0; i < 4; ++i)
         if (outside(z[i], f[Zona1Min + 2 * i], f[Zona1Max + 2 * i]))
-            return i;
+            return zoneCategory(i + 1);
     if (outside(pari(c), f[PariMin], f[PariMax]))
-        return 18;
+        return PariDispari;
     if (zoneeguali(c))
-        return 4;
+        return ZoneEguali;
     if (zonespeculari(c))
-        return 5;
+        return ZoneSpeculari;
     if (!archive.empty()) {
         if (outside(confprec(c, archive), f[ConfprecMin], f[ConfprecMax]))
-            return 20;
+            return ConfPrec;
         if (outside(quintinecp(c, archive.back()), f[QuintineMin], f[QuintineMax]))
-            return 21;
+            return QuintinePrec;
     }
     if (outside(maxvuoti(c), f[VuotiMin], f[VuotiMax]))
-        return 23;
+        return MaxVuoti;
     if (const auto cls = classeforma(c)) {
         if (*cls <= 7 && !s.formeammesse[*cls])
-            return 6 + *cls;
+            return shapeCategory(*cls);
         if (*cls >= 8)
-            return 14;
+            return AltreCombinazioni;
     }
     if (outside(sommacol(c), f[SommaMin], f[SommaMax]))
-        return 19;
+        return Somme;
     const Interruzioni in = interruzioni(c);
     if (outside(in.intsing, f[IntsingMin], f[IntsingMax]))
-        return 15;
+        return IntSing;
     if (outside(in.intdopp, f[IntdoppMin], f[IntdoppMax]))
-        return 16;
+        return IntDopp;
     if (outside(in.inttrip, f[InttripMin], f[InttripMax]))
-        return 17;
+        return IntTripQuad;
     if (outside(in.intquad, f[IntquadMin], f[IntquadMax]))
-        return 17;
+        return IntTripQuad;
     for (const Column& coupon : archive)
         if (outside(comuni(c, coupon), f[ComuniMin], f[ComuniMax]))
-            return 22;
+            return ConfTotale;
     return kAccepted;
 }
 
@@ -253,6 +252,13 @@ private:
     std::mt19937 rng_;
 };
 
+// Every kernel the engine has; those the processor lacks fall back to a
+// narrower one (kernels_test.cpp tests each on its own, and skips those).
+constexpr VectorSet kVectorSets[] = {VectorSet::Portable, VectorSet::Sse42, VectorSet::Avx2, VectorSet::Avx512};
+static_assert(std::size(kVectorSets) == static_cast<std::size_t>(kWidestVectorSet) + 1);
+
+inline std::string nameOf(VectorSet v) { return std::string(" ") + vectorSetName(v); }
+
 inline void expectSameRun(const RunResult& fast, const RunResult& plain, const std::string& what)
 {
     EXPECT_EQ(fast.taken, plain.taken) << what;
@@ -262,4 +268,4 @@ inline void expectSameRun(const RunResult& fast, const RunResult& plain, const s
     EXPECT_EQ(fast.colris, plain.colris) << what;
 }
 
-} // namespace trelivo::reference
+} // namespace trelivo::testing

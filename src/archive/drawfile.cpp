@@ -1,0 +1,345 @@
+#include "archive/drawfile.h"
+
+#include "archive/lines.h"
+#include "archive/reader.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace trelivo {
+
+namespace {
+
+bool isSeparator(char ch)
+{
+    return ch == ' ' || ch == '\t' || ch == ',' || ch == ';' || ch == '-' || ch == '_';
+}
+
+bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+bool isLetter(unsigned char ch)
+{
+    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch >= 0x80;
+}
+
+struct Item {
+    enum class Kind { Number, Date, BadDate, Word } kind;
+    std::string_view text;
+    long long value = 0;   // Number; capped, so a long run of digits stays large
+    DrawDate date;         // Date
+};
+
+// Digits at `pos`, between `least` and `most` of them; the value, or -1.
+int digitsAt(std::string_view s, std::size_t& pos, int least, int most)
+{
+    int n = 0, value = 0;
+    while (pos < s.size() && isDigit(s[pos]) && n < most) {
+        value = value * 10 + (s[pos] - '0');
+        ++pos;
+        ++n;
+    }
+    if (n < least || (pos < s.size() && isDigit(s[pos])))
+        return -1;
+    return value;
+}
+
+bool realDay(const DrawDate& d)
+{
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (d.year < 1900 || d.year > 2100 || d.month < 1 || d.month > 12 || d.day < 1)
+        return false;
+    const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
+    return d.day <= kDays[d.month - 1] + (d.month == 2 && leap ? 1 : 0);
+}
+
+// A date written at `start`, up to the end or a separator; its length, or 0.
+std::size_t dateAt(std::string_view s, std::size_t start, DrawDate& date)
+{
+    auto ends = [&](std::size_t pos) { return pos == s.size() || isSeparator(s[pos]); };
+    // yyyy-mm-dd
+    {
+        std::size_t pos = start;
+        const int y = digitsAt(s, pos, 4, 4);
+        if (y >= 0 && pos < s.size() && s[pos] == '-') {
+            ++pos;
+            const int m = digitsAt(s, pos, 1, 2);
+            if (m >= 0 && pos < s.size() && s[pos] == '-') {
+                ++pos;
+                const int d = digitsAt(s, pos, 1, 2);
+                if (d >= 0 && ends(pos)) {
+                    date = {y, m, d};
+                    return pos - start;
+                }
+            }
+        }
+    }
+    // dd/mm/yyyy, dd-mm-yyyy, dd.mm.yyyy
+    std::size_t pos = start;
+    const int d = digitsAt(s, pos, 1, 2);
+    if (d < 0 || pos >= s.size() || (s[pos] != '/' && s[pos] != '-' && s[pos] != '.'))
+        return 0;
+    const char mark = s[pos++];
+    const int m = digitsAt(s, pos, 1, 2);
+    if (m < 0 || pos >= s.size() || s[pos] != mark)
+        return 0;
+    ++pos;
+    const int y = digitsAt(s, pos, 4, 4);
+    if (y < 0 || !ends(pos))
+        return 0;
+    date = {y, m, d};
+    return pos - start;
+}
+
+std::vector<Item> itemsOf(std::string_view line)
+{
+    std::vector<Item> items;
+    std::size_t pos = 0;
+    while (pos < line.size()) {
+        if (isSeparator(line[pos])) {
+            ++pos;
+            continue;
+        }
+        DrawDate date;
+        if (const std::size_t len = dateAt(line, pos, date)) {
+            items.push_back({realDay(date) ? Item::Kind::Date : Item::Kind::BadDate, line.substr(pos, len), 0, date});
+            pos += len;
+            continue;
+        }
+        const std::size_t start = pos;
+        while (pos < line.size() && !isSeparator(line[pos]))
+            ++pos;
+        Item item{Item::Kind::Number, line.substr(start, pos - start), 0, {}};
+        for (char ch : item.text) {
+            if (!isDigit(ch)) {
+                item.kind = Item::Kind::Word;
+                break;
+            }
+            if (item.value < 1'000'000'000'000LL)
+                item.value = item.value * 10 + (ch - '0');
+        }
+        items.push_back(item);
+    }
+    return items;
+}
+
+std::string quoted(std::string_view s)
+{
+    constexpr std::size_t kShown = 20;
+    std::size_t cut = std::min(kShown, s.size());
+    // Not inside a character of several bytes.
+    while (cut < s.size() && cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80)
+        --cut;
+    std::string shown(s.substr(0, cut));
+    if (cut < s.size())
+        shown += "...";
+    return "«" + shown + "»";
+}
+
+bool validUtf8(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        int more = 0;
+        if (c < 0x80)
+            more = 0;
+        else if (c >= 0xC2 && c <= 0xDF)
+            more = 1;
+        else if (c >= 0xE0 && c <= 0xEF)
+            more = 2;
+        else if (c >= 0xF0 && c <= 0xF4)
+            more = 3;
+        else
+            return false;
+        if (more > 0 && i + more >= s.size())
+            return false;
+        for (int k = 1; k <= more; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += more + 1;
+    }
+    return true;
+}
+
+std::string latin1ToUtf8(std::string_view s)
+{
+    std::string out;
+    out.reserve(s.size());
+    for (char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            out += ch;
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// Lines ended by LF, CR LF or a lone CR.
+template <class F>
+void forEachLine(std::string_view text, F&& f)
+{
+    int number = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = start;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+            ++end;
+        f(++number, text.substr(start, end - start));
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+    }
+}
+
+// The own archive: a count line and exactly that many coupon lines, then at
+// most empty lines.
+bool readAsOwnArchive(std::string_view text, DrawFile& file)
+{
+    const ArchiveReadResult archive = parseArchive(text);
+    if (!archive.ok)
+        return false;
+    bool onlyTheCoupons = true;
+    const int lastCouponLine = int(archive.coupons.size()) + 1;
+    forEachLine(text, [&](int number, std::string_view line) {
+        if (number > lastCouponLine && line.find_first_not_of(" \t") != std::string_view::npos)
+            onlyTheCoupons = false;
+    });
+    if (!onlyTheCoupons)
+        return false;
+    file.ownArchive = true;
+    for (std::size_t j = 0; j < archive.coupons.size(); ++j) {
+        RecognisedDraw d;
+        d.line = int(j) + 2;
+        d.numbers = archive.coupons[j];
+        file.draws.push_back(d);
+    }
+    return true;
+}
+
+} // namespace
+
+std::string dateText(const DrawDate& d)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d", d.day, d.month, d.year);
+    return text;
+}
+
+bool parseDrawLine(std::string_view line, int lineNumber, RecognisedDraw& draw, std::string& reason)
+{
+    const std::vector<Item> items = itemsOf(line);
+    draw = RecognisedDraw{};
+    draw.line = lineNumber;
+    int datePlace = -1;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        const Item& it = items[k];
+        if (it.kind == Item::Kind::Word) {
+            reason = "contiene " + quoted(it.text) + ", che non è né un numero né una data";
+            return false;
+        }
+        if (it.kind == Item::Kind::BadDate) {
+            reason = "la data " + quoted(it.text) + " non esiste";
+            return false;
+        }
+        if (it.kind == Item::Kind::Date) {
+            if (datePlace >= 0) {
+                reason = "contiene due date";
+                return false;
+            }
+            datePlace = int(k);
+        }
+    }
+    if (datePlace > 1) {
+        reason = "la data deve stare prima dei numeri";
+        return false;
+    }
+    std::vector<const Item*> numbers;
+    for (std::size_t k = 0; k < items.size(); ++k)
+        if (int(k) != datePlace)
+            numbers.push_back(&items[k]);
+    // A date in second place follows the draw number.
+    const bool numberFirst = datePlace == 1 || (datePlace <= 0 && numbers.size() == kColumnSize + 1);
+    if (numbers.size() != kColumnSize + (numberFirst ? 1u : 0u)) {
+        const std::size_t found = numbers.size() - (datePlace == 1 ? 1 : 0);
+        if (datePlace == 1)
+            reason = "dopo la data contiene " + std::to_string(found) + " numeri invece di 8";
+        else if (found < kColumnSize)
+            reason = "contiene " + std::to_string(found) + (found == 1 ? " numero" : " numeri") + " invece di 8";
+        else
+            reason = "contiene " + std::to_string(found)
+                     + " numeri: servono gli 8 dell'estrazione, al più preceduti dal suo numero";
+        return false;
+    }
+    if (numberFirst)
+        draw.drawNumber = numbers.front()->value;
+    if (datePlace >= 0) {
+        draw.hasDate = true;
+        draw.date = items[std::size_t(datePlace)].date;
+    }
+    std::uint32_t seen = 0;
+    for (int k = 0; k < kColumnSize; ++k) {
+        const Item& it = *numbers[std::size_t(k) + (numberFirst ? 1 : 0)];
+        const long long n = it.value;
+        if (n < 1 || n > kNumbers) {
+            reason = "il numero " + std::string(it.text) + " non è tra 1 e 32";
+            return false;
+        }
+        if (seen & numberBit(int(n))) {
+            reason = "il numero " + std::to_string(n) + " è ripetuto";
+            return false;
+        }
+        seen |= numberBit(int(n));
+    }
+    draw.numbers = columnFromMask(seen);
+    return true;
+}
+
+DrawFile parseDrawFile(std::string_view bytes)
+{
+    DrawFile file;
+    if (bytes.find('\0') != std::string_view::npos) {
+        file.isText = false;
+        return file;
+    }
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.remove_prefix(3);
+    if (readAsOwnArchive(bytes, file))
+        return file;
+
+    // Only the texts of refused lines hold anything but ASCII; they are
+    // shown as UTF-8 either way.
+    std::string converted;
+    if (!validUtf8(bytes)) {
+        converted = latin1ToUtf8(bytes);
+        bytes = converted;
+    }
+    bool seenNonEmpty = false;
+    forEachLine(bytes, [&](int number, std::string_view line) {
+        if (line.find_first_not_of(" \t,;-_") == std::string_view::npos) {
+            ++file.emptyLines;
+            return;
+        }
+        const bool first = !seenNonEmpty;
+        seenNonEmpty = true;
+        RecognisedDraw draw;
+        std::string reason;
+        if (parseDrawLine(line, number, draw, reason)) {
+            file.datedDraws += draw.hasDate ? 1 : 0;
+            file.draws.push_back(draw);
+            return;
+        }
+        const bool hasLetter = std::any_of(line.begin(), line.end(),
+                                           [](char ch) { return isLetter(static_cast<unsigned char>(ch)); });
+        if (first && hasLetter) {
+            file.headingLine = number;
+            return;
+        }
+        file.refused.push_back({number, std::string(line), reason});
+    });
+    return file;
+}
+
+} // namespace trelivo

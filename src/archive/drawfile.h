@@ -1,0 +1,121 @@
+#pragma once
+
+// Reading draw files: the past draws of the game as they are found in
+// practice (one draw a line, with or without a date and a draw number, a
+// heading, blank lines), or the program's own archive file. Then the rules
+// that bring them into the archive: their order, the overlap with the
+// coupons already archived, and the limit of 999 coupons.
+//
+// The rule for one line:
+//   1. Separators are blanks, tabs, commas, semicolons, dashes and "_"; the
+//      pieces between them are the line's items. A line of separators only
+//      is empty and ignored.
+//   2. A date is an item dd/mm/yyyy, dd-mm-yyyy, dd.mm.yyyy (day and month
+//      of one or two digits) or yyyy-mm-dd, which must name a real day of
+//      the years 1900..2100. A line holds at most one, and it comes first
+//      or second: second only after the draw number.
+//   3. Every other item must be a whole number written with digits alone.
+//   4. After the date, the numbers must be eight, or nine of which the
+//      first is the draw number (any whole number; a draw number also
+//      stands before a date in second place).
+//   5. The eight numbers must lie in 1..32 and be distinct; any order, they
+//      are sorted.
+// A line that passes is a draw; any other is refused with its reason,
+// except the file's first non-empty line when it holds a letter: that is
+// its heading, skipped.
+//
+// A file whose first line is a count and whose lines after it are exactly
+// that many coupon lines is the program's own archive, read as the reader
+// reads it, and its order is known. The text is taken as UTF-8 when it is
+// valid UTF-8, as Latin-1 otherwise; only the texts of refused lines depend
+// on it.
+
+#include "common/numbers.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trelivo {
+
+struct DrawDate {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    auto operator<=>(const DrawDate&) const = default;
+};
+
+// "12/03/2024"
+std::string dateText(const DrawDate& d);
+
+struct RecognisedDraw {
+    int line = 0;                // of the file, from 1
+    Column numbers{};            // ascending
+    bool hasDate = false;
+    DrawDate date;
+    long long drawNumber = -1;   // when the line carries one
+};
+
+struct RefusedLine {
+    int line = 0;                // of the file, from 1
+    std::string text;            // the line as it stands, UTF-8
+    std::string reason;          // Italian
+};
+
+struct DrawFile {
+    bool isText = true;          // false: not a text file (NUL bytes, UTF-16): nothing read
+    bool ownArchive = false;     // the program's archive file
+    int headingLine = 0;         // the heading skipped, 0 when none
+    int emptyLines = 0;
+    std::vector<RecognisedDraw> draws;   // in the file's order
+    std::vector<RefusedLine> refused;
+    int datedDraws = 0;          // draws that carry a date
+
+    // Every draw carries a date: the dates decide the order.
+    bool datesDecide() const { return !ownArchive && !draws.empty() && datedDraws == int(draws.size()); }
+    // The player must say whether the first line is the oldest or the newest draw.
+    bool orderAsked() const { return !ownArchive && !datesDecide() && !draws.empty(); }
+};
+
+DrawFile parseDrawFile(std::string_view bytes);
+
+// One line by the rule above: true and the draw, or false and the reason.
+// `lineNumber` goes into the draw.
+bool parseDrawLine(std::string_view line, int lineNumber, RecognisedDraw& draw, std::string& reason);
+
+enum class FileOrder { OldestFirst, NewestFirst };
+
+struct OrderedDraws {
+    std::vector<RecognisedDraw> draws;   // oldest first, the archive's order
+    bool turned = false;                 // the file ran newest first and was turned round
+};
+
+// The archive's own file keeps its order; dated draws go by date (a file
+// that runs mostly newest first is turned round first, so that draws of one
+// day keep their order); otherwise `undated` says how the file runs.
+OrderedDraws inArchiveOrder(const DrawFile& file, FileOrder undated);
+
+enum class ImportMode { Append, Replace };
+
+struct ImportPlan {
+    int skipped = 0;     // Append: draws up to the end of the overlap, not added
+    int overlap = 0;     // Append: the archive's newest coupons found in the file in order
+    int added = 0;       // draws written: after the archive (Append) or as the archive (Replace)
+    int repeats = 0;     // draws written that equal an archived coupon or an earlier draw
+    int total = 0;       // coupons of the result
+    int dropped = 0;     // the oldest of them beyond 999, left out when the newest 999 are kept
+    std::vector<Column> result;   // the new archive, oldest first, the newest 999 at most
+    bool exceedsLimit() const { return dropped > 0; }
+};
+
+// `draws` oldest first. On Append, the longest run of the file's draws that
+// ends with the archive's newest coupon and matches the archive's newest
+// coupons in order is the overlap (the earliest of equally long ones): it
+// and every draw before it are skipped. Without such a run every draw is
+// added.
+ImportPlan planImport(std::span<const Column> archive, std::span<const Column> draws, ImportMode mode);
+
+std::vector<Column> columnsOf(const std::vector<RecognisedDraw>& draws);
+
+} // namespace trelivo

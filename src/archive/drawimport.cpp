@@ -1,0 +1,88 @@
+#include "archive/drawfile.h"
+
+#include "archive/lines.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace trelivo {
+
+OrderedDraws inArchiveOrder(const DrawFile& file, FileOrder undated)
+{
+    OrderedDraws out;
+    out.draws = file.draws;
+    if (file.ownArchive)
+        return out;
+    if (file.datesDecide()) {
+        int rising = 0, falling = 0;
+        for (std::size_t k = 1; k < out.draws.size(); ++k) {
+            rising += out.draws[k - 1].date < out.draws[k].date;
+            falling += out.draws[k].date < out.draws[k - 1].date;
+        }
+        out.turned = falling > rising;
+        if (out.turned)
+            std::reverse(out.draws.begin(), out.draws.end());
+        std::stable_sort(out.draws.begin(), out.draws.end(),
+                         [](const RecognisedDraw& a, const RecognisedDraw& b) { return a.date < b.date; });
+        return out;
+    }
+    out.turned = undated == FileOrder::NewestFirst;
+    if (out.turned)
+        std::reverse(out.draws.begin(), out.draws.end());
+    return out;
+}
+
+std::vector<Column> columnsOf(const std::vector<RecognisedDraw>& draws)
+{
+    std::vector<Column> columns;
+    columns.reserve(draws.size());
+    for (const RecognisedDraw& d : draws)
+        columns.push_back(d.numbers);
+    return columns;
+}
+
+ImportPlan planImport(std::span<const Column> archive, std::span<const Column> draws, ImportMode mode)
+{
+    ImportPlan plan;
+    const std::size_t n = mode == ImportMode::Append ? archive.size() : 0;
+    std::vector<std::uint32_t> kept(n);
+    for (std::size_t j = 0; j < n; ++j)
+        kept[j] = columnMask(archive[j]);
+    std::vector<std::uint32_t> file(draws.size());
+    for (std::size_t q = 0; q < draws.size(); ++q)
+        file[q] = columnMask(draws[q]);
+
+    if (n > 0) {
+        std::size_t bestLength = 0, bestEnd = 0;
+        for (std::size_t q = 0; q < file.size(); ++q) {
+            if (file[q] != kept[n - 1])
+                continue;
+            std::size_t k = 1;
+            while (k <= q && k < n && file[q - k] == kept[n - 1 - k])
+                ++k;
+            if (k > bestLength) {
+                bestLength = k;
+                bestEnd = q + 1;
+            }
+        }
+        plan.overlap = int(bestLength);
+        plan.skipped = int(bestEnd);
+    }
+
+    std::unordered_set<std::uint32_t> before(kept.begin(), kept.end());
+    std::vector<std::uint32_t> result = kept;
+    for (std::size_t q = std::size_t(plan.skipped); q < file.size(); ++q) {
+        if (!before.insert(file[q]).second)
+            ++plan.repeats;
+        result.push_back(file[q]);
+    }
+    plan.added = int(file.size()) - plan.skipped;
+    plan.total = int(result.size());
+    plan.dropped = std::max(0, plan.total - kMaxCoupons);
+    plan.result.reserve(result.size() - std::size_t(plan.dropped));
+    for (std::size_t j = std::size_t(plan.dropped); j < result.size(); ++j)
+        plan.result.push_back(columnFromMask(result[j]));
+    return plan;
+}
+
+} // namespace trelivo

@@ -1,0 +1,185 @@
+#include "stats/proposal.h"
+
+#include "system/features.h"
+#include "system/maskfeatures.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+
+namespace trelivo {
+
+namespace {
+
+enum PairIndex : int {
+    PConfprec, PQuintine, PComuni, PZona1, PZona2, PZona3, PZona4,
+    PIntsing, PIntdopp, PInttrip, PIntquad, PPari, PVuoti, PSomma,
+};
+
+int columnValue(int p, std::uint32_t m)
+{
+    switch (p) {
+    case PZona1: return masks::count(m & masks::kZone1);
+    case PZona2: return masks::count(m & masks::kZone2);
+    case PZona3: return masks::count(m & masks::kZone3);
+    case PZona4: return masks::count(m & masks::kZone4);
+    case PIntsing: return masks::interruzioni(m).intsing;
+    case PIntdopp: return masks::interruzioni(m).intdopp;
+    case PInttrip: return masks::interruzioni(m).inttrip;
+    case PIntquad: return masks::interruzioni(m).intquad;
+    case PPari: return masks::pari(m);
+    case PVuoti: return masks::maxvuoti(m);
+    case PSomma: return masks::sommacol(m);
+    default: return 0;
+    }
+}
+
+bool holds(const Interval& i, const ValueRange& v) { return i.lo <= v.min && v.max <= i.hi; }
+
+} // namespace
+
+std::vector<int> pairValues(int p)
+{
+    std::vector<int> v;
+    int from = 0, to = 5, step = 1;
+    if (p == PPari) {
+        from = 1;
+        to = 7;
+    } else if (p == PVuoti) {
+        from = 4;
+        to = 14;
+    } else if (p == PSomma) {
+        from = 70;
+        to = 160;
+        step = 10;
+    }
+    for (int x = from; x <= to; x += step)
+        v.push_back(x);
+    return v;
+}
+
+std::vector<ValueRange> couponValues(int p, std::span<const Column> coupons)
+{
+    std::vector<std::uint32_t> masks(coupons.size());
+    for (std::size_t k = 0; k < coupons.size(); ++k)
+        masks[k] = columnMask(coupons[k]);
+    std::vector<ValueRange> values;
+    values.reserve(coupons.size());
+    if (p == PConfprec || p == PQuintine) {
+        for (std::size_t k = 1; k < masks.size(); ++k) {
+            const int v = p == PConfprec ? masks::comuni(masks[k], masks[k - 1])
+                                         : masks::quintinecp(masks[k], masks[k - 1]);
+            values.push_back({v, v});
+        }
+    } else if (p == PComuni) {
+        for (std::size_t k = 1; k < masks.size(); ++k) {
+            ValueRange r{kColumnSize, 0};
+            for (std::size_t j = 0; j < k; ++j) {
+                const int common = std::popcount(masks[k] & masks[j]);
+                r.min = std::min(r.min, common);
+                r.max = std::max(r.max, common);
+            }
+            values.push_back(r);
+        }
+    } else {
+        for (std::uint32_t m : masks) {
+            const int v = columnValue(p, m);
+            values.push_back({v, v});
+        }
+    }
+    return values;
+}
+
+Interval narrowestInterval(std::span<const ValueRange> values, std::span<const int> candidates, int share)
+{
+    if (candidates.empty())
+        return {};
+    if (values.empty())
+        return {candidates.front(), candidates.back(), 0};
+    // Four times the median of the values' middles, so that every
+    // comparison stays in whole numbers.
+    std::vector<int> middles; // min + max: twice the middle
+    middles.reserve(values.size());
+    for (const ValueRange& v : values)
+        middles.push_back(v.min + v.max);
+    std::sort(middles.begin(), middles.end());
+    const std::size_t n = middles.size();
+    const int median4 = middles[(n - 1) / 2] + middles[n / 2];
+    const auto distance = [median4](const Interval& i) { return std::abs(2 * (i.lo + i.hi) - median4); };
+    const auto enough = [&](const Interval& i) {
+        return static_cast<long long>(i.held) * 100 >= static_cast<long long>(share) * static_cast<long long>(n);
+    };
+
+    Interval best;
+    bool haveBest = false;
+    const auto better = [&](const Interval& a, const Interval& b) {
+        if (enough(a) != enough(b))
+            return enough(a);
+        if (!enough(a) && a.held != b.held)
+            return a.held > b.held;
+        if (a.hi - a.lo != b.hi - b.lo)
+            return a.hi - a.lo < b.hi - b.lo;
+        if (distance(a) != distance(b))
+            return distance(a) < distance(b);
+        if (a.held != b.held)
+            return a.held > b.held;
+        return a.lo < b.lo;
+    };
+    for (std::size_t a = 0; a < candidates.size(); ++a) {
+        for (std::size_t b = a; b < candidates.size(); ++b) {
+            Interval i{candidates[a], candidates[b], 0};
+            for (const ValueRange& v : values)
+                i.held += holds(i, v);
+            if (!haveBest || better(i, best)) {
+                best = i;
+                haveBest = true;
+            }
+        }
+    }
+    return best;
+}
+
+Forme fewestShapes(std::span<const Column> coupons, int share, int& held)
+{
+    std::array<int, kShapes> count{};
+    held = 0;
+    for (const Column& c : coupons) {
+        const auto cls = classeforma(c);
+        if (!cls)
+            ++held;
+        else if (*cls < kShapes)
+            ++count[static_cast<std::size_t>(*cls)];
+    }
+    std::array<int, kShapes> order{};
+    for (int j = 0; j < kShapes; ++j)
+        order[static_cast<std::size_t>(j)] = j;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return count[a] > count[b]; });
+    const long long need = static_cast<long long>(share) * static_cast<long long>(coupons.size());
+    Forme f{};
+    for (int j : order) {
+        if (static_cast<long long>(held) * 100 >= need || count[j] == 0)
+            break;
+        f[static_cast<std::size_t>(j)] = true;
+        held += count[static_cast<std::size_t>(j)];
+    }
+    return f;
+}
+
+Proposal proponiLimiti(std::span<const Column> coupons, int share)
+{
+    Proposal p;
+    p.share = share;
+    for (int i = 0; i < kBoundPairs; ++i) {
+        const auto values = couponValues(i, coupons);
+        const auto candidates = pairValues(i);
+        const Interval iv = narrowestInterval(values, candidates, share);
+        p.intervals[static_cast<std::size_t>(i)] = iv;
+        p.bases[static_cast<std::size_t>(i)] = static_cast<int>(values.size());
+        p.settings.limitifiltri[kPairs[static_cast<std::size_t>(i)].lower] = iv.lo;
+        p.settings.limitifiltri[kPairs[static_cast<std::size_t>(i)].upper] = iv.hi;
+    }
+    p.settings.formeammesse = fewestShapes(coupons, share, p.shapesHeld);
+    return p;
+}
+
+} // namespace trelivo

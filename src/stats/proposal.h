@@ -1,0 +1,95 @@
+#pragma once
+
+// Bounds proposed from the archive: for each bound pair of the filter panel
+// the narrowest interval its buttons can show that holds a given share of
+// the archived coupons' values, and the fewest run shapes that together hold
+// that share of the coupons.
+
+#include "common/numbers.h"
+#include "system/settings.h"
+
+#include <array>
+#include <span>
+#include <vector>
+
+namespace trelivo {
+
+constexpr int kShareMin = 50;
+constexpr int kShareMax = 100;
+constexpr int kShareDefault = 90;
+
+// The panel's bound pairs, by the row that shows them.
+struct BoundPair {
+    int lower;       // index in limitifiltri of the lower bound
+    int upper;       // and of the upper bound
+    const char* row; // the row's caption on the panel
+};
+constexpr int kBoundPairs = 14;
+constexpr std::array<BoundPair, kBoundPairs> kPairs = {{
+    {ConfprecMin, ConfprecMax, "conf.col.p."},
+    {QuintineMin, QuintineMax, "conf.pr.qt."},
+    {ComuniMin, ComuniMax, "conf.totale"},
+    {Zona1Min, Zona1Max, "ZONA 1"},
+    {Zona2Min, Zona2Max, "ZONA 2"},
+    {Zona3Min, Zona3Max, "ZONA 3"},
+    {Zona4Min, Zona4Max, "ZONA 4"},
+    {IntsingMin, IntsingMax, "INTER.SING."},
+    {IntdoppMin, IntdoppMax, "INER.DOPP."},
+    {InttripMin, InttripMax, "INTER.TRIP."},
+    {IntquadMin, IntquadMax, "INTER.QUA."},
+    {PariMin, PariMax, "PAR-DIS"},
+    {VuotiMin, VuotiMax, "VUOTI"},
+    {SommaMin, SommaMax, "SOMMA"},
+}};
+
+// The values the panel's buttons can show for pair p, ascending (lower and
+// upper alike).
+std::vector<int> pairValues(int p);
+
+// What one coupon gives the feature of a pair: a single value, or for
+// conf.totale the smallest and the largest common count with the coupons
+// before it (the column passes when both lie within the bounds).
+struct ValueRange {
+    int min = 0;
+    int max = 0;
+};
+
+// The coupons' values for pair p, in archive order. The column features
+// take every coupon; conf.col.p. and conf.pr.qt. compare each coupon from
+// the second on with the one before it, conf.totale with all the ones
+// before it, as a run made just before its draw would.
+std::vector<ValueRange> couponValues(int p, std::span<const Column> coupons);
+
+struct Interval {
+    int lo = 0;
+    int hi = 0;
+    int held = 0; // values lying within lo..hi
+};
+
+// Among the intervals lo..hi with lo <= hi, both out of `candidates`, the
+// narrowest that holds at least share % of the values. Ties go to the
+// interval whose middle is nearer the median of the values, then to the one
+// holding more values, then to the lower one. When none holds the share, the
+// one holding the most values, then the narrowest, then as above. Without
+// values: the widest interval.
+Interval narrowestInterval(std::span<const ValueRange> values, std::span<const int> candidates, int share);
+
+// The fewest run shapes allowed together with the coupons that need no box
+// (no class passes the shape step whatever the boxes) so that at least
+// share % of the coupons pass the shape step: the shapes of most coupons
+// first, the lower class on a tie; a shape no coupon has is never chosen.
+// `held` gets the coupons that pass with the shapes chosen.
+Forme fewestShapes(std::span<const Column> coupons, int share, int& held);
+
+struct Proposal {
+    int share = kShareDefault;
+    FilterSettings settings;
+    std::array<Interval, kBoundPairs> intervals{};
+    std::array<int, kBoundPairs> bases{}; // values counted for each pair
+    int shapesHeld = 0;                   // coupons passing the shape step
+};
+
+// The whole proposal, share in kShareMin..kShareMax.
+Proposal proponiLimiti(std::span<const Column> coupons, int share);
+
+} // namespace trelivo

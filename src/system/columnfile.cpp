@@ -1,0 +1,132 @@
+#include "system/columnfile.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace trelivo {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::vector<std::string_view> fieldsOf(std::string_view line)
+{
+    std::vector<std::string_view> fields;
+    if (line.find(';') != std::string_view::npos) {
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t end = line.find(';', start);
+            fields.push_back(trimmed(line.substr(start, end == std::string_view::npos ? end : end - start)));
+            if (end == std::string_view::npos)
+                break;
+            start = end + 1;
+        }
+        return fields;
+    }
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && isBlank(line[i]))
+            ++i;
+        const std::size_t start = i;
+        while (i < line.size() && !isBlank(line[i]))
+            ++i;
+        if (i > start)
+            fields.push_back(line.substr(start, i - start));
+    }
+    return fields;
+}
+
+bool isHeader(const std::vector<std::string_view>& fields)
+{
+    if (fields.size() != static_cast<std::size_t>(kColumnSize))
+        return false;
+    for (int k = 0; k < kColumnSize; ++k) {
+        const std::string_view f = fields[static_cast<std::size_t>(k)];
+        if (f.size() != 2 || (f[0] != 'n' && f[0] != 'N') || f[1] != char('1' + k))
+            return false;
+    }
+    return true;
+}
+
+// A short, printable quotation of a field for the message.
+std::string quoted(std::string_view f)
+{
+    std::string q;
+    for (char c : f.substr(0, 12))
+        q += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
+    if (f.size() > 12)
+        q += "…";
+    return "«" + q + "»";
+}
+
+} // namespace
+
+ColumnFileRead parseColumnFile(std::string_view text)
+{
+    ColumnFileRead r;
+    const std::string_view bom = "\xEF\xBB\xBF";
+    if (text.substr(0, bom.size()) == bom)
+        text.remove_prefix(bom.size());
+
+    const auto fault = [&r](int line, const std::string& why) {
+        r.ok = false;
+        r.columns.clear();
+        r.line = line;
+        r.message = "***  ATTENZIONE  *** il file di colonne non si può usare: alla riga " + std::to_string(line)
+                    + " " + why;
+        return r;
+    };
+
+    int lineNo = 0;
+    bool seenContent = false;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view line = trimmed(text.substr(start, end - start));
+        ++lineNo;
+        start = end + 1;
+        if (line.empty())
+            continue;
+        const std::vector<std::string_view> fields = fieldsOf(line);
+        const bool first = !seenContent;
+        seenContent = true;
+        if (first && isHeader(fields))
+            continue;
+        if (fields.size() != static_cast<std::size_t>(kColumnSize))
+            return fault(lineNo, "ci sono " + std::to_string(fields.size())
+                                     + " numeri invece di 8 (una colonna per riga)");
+        std::uint32_t mask = 0;
+        for (std::string_view f : fields) {
+            if (f.empty() || f.size() > 2
+                || !std::all_of(f.begin(), f.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                return fault(lineNo, quoted(f) + " non è un numero da 1 a 32");
+            const int n = f.size() == 1 ? f[0] - '0' : (f[0] - '0') * 10 + (f[1] - '0');
+            if (n < 1 || n > kNumbers)
+                return fault(lineNo, quoted(f) + " non è un numero da 1 a 32");
+            if (mask & numberBit(n))
+                return fault(lineNo, "il numero " + std::to_string(n) + " compare due volte");
+            mask |= numberBit(n);
+        }
+        r.columns.push_back(columnFromMask(mask));
+    }
+    if (r.columns.empty()) {
+        r.line = 0;
+        r.message = "***  ATTENZIONE  *** il file non contiene nessuna colonna";
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+} // namespace trelivo

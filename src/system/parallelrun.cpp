@@ -1,0 +1,242 @@
+// A system run on several threads. The run order is cut into consecutive
+// pieces, grouped into chunks of about the same number of combinations;
+// each thread takes the next chunk not yet taken and judges it on its own,
+// as far as its own 501st accepted column. The chunks' results are then
+// joined in run order: counts and accepted columns add up, until the chunk
+// in which the 501st accepted column of the whole run falls (the cut). That
+// chunk is judged once more as far as that column, so that every count
+// stands where the one-thread run stops; the chunks past the cut are
+// dropped, and no thread starts or goes on with one once the cut is known.
+
+#include "system/run.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace trelivo {
+
+namespace {
+
+// A thread pays for itself from about this many combinations on: starting
+// one costs some tens of microseconds, judging these some hundreds.
+constexpr long long kCombinationsPerThread = 1 << 15;
+
+// Chunks per thread when the size is cut automatically: enough for the
+// threads to end close together, few enough to cost nothing to hand out.
+constexpr long long kChunksPerThread = 12;
+constexpr long long kSmallestChunk = 1 << 11;
+constexpr long long kLargestChunk = 1 << 17;
+
+struct Chunk {
+    std::size_t first = 0; // pieces first..last - 1
+    std::size_t last = 0;
+};
+
+std::vector<Chunk> groupPieces(const std::vector<EnumerationPiece>& pieces, long long target)
+{
+    std::vector<Chunk> chunks;
+    long long size = 0;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const long long s = pieces[i].size();
+        if (chunks.empty() || size + s > target) {
+            chunks.push_back({i, i + 1});
+            size = s;
+        } else {
+            chunks.back().last = i + 1;
+            size += s;
+        }
+    }
+    return chunks;
+}
+
+// What the threads share while they work.
+class Workshop {
+public:
+    Workshop(const FilterChain& chain, const ColumnAssembler& assembler,
+             const std::vector<EnumerationPiece>& pieces, std::vector<Chunk> chunks,
+             const RunOptions& options)
+        : chain_(chain), assembler_(assembler), pieces_(pieces), chunks_(std::move(chunks)),
+          options_(options), results_(chunks_.size()), done_(chunks_.size(), false),
+          cut_(chunks_.size())
+    {
+    }
+
+    std::size_t chunkCount() const { return chunks_.size(); }
+
+    // Judges chunks until none is left; the calling thread also reports
+    // progress between its chunks.
+    void work(const ProgressFn* progress)
+    {
+        std::int64_t nextProgress = kProgressInterval;
+        for (;;) {
+            const std::size_t i = next_.fetch_add(1, std::memory_order_relaxed);
+            if (i >= chunks_.size() || i > cut_.load(std::memory_order_acquire) || cancelled())
+                return;
+            detail::PieceLimits limits;
+            if (options_.everyColumn)
+                limits.stopAt = 0;
+            limits.cancelled = [this, i] { return i > cut_.load(std::memory_order_relaxed) || cancelled(); };
+            RunResult r = detail::judgePieces(chain_, assembler_, span(chunks_[i]), limits, {});
+            finish(i, std::move(r));
+            if (progress && *progress) {
+                std::int64_t taken = 0;
+                int accepted = 0;
+                {
+                    const std::lock_guard<std::mutex> lock(mutex_);
+                    taken = frontTaken_;
+                    accepted = static_cast<int>(frontAccepted_);
+                }
+                if (taken >= nextProgress) {
+                    nextProgress = taken + kProgressInterval;
+                    (*progress)(taken, accepted);
+                }
+            }
+        }
+    }
+
+    // The chunks joined in run order, once every thread has ended.
+    RunResult join()
+    {
+        RunResult r;
+        if (cancelled())
+            return r;
+        const std::size_t end = std::min(cut_.load() + 1, chunks_.size());
+        for (std::size_t i = 0; i < end; ++i) {
+            RunResult part = std::move(results_[i]);
+            if (i == cut_.load() && r.colfin > 0) {
+                // The whole run's 501st accepted column falls inside this
+                // chunk: judged again as far as that column.
+                detail::PieceLimits limits;
+                limits.stopAt = kAcceptedLimit + 1 - r.colfin;
+                part = detail::judgePieces(chain_, assembler_, span(chunks_[i]), limits, {});
+            }
+            for (int c = 0; c < kCategories; ++c)
+                r.elim[c] += part.elim[c];
+            r.taken += part.taken;
+            r.colfin += part.colfin;
+            r.colris.insert(r.colris.end(), part.colris.begin(), part.colris.end());
+            r.stopped = part.stopped;
+        }
+        return r;
+    }
+
+private:
+    std::span<const EnumerationPiece> span(const Chunk& c) const
+    {
+        return std::span<const EnumerationPiece>(pieces_).subspan(c.first, c.last - c.first);
+    }
+
+    bool cancelled() const
+    {
+        return options_.cancel && options_.cancel->load(std::memory_order_relaxed);
+    }
+
+    // Keeps a chunk's result and moves the joined front on past every chunk
+    // done, stopping at the one where the 501st accepted column falls.
+    // The front's counts stay those of whole chunks before the cut, so that
+    // progress only rises and never passes where the run ends.
+    void finish(std::size_t i, RunResult&& r)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        results_[i] = std::move(r);
+        done_[i] = true;
+        while (front_ < chunks_.size() && done_[front_] && front_ < cut_.load(std::memory_order_relaxed)) {
+            const RunResult& f = results_[front_];
+            if (!options_.everyColumn && frontAccepted_ + f.colfin > kAcceptedLimit) {
+                cut_.store(front_, std::memory_order_release);
+                break;
+            }
+            frontAccepted_ += f.colfin;
+            frontTaken_ += f.taken;
+            ++front_;
+        }
+    }
+
+    const FilterChain& chain_;
+    const ColumnAssembler& assembler_;
+    const std::vector<EnumerationPiece>& pieces_;
+    const std::vector<Chunk> chunks_;
+    const RunOptions& options_;
+
+    std::atomic<std::size_t> next_{0};
+    std::mutex mutex_;
+    std::vector<RunResult> results_;
+    std::vector<bool> done_;
+    std::size_t front_ = 0;
+    long long frontAccepted_ = 0;
+    std::int64_t frontTaken_ = 0;
+    // The chunk of the cut; chunkCount() while there is none.
+    std::atomic<std::size_t> cut_;
+};
+
+int threadsFor(const RunOptions& options, long long total)
+{
+    if (options.threads > 0)
+        return options.threads;
+    const long long paying = std::max(1LL, total / kCombinationsPerThread);
+    return static_cast<int>(std::min<long long>(availableThreads(), paying));
+}
+
+} // namespace
+
+int availableThreads()
+{
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive,
+                    const FilterSettings& settings, const RunOptions& options, const ProgressFn& progress)
+{
+    const ColumnAssembler assembler(signs);
+    const FilterChain chain(settings, archive, options.widest);
+    const int nsv = static_cast<int>(signs.variable.size());
+    const int k = kColumnSize - static_cast<int>(signs.fixed.size());
+
+    if (k < 1 || k > nsv || nsv > kNumbers) {
+        // No combination to enumerate; eight fixed signs are one column.
+        RunResult r;
+        if (k == 0 && nsv <= kNumbers) {
+            r.taken = 1;
+            colonnafiltro(chain, assembler.mask(0), r);
+        }
+        if (options.everyColumn)
+            r.colris.clear();
+        if (progress)
+            progress(r.taken, r.colfin);
+        return r;
+    }
+
+    const long long total = coltot(nsv, k);
+    const int threads = threadsFor(options, total);
+    detail::PieceLimits alone;
+    if (options.everyColumn)
+        alone.stopAt = 0;
+    if (options.cancel)
+        alone.cancelled = [cancel = options.cancel] { return cancel->load(std::memory_order_relaxed); };
+    if (threads <= 1) {
+        const std::vector<EnumerationPiece> leads = splitEnumeration(nsv, k, total);
+        return detail::judgePieces(chain, assembler, leads, alone, progress);
+    }
+
+    const long long target = options.pieceSize > 0
+        ? options.pieceSize
+        : std::clamp(total / (threads * kChunksPerThread), kSmallestChunk, kLargestChunk);
+    const std::vector<EnumerationPiece> pieces = splitEnumeration(nsv, k, target);
+    Workshop workshop(chain, assembler, pieces, groupPieces(pieces, target), options);
+    const std::size_t helpers = std::min<std::size_t>(threads, workshop.chunkCount()) - 1;
+    std::vector<std::thread> crew;
+    crew.reserve(helpers);
+    for (std::size_t t = 0; t < helpers; ++t)
+        crew.emplace_back([&workshop] { workshop.work(nullptr); });
+    workshop.work(&progress);
+    for (std::thread& t : crew)
+        t.join();
+    RunResult r = workshop.join();
+    if (progress)
+        progress(r.taken, r.colfin);
+    return r;
+}
+
+} // namespace trelivo

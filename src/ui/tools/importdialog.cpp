@@ -1,0 +1,209 @@
+#include "ui/tools/importdialog.h"
+
+#include "archive/lines.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace trelivo {
+
+namespace {
+
+QLabel* textLabel(const QString& name, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+// A refused line as the preview lists it; a very long line is cut.
+QString refusedText(const RefusedLine& r)
+{
+    constexpr int kShown = 60;
+    QString text = QString::fromStdString(r.text);
+    if (text.size() > kShown)
+        text = text.left(kShown) + QStringLiteral("…");
+    return QStringLiteral("riga %1: «%2»: %3").arg(r.line).arg(text, QString::fromStdString(r.reason));
+}
+
+QString limitText(const ImportPlan& p)
+{
+    if (!p.exceedsLimit())
+        return QString();
+    return QStringLiteral(" Sono più delle %1 che l'archivio può contenere: si possono tenere le %1 più recenti "
+                          "(le %2 più vecchie non sarebbero scritte).")
+        .arg(kMaxCoupons)
+        .arg(p.dropped);
+}
+
+QString repeatsText(int repeats)
+{
+    if (repeats == 0)
+        return QString();
+    return repeats == 1 ? QStringLiteral(" (1 è uguale a una schedina precedente)")
+                        : QStringLiteral(" (%1 sono uguali a schedine precedenti)").arg(repeats);
+}
+
+} // namespace
+
+QString columnText(const Column& c)
+{
+    QStringList numbers;
+    for (int n : c)
+        numbers << QString::number(n);
+    return numbers.join(QLatin1Char(' '));
+}
+
+QString drawText(const RecognisedDraw& d)
+{
+    QString text = QStringLiteral("riga %1").arg(d.line);
+    if (d.hasDate)
+        text += QStringLiteral(" (%1)").arg(QString::fromStdString(dateText(d.date)));
+    return text + QStringLiteral(": ") + columnText(d.numbers);
+}
+
+ImportDialog::ImportDialog(const QString& fileName, const DrawFile& file, std::vector<Column> archive,
+                           QWidget* parent)
+    : QDialog(parent), file_(file), archive_(std::move(archive))
+{
+    setObjectName(QStringLiteral("ImportaEstrazioni"));
+    setWindowTitle(QStringLiteral("IMPORTA ESTRAZIONI"));
+    auto* layout = new QVBoxLayout(this);
+
+    QString found = QStringLiteral("File %1: estrazioni riconosciute %2").arg(fileName).arg(file_.draws.size());
+    if (file_.ownArchive)
+        found += QStringLiteral(" (è un archivio di trelivo)");
+    if (file_.headingLine > 0)
+        found += QStringLiteral(", intestazione saltata alla riga %1").arg(file_.headingLine);
+    if (file_.emptyLines > 0)
+        found += QStringLiteral(", righe vuote %1").arg(file_.emptyLines);
+    found += QStringLiteral(", righe scartate %1.").arg(file_.refused.size());
+    QLabel* recognised = textLabel(QStringLiteral("riconosciute"), this);
+    recognised->setText(found);
+    layout->addWidget(recognised);
+
+    if (!file_.refused.empty()) {
+        auto* refused = new QPlainTextEdit(this);
+        refused->setObjectName(QStringLiteral("righeScartate"));
+        refused->setReadOnly(true);
+        refused->setLineWrapMode(QPlainTextEdit::NoWrap);
+        QStringList lines;
+        for (const RefusedLine& r : file_.refused)
+            lines << refusedText(r);
+        refused->setPlainText(lines.join(QLatin1Char('\n')));
+        refused->setMaximumHeight(160);
+        layout->addWidget(refused);
+    }
+
+    QLabel* order = textLabel(QStringLiteral("ordine"), this);
+    layout->addWidget(order);
+    if (file_.orderAsked()) {
+        order->setText(QStringLiteral("Non tutte le righe hanno una data: la prima estrazione del file è"));
+        oldestFirst_ = new QRadioButton(QStringLiteral("LA PIÙ VECCHIA"), this);
+        oldestFirst_->setObjectName(QStringLiteral("primaPiuVecchia"));
+        newestFirst_ = new QRadioButton(QStringLiteral("LA PIÙ RECENTE"), this);
+        newestFirst_->setObjectName(QStringLiteral("primaPiuRecente"));
+        oldestFirst_->setChecked(true);
+        auto* group = new QButtonGroup(this);
+        group->addButton(oldestFirst_);
+        group->addButton(newestFirst_);
+        auto* row = new QHBoxLayout;
+        row->addWidget(oldestFirst_);
+        row->addWidget(newestFirst_);
+        row->addStretch();
+        layout->addLayout(row);
+        connect(newestFirst_, &QRadioButton::toggled, this, [this](bool on) {
+            order_ = on ? FileOrder::NewestFirst : FileOrder::OldestFirst;
+            recompute();
+        });
+    }
+
+    ends_ = textLabel(QStringLiteral("estremi"), this);
+    appendText_ = textLabel(QStringLiteral("esitoAggiungi"), this);
+    replaceText_ = textLabel(QStringLiteral("esitoSostituisci"), this);
+    layout->addWidget(ends_);
+    layout->addWidget(appendText_);
+    layout->addWidget(replaceText_);
+
+    appendButton_ = new QPushButton(QStringLiteral("AGGIUNGI"), this);
+    appendButton_->setObjectName(QStringLiteral("AGGIUNGI"));
+    auto* replace = new QPushButton(QStringLiteral("SOSTITUISCI"), this);
+    replace->setObjectName(QStringLiteral("SOSTITUISCI"));
+    auto* cancel = new QPushButton(QStringLiteral("ANNULLA"), this);
+    cancel->setObjectName(QStringLiteral("ANNULLA"));
+    // Nothing is written by a stray Enter: no button is the default.
+    for (QPushButton* b : {appendButton_, replace, cancel})
+        b->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(appendButton_);
+    buttons->addWidget(replace);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(appendButton_, &QPushButton::clicked, this, [this] { choose(ImportMode::Append); });
+    connect(replace, &QPushButton::clicked, this, [this] { choose(ImportMode::Replace); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    recompute();
+}
+
+void ImportDialog::recompute()
+{
+    ordered_ = inArchiveOrder(file_, order_);
+    const std::vector<Column> draws = columnsOf(ordered_.draws);
+    append_ = planImport(archive_, draws, ImportMode::Append);
+    replace_ = planImport(archive_, draws, ImportMode::Replace);
+
+    QString ends;
+    if (file_.ownArchive)
+        ends = QStringLiteral("Ordine: quello dell'archivio.");
+    else if (file_.datesDecide())
+        ends = ordered_.turned ? QStringLiteral("Ordine: per data (il file va dalla più recente alla più vecchia "
+                                                "ed è stato capovolto).")
+                               : QStringLiteral("Ordine: per data.");
+    if (!ordered_.draws.empty()) {
+        if (!ends.isEmpty())
+            ends += QLatin1Char('\n');
+        ends += QStringLiteral("La più vecchia: %1\nLa più recente: %2")
+                    .arg(drawText(ordered_.draws.front()), drawText(ordered_.draws.back()));
+    }
+    ends_->setText(ends);
+
+    QString append = QStringLiteral("AGGIUNGI: dopo le %1 schedine dell'archivio").arg(archive_.size());
+    if (append_.skipped > 0)
+        append += QStringLiteral(", saltate %1 estrazioni del file fino alle %2 più recenti dell'archivio, "
+                                 "che il file ripete")
+                      .arg(append_.skipped)
+                      .arg(append_.overlap);
+    if (append_.added == 0) {
+        append += QStringLiteral(": il file non ha estrazioni nuove.");
+    } else {
+        append += QStringLiteral(", aggiunte %1%2: l'archivio avrà %3 schedine.")
+                      .arg(append_.added)
+                      .arg(repeatsText(append_.repeats))
+                      .arg(append_.total);
+        append += limitText(append_);
+    }
+    appendText_->setText(append);
+    appendButton_->setEnabled(append_.added > 0);
+
+    replaceText_->setText(QStringLiteral("SOSTITUISCI: un nuovo archivio di %1 schedine%2, al posto di quello "
+                                         "attuale.%3")
+                              .arg(replace_.total)
+                              .arg(repeatsText(replace_.repeats), limitText(replace_)));
+}
+
+void ImportDialog::choose(ImportMode mode)
+{
+    mode_ = mode;
+    accept();
+}
+
+} // namespace trelivo

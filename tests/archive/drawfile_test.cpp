@@ -1,0 +1,270 @@
+#include "archive/drawfile.h"
+
+#include "archive/lines.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace trelivo {
+namespace {
+
+// A line as draw files of the game are found, and what the rule makes of it.
+struct LineCase {
+    const char* line;
+    Column numbers;          // when recognised
+    const char* date;        // "dd/mm/yyyy", or "" without one
+    long long drawNumber;    // -1 without one
+    const char* reason;      // "" when recognised
+};
+
+const Column k12{3, 7, 12, 15, 20, 24, 28, 32};
+const char* const kTooMany = "contiene 10 numeri: servono gli 8 dell'estrazione, al più preceduti dal suo numero";
+
+TEST(DrawLine, TheRuleOnRealLookingLines)
+{
+    const LineCase cases[] = {
+        // The usual forms.
+        {"3 7 12 15 20 24 28 32", k12, "", -1, ""},
+        {"32 28 24 20 15 12 7 3", k12, "", -1, ""},
+        {"03;07;12;15;20;24;28;32", k12, "", -1, ""},
+        {"3,7,12,15,20,24,28,32", k12, "", -1, ""},
+        {"3\t7\t12\t15\t20\t24\t28\t32", k12, "", -1, ""},
+        {"3-7-12-15-20-24-28-32", k12, "", -1, ""},
+        {"  3 , 7 ;12\t15 - 20 24  28 32 ;", k12, "", -1, ""},
+        {"3__7__12_15_20_24_28_32_", k12, "", -1, ""},
+        // Dates and draw numbers in front.
+        {"12/03/2024 3 7 12 15 20 24 28 32", k12, "12/03/2024", -1, ""},
+        {"12-03-2024;3;7;12;15;20;24;28;32", k12, "12/03/2024", -1, ""},
+        {"1.2.2024 3 7 12 15 20 24 28 32", k12, "01/02/2024", -1, ""},
+        {"2024-03-12,3,7,12,15,20,24,28,32", k12, "12/03/2024", -1, ""},
+        {"2024-03-12-3-7-12-15-20-24-28-32", k12, "12/03/2024", -1, ""},
+        {"29/02/2024 3 7 12 15 20 24 28 32", k12, "29/02/2024", -1, ""},
+        {"1234 3 7 12 15 20 24 28 32", k12, "", 1234, ""},
+        {"5;3;7;12;15;20;24;28;32", k12, "", 5, ""},
+        {"12/03/2024;87;3;7;12;15;20;24;28;32", k12, "12/03/2024", 87, ""},
+        {"87;12/03/2024;3;7;12;15;20;24;28;32", k12, "12/03/2024", 87, ""},
+        // Refused, each with its reason.
+        {"3 7 12 15 20 24 28", {}, "", -1, "contiene 7 numeri invece di 8"},
+        {"1 2 3 4 5 6 7 8 9 10", {}, "", -1, kTooMany},
+        {"12/03/2024 3 7 12 15 20 24 28", {}, "", -1, "contiene 7 numeri invece di 8"},
+        {"87 12/03/2024 3 7 12 15 20 24 28", {}, "", -1, "dopo la data contiene 7 numeri invece di 8"},
+        {"12/03/2024 87 3 7 12 15 20 24 28 32 1", {}, "", -1, kTooMany},
+        {"007 03 07 12 15 20 24 28 32", k12, "", 7, ""},
+        {"3 7 12 15 20 24 28 33", {}, "", -1, "il numero 33 non è tra 1 e 32"},
+        {"0 7 12 15 20 24 28 32", {}, "", -1, "il numero 0 non è tra 1 e 32"},
+        {"3 7 12 15 20 24 28 28", {}, "", -1, "il numero 28 è ripetuto"},
+        {"3 3 12 15 20 24 28 31", {}, "", -1, "il numero 3 è ripetuto"},
+        {"31/02/2024 3 7 12 15 20 24 28 32", {}, "", -1, "la data «31/02/2024» non esiste"},
+        {"12/13/2024 3 7 12 15 20 24 28 32", {}, "", -1, "la data «12/13/2024» non esiste"},
+        {"3 7 12 15 20 24 28 32 12/03/2024", {}, "", -1, "la data deve stare prima dei numeri"},
+        {"12/03/2024 13/03/2024 3 7 12 15 20 24 28 32", {}, "", -1, "contiene due date"},
+        {"12/03/24 3 7 12 15 20 24 28 32", {}, "", -1, "contiene «12/03/24», che non è né un numero né una data"},
+        {"3 7 12 15 20 24 28 32 ore 20:00", {}, "", -1, "contiene «ore», che non è né un numero né una data"},
+        {"3.5 7 12 15 20 24 28 32", {}, "", -1, "contiene «3.5», che non è né un numero né una data"},
+        {"Estrazione 3 7 12 15 20 24 28 32", {}, "", -1,
+         "contiene «Estrazione», che non è né un numero né una data"},
+        {"7___*_3__7__12_15_20_24_28_32_", {}, "", -1, "contiene «*», che non è né un numero né una data"},
+        {"99999999999999999999 3 7 12 15 20 24 28", {}, "", -1, "il numero 99999999999999999999 non è tra 1 e 32"},
+    };
+    for (const LineCase& c : cases) {
+        RecognisedDraw d;
+        std::string reason;
+        const bool ok = parseDrawLine(c.line, 4, d, reason);
+        EXPECT_EQ(ok, *c.reason == '\0') << c.line << ": " << reason;
+        if (!ok) {
+            EXPECT_EQ(reason, c.reason) << c.line;
+            continue;
+        }
+        EXPECT_EQ(d.numbers, c.numbers) << c.line;
+        EXPECT_EQ(d.line, 4);
+        EXPECT_EQ(d.hasDate, *c.date != '\0') << c.line;
+        if (d.hasDate) {
+            EXPECT_EQ(dateText(d.date), c.date) << c.line;
+        }
+        EXPECT_EQ(d.drawNumber, c.drawNumber) << c.line;
+    }
+}
+
+TEST(DrawFile, HeadingEmptyLinesRefusalsAndEncodings)
+{
+    // A CSV as a spreadsheet saves it, Latin-1, CR LF, with a heading and a
+    // line the spreadsheet left with a note.
+    const std::string text = "Data;N°1;N2;N3;N4;N5;N6;N7;N8\r\n"
+                             "02/01/2024;1;2;3;4;5;6;7;8\r\n"
+                             "\r\n"
+                             ";;;;;;;;\r\n"
+                             "05/01/2024;9;10;11;12;13;14;15;16\r\n"
+                             "09/01/2024;9;10;11;12;13;14;15;rinviata\xE0\r\n"
+                             "Fine\r\n";
+    const DrawFile f = parseDrawFile(text);
+    ASSERT_TRUE(f.isText);
+    EXPECT_FALSE(f.ownArchive);
+    EXPECT_EQ(f.headingLine, 1);
+    EXPECT_EQ(f.emptyLines, 2);
+    ASSERT_EQ(f.draws.size(), 2u);
+    EXPECT_EQ(f.draws[1].line, 5);
+    EXPECT_TRUE(f.datesDecide());
+    ASSERT_EQ(f.refused.size(), 2u);
+    EXPECT_EQ(f.refused[0].line, 6);
+    EXPECT_EQ(f.refused[0].text, "09/01/2024;9;10;11;12;13;14;15;rinviata\xC3\xA0");   // shown as UTF-8
+    EXPECT_EQ(f.refused[0].reason, "contiene «rinviata\xC3\xA0», che non è né un numero né una data");
+    EXPECT_EQ(f.refused[1].line, 7);   // only the first line can be the heading
+
+    // UTF-8 with its mark, LF, a lone CR; the heading holds no letter: refused.
+    const DrawFile g
+        = parseDrawFile("\xEF\xBB\xBF" "1 2 3 4 5 6 7 8\n9 10 11 12 13 14 15 16\r17 18 19 20 21 22 23 24\n");
+    EXPECT_EQ(g.draws.size(), 3u);
+    EXPECT_EQ(g.headingLine, 0);
+    EXPECT_TRUE(g.orderAsked());
+
+    // UTF-16 or any binary file: nothing.
+    const DrawFile h = parseDrawFile(std::string("\xFF\xFE" "1\0 \0" "2\0", 8));
+    EXPECT_FALSE(h.isText);
+    EXPECT_TRUE(h.draws.empty());
+}
+
+TEST(DrawFile, TheProgramsOwnArchive)
+{
+    const std::string archive = " 2 \r\n1__2__3__4__5__6__7__8__\r\n3__7__12_15_20_24_28_32_\r\n\r\n";
+    const DrawFile f = parseDrawFile(archive);
+    EXPECT_TRUE(f.ownArchive);
+    EXPECT_FALSE(f.orderAsked());
+    ASSERT_EQ(f.draws.size(), 2u);
+    EXPECT_EQ(f.draws[1].numbers, k12);
+    EXPECT_EQ(f.draws[1].line, 3);
+
+    // A count that promises fewer lines than follow is no archive file: the
+    // lines are read one by one, the count line refused.
+    const DrawFile g = parseDrawFile(" 1 \r\n1__2__3__4__5__6__7__8__\r\n3__7__12_15_20_24_28_32_\r\n");
+    EXPECT_FALSE(g.ownArchive);
+    EXPECT_EQ(g.draws.size(), 2u);
+    ASSERT_EQ(g.refused.size(), 1u);
+    EXPECT_EQ(g.refused[0].reason, "contiene 1 numero invece di 8");
+}
+
+std::vector<Column> someDraws(int count, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::vector<Column> draws;
+    for (int i = 0; i < count; ++i) {
+        std::uint32_t mask = 0;
+        while (std::popcount(mask) < kColumnSize)
+            mask |= numberBit(int(rng() % kNumbers) + 1);
+        draws.push_back(columnFromMask(mask));
+    }
+    return draws;
+}
+
+TEST(DrawOrder, DatesDecideAndAFileNewestFirstIsTurned)
+{
+    // Newest first; two draws on 05/01 keep their order, oldest-first
+    // reading, once turned.
+    const DrawFile f = parseDrawFile("09/01/2024 1 2 3 4 5 6 7 8\n"
+                                     "05/01/2024 2 3 4 5 6 7 8 9\n"
+                                     "05/01/2024 3 4 5 6 7 8 9 10\n"
+                                     "02/01/2024 4 5 6 7 8 9 10 11\n");
+    const OrderedDraws o = inArchiveOrder(f, FileOrder::OldestFirst);   // the answer does not count
+    EXPECT_TRUE(o.turned);
+    std::vector<int> lines;
+    for (const RecognisedDraw& d : o.draws)
+        lines.push_back(d.line);
+    EXPECT_EQ(lines, (std::vector<int>{4, 3, 2, 1}));
+
+    // Oldest first with one line out of place: sorted by date.
+    const DrawFile g = parseDrawFile("2024-01-02 1 2 3 4 5 6 7 8\n2024-01-09 2 3 4 5 6 7 8 9\n"
+                                     "2024-01-05 3 4 5 6 7 8 9 10\n2024-01-12 4 5 6 7 8 9 10 11\n");
+    const OrderedDraws p = inArchiveOrder(g, FileOrder::NewestFirst);
+    EXPECT_FALSE(p.turned);
+    lines.clear();
+    for (const RecognisedDraw& d : p.draws)
+        lines.push_back(d.line);
+    EXPECT_EQ(lines, (std::vector<int>{1, 3, 2, 4}));
+
+    // Some lines without a date: the dates cannot decide, the player does.
+    const DrawFile h = parseDrawFile("02/01/2024 1 2 3 4 5 6 7 8\n2 3 4 5 6 7 8 9\n");
+    EXPECT_TRUE(h.orderAsked());
+    EXPECT_EQ(inArchiveOrder(h, FileOrder::NewestFirst).draws.front().line, 2);
+    EXPECT_EQ(inArchiveOrder(h, FileOrder::OldestFirst).draws.front().line, 1);
+}
+
+struct OverlapCase {
+    const char* name;
+    std::vector<int> archive;   // indices into a pool of distinct draws
+    std::vector<int> file;
+    int skipped, overlap, added, repeats;
+};
+
+TEST(ImportPlan, OverlapWithTheNewestCoupons)
+{
+    const std::vector<Column> pool = someDraws(40, 7);
+    const OverlapCase cases[] = {
+        {"the file repeats the whole archive", {0, 1, 2, 3}, {0, 1, 2, 3, 4, 5}, 4, 4, 2, 0},
+        {"the file begins with the newest coupons", {0, 1, 2, 3}, {2, 3, 4, 5}, 2, 2, 2, 0},
+        {"the file holds them in its middle", {0, 1, 2, 3}, {10, 11, 2, 3, 4}, 4, 2, 1, 0},
+        {"nothing new", {0, 1, 2, 3}, {1, 2, 3}, 3, 3, 0, 0},
+        {"no overlap", {0, 1, 2, 3}, {4, 5}, 0, 0, 2, 0},
+        {"only an older coupon: a repeat", {0, 1, 2, 3}, {1, 4}, 0, 0, 2, 1},
+        {"the newest coupon out of order", {0, 1, 2, 3}, {3, 2, 4}, 1, 1, 2, 1},
+        {"the longest run wins", {0, 1, 2, 3}, {3, 5, 1, 2, 3, 6}, 5, 3, 1, 0},
+        {"a repeat inside the new draws", {0, 1}, {1, 5, 6, 5}, 1, 1, 3, 1},
+        {"empty archive", {}, {4, 5, 4}, 0, 0, 3, 1},
+    };
+    for (const OverlapCase& c : cases) {
+        std::vector<Column> archive, file;
+        for (int i : c.archive)
+            archive.push_back(pool[i]);
+        for (int i : c.file)
+            file.push_back(pool[i]);
+        const ImportPlan p = planImport(archive, file, ImportMode::Append);
+        EXPECT_EQ(p.skipped, c.skipped) << c.name;
+        EXPECT_EQ(p.overlap, c.overlap) << c.name;
+        EXPECT_EQ(p.added, c.added) << c.name;
+        EXPECT_EQ(p.repeats, c.repeats) << c.name;
+        std::vector<Column> expected = archive;
+        expected.insert(expected.end(), file.begin() + c.skipped, file.end());
+        EXPECT_EQ(p.result, expected) << c.name;
+        EXPECT_EQ(p.total, int(expected.size())) << c.name;
+        EXPECT_FALSE(p.exceedsLimit()) << c.name;
+    }
+
+    // SOSTITUISCI takes the file as it is, repeats counted.
+    const std::vector<Column> archive = {pool[0], pool[1]};
+    const std::vector<Column> file = {pool[1], pool[2], pool[1]};
+    const ImportPlan r = planImport(archive, file, ImportMode::Replace);
+    EXPECT_EQ(r.result, file);
+    EXPECT_EQ(r.skipped, 0);
+    EXPECT_EQ(r.repeats, 1);
+}
+
+TEST(ImportPlan, TheLimitKeepsTheNewest999)
+{
+    const std::vector<Column> archive = someDraws(990, 1);
+    std::vector<Column> file(archive.end() - 5, archive.end());
+    const std::vector<Column> fresh = someDraws(20, 2);
+    file.insert(file.end(), fresh.begin(), fresh.end());
+
+    const ImportPlan p = planImport(archive, file, ImportMode::Append);
+    EXPECT_EQ(p.skipped, 5);
+    EXPECT_EQ(p.added, 20);
+    EXPECT_EQ(p.total, 1010);
+    EXPECT_TRUE(p.exceedsLimit());
+    EXPECT_EQ(p.dropped, 11);
+    ASSERT_EQ(p.result.size(), std::size_t(kMaxCoupons));
+    EXPECT_EQ(p.result.front(), archive[11]);
+    EXPECT_EQ(p.result.back(), fresh.back());
+
+    // Exactly 999 is within the limit.
+    const ImportPlan q = planImport(archive, std::vector<Column>(fresh.begin(), fresh.begin() + 9), ImportMode::Append);
+    EXPECT_EQ(q.total, 999);
+    EXPECT_FALSE(q.exceedsLimit());
+
+    const ImportPlan r = planImport({}, someDraws(1200, 3), ImportMode::Replace);
+    EXPECT_EQ(r.dropped, 201);
+    EXPECT_EQ(r.result.size(), std::size_t(kMaxCoupons));
+}
+
+} // namespace
+} // namespace trelivo

@@ -1,0 +1,309 @@
+#include "system/cover.h"
+
+#include "system/enumeration.h"
+#include "system/run.h"
+#include "column_text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <bitset>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace trelivo {
+namespace {
+
+// ---- Plain references ------------------------------------------------------
+
+int common(const Column& a, const Column& b)
+{
+    int n = 0;
+    for (int x : a)
+        n += static_cast<int>(std::count(b.begin(), b.end(), x));
+    return n;
+}
+
+// The guarantee, by brute force over the columns' numbers: the choice is a
+// set of distinct places, ascending, and every column shares at least m
+// numbers with a chosen one.
+::testing::AssertionResult keepsTheGuarantee(const std::vector<Column>& columns, const std::vector<int>& chosen,
+                                             int m)
+{
+    for (std::size_t k = 0; k < chosen.size(); ++k) {
+        if (chosen[k] < 0 || chosen[k] >= static_cast<int>(columns.size()))
+            return ::testing::AssertionFailure() << "place " << chosen[k] << " out of range";
+        if (k > 0 && chosen[k] <= chosen[k - 1])
+            return ::testing::AssertionFailure() << "places not ascending at " << k;
+    }
+    for (const Column& c : columns) {
+        bool covered = false;
+        for (int i : chosen)
+            covered = covered || common(c, columns[static_cast<std::size_t>(i)]) >= m;
+        if (!covered)
+            return ::testing::AssertionFailure() << "column " << testing::text(c) << "has no chosen column with "
+                                                 << m << " of its numbers";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The true minimum by branch and bound: branch on the uncovered column with
+// the fewest neighbours (one of them must be chosen). The bound gives each
+// uncovered column the weight 1 / (the most uncovered columns any of its
+// neighbours covers); a chosen column covers at most weight 1, so the
+// weights' sum is a lower bound on the columns still needed. When every
+// column looks alike (a whole system: any column maps onto any other by
+// renaming signs), the first column can be taken as chosen. Up to 512
+// columns; `upper` is a size known to be reachable.
+class ExactCover {
+public:
+    using Set = std::bitset<512>;
+
+    ExactCover(const std::vector<Column>& columns, int m) : n_(static_cast<int>(columns.size())), adj_(n_)
+    {
+        for (int i = 0; i < n_; ++i)
+            for (int j = 0; j < n_; ++j)
+                if (common(columns[i], columns[j]) >= m)
+                    adj_[i].set(j);
+    }
+
+    int minimum(int upper, bool transitive = false)
+    {
+        best_ = upper;
+        if (transitive)
+            search(adj_[0], 1);
+        else
+            search(Set{}, 0);
+        return best_;
+    }
+
+private:
+    void search(const Set& covered, int used)
+    {
+        if (covered.count() == static_cast<std::size_t>(n_)) {
+            best_ = std::min(best_, used);
+            return;
+        }
+        if (used + 1 >= best_)
+            return;
+        std::vector<int> gain(n_);
+        for (int v = 0; v < n_; ++v)
+            gain[v] = static_cast<int>((adj_[v] & ~covered).count());
+        double bound = 0;
+        int pick = -1;
+        std::size_t fewest = 1u << 20;
+        for (int e = 0; e < n_; ++e) {
+            if (covered[e])
+                continue;
+            int widest = 0;
+            for (int v = 0; v < n_; ++v)
+                if (adj_[e][v])
+                    widest = std::max(widest, gain[v]);
+            bound += 1.0 / widest;
+            if (adj_[e].count() < fewest) {
+                fewest = adj_[e].count();
+                pick = e;
+            }
+        }
+        if (used + static_cast<int>(std::ceil(bound - 1e-9)) >= best_)
+            return;
+        std::vector<std::pair<int, int>> order;
+        for (int v = 0; v < n_; ++v)
+            if (adj_[pick][v])
+                order.push_back({-gain[v], v});
+        std::sort(order.begin(), order.end());
+        for (const auto& g : order)
+            search(covered | adj_[g.second], used + 1);
+    }
+
+    int n_;
+    std::vector<Set> adj_;
+    int best_ = 0;
+};
+
+// Every column of a system: the fixed signs with each combination of the
+// variable ones.
+std::vector<Column> systemColumns(const std::vector<int>& fixed, const std::vector<int>& variable)
+{
+    const int k = kColumnSize - static_cast<int>(fixed.size());
+    const int nsv = static_cast<int>(variable.size());
+    std::vector<Column> cols;
+    for (std::uint32_t pick = 0; pick < (1u << nsv); ++pick) {
+        if (std::popcount(pick) != k)
+            continue;
+        std::uint32_t mask = 0;
+        for (int n : fixed)
+            mask |= numberBit(n);
+        for (int p = 0; p < nsv; ++p)
+            if (pick & (1u << p))
+                mask |= numberBit(variable[static_cast<std::size_t>(p)]);
+        cols.push_back(columnFromMask(mask));
+    }
+    return cols;
+}
+
+std::vector<int> range(int from, int to)
+{
+    std::vector<int> v;
+    for (int n = from; n <= to; ++n)
+        v.push_back(n);
+    return v;
+}
+
+// Accepted columns of a random system under random filters.
+class Systems {
+public:
+    explicit Systems(unsigned seed) : rng_(seed) {}
+    int below(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
+
+    std::vector<Column> accepted()
+    {
+        std::vector<int> numbers = range(1, kNumbers);
+        std::shuffle(numbers.begin(), numbers.end(), rng_);
+        const int nsf = below(4);
+        const int nsv = 8 - nsf + 1 + below(6);
+        SystemSigns s;
+        s.fixed.assign(numbers.begin(), numbers.begin() + nsf);
+        s.variable.assign(numbers.begin() + nsf, numbers.begin() + nsf + nsv);
+        std::sort(s.fixed.begin(), s.fixed.end());
+        std::sort(s.variable.begin(), s.variable.end());
+        // Open bounds, a few of them at their initial value, most shapes
+        // allowed: filters that keep some columns of a small system.
+        FilterSettings f;
+        const Limiti open = {0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8,
+                             0, 8, 0, 8, 0, 32, 999, 0};
+        for (int i = 0; i < kBounds; i += 2)
+            if (below(3) != 0) {
+                f.limitifiltri[i] = open[i];
+                f.limitifiltri[i + 1] = open[i + 1];
+            }
+        for (int j = 0; j < kShapes; ++j)
+            f.formeammesse[j] = below(5) != 0;
+        std::vector<Column> archive;
+        for (int k = 0; k < 20; ++k) {
+            std::shuffle(numbers.begin(), numbers.end(), rng_);
+            Column c;
+            std::copy(numbers.begin(), numbers.begin() + kColumnSize, c.begin());
+            std::sort(c.begin(), c.end());
+            archive.push_back(c);
+        }
+        std::vector<Column> cols = runSystem(s, archive, f).colris;
+        if (cols.size() > 500)
+            cols.resize(500);
+        return cols;
+    }
+
+private:
+    std::mt19937 rng_;
+};
+
+// ---- The guarantee ------------------------------------------------------------
+
+TEST(GuaranteedCover, KeepsTheGuaranteeOnRandomSystemsAndFilters)
+{
+    Systems g(17);
+    int tried = 0;
+    for (int i = 0; i < 120; ++i) {
+        const std::vector<Column> cols = g.accepted();
+        if (cols.empty())
+            continue;
+        ++tried;
+        for (int m = kCoverMinGuarantee; m <= kCoverMaxGuarantee; ++m) {
+            const std::vector<int> chosen = guaranteedCover(cols, m);
+            ASSERT_TRUE(keepsTheGuarantee(cols, chosen, m)) << cols.size() << " columns, m = " << m;
+            EXPECT_TRUE(coversAll(cols, chosen, m));
+            if (m == 6) {
+                EXPECT_EQ(chosen, guaranteedCover(cols, m)) << "the same columns give the same choice";
+            }
+        }
+    }
+    EXPECT_GT(tried, 60) << "the random systems accepted too few columns to test anything";
+}
+
+TEST(GuaranteedCover, EdgeCases)
+{
+    const Column a{1, 2, 3, 4, 5, 6, 7, 8};
+    const Column b{1, 2, 3, 4, 5, 6, 7, 9};   // 7 in common with a
+    const Column c{20, 21, 22, 23, 24, 25, 26, 27};
+    struct Case {
+        std::vector<Column> columns;
+        int m;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {{}, 6, {}},
+        {{c}, 7, {0}},
+        {{a, b}, 7, {0}},            // one covers the other
+        {{a, b}, 8, {0, 1}},         // 8 keeps every column
+        {{a, c}, 4, {0, 1}},         // nothing in common: both
+        {{a, a, b}, 8, {0, 2}},      // a repeated column counts once
+        {{a, b, c}, 0, {0}},         // no guarantee: one column
+    };
+    for (const Case& k : cases) {
+        const std::vector<int> chosen = guaranteedCover(k.columns, k.m);
+        EXPECT_EQ(chosen, k.expected) << k.columns.size() << " columns, m = " << k.m;
+        EXPECT_TRUE(keepsTheGuarantee(k.columns, chosen, k.m));
+    }
+}
+
+// ---- The size against the true minimum -------------------------------------------
+
+struct Sized {
+    std::string what;
+    std::vector<Column> columns;
+    int m;
+    bool wholeSystem = false;
+};
+
+void expectNearTheMinimum(const Sized& s)
+{
+    const std::vector<int> chosen = guaranteedCover(s.columns, s.m);
+    ASSERT_TRUE(keepsTheGuarantee(s.columns, chosen, s.m)) << s.what;
+    const int minimum = ExactCover(s.columns, s.m).minimum(static_cast<int>(chosen.size()), s.wholeSystem);
+    EXPECT_LE(static_cast<int>(chosen.size()), minimum + 1)
+        << s.what << ", m = " << s.m << ": " << chosen.size() << " chosen, minimum " << minimum;
+}
+
+// Whole systems where the exact search ends in well under a second (with
+// m = 7, 11 variable signs or 4 fixed and 9 variable are already out of its
+// reach).
+TEST(GuaranteedCover, ReachesTheMinimumOrComesWithinOneOnWholeSystems)
+{
+    const std::vector<Sized> cases = {
+        {"9 variable", systemColumns({}, range(1, 9)), 7, true},
+        {"9 variable", systemColumns({}, range(1, 9)), 6, true},
+        {"10 variable", systemColumns({}, range(1, 10)), 7, true},
+        {"10 variable", systemColumns({}, range(1, 10)), 6, true},
+        {"11 variable", systemColumns({}, range(1, 11)), 6, true},
+        {"11 variable", systemColumns({}, range(1, 11)), 5, true},
+        {"12 variable", systemColumns({}, range(1, 12)), 6, true},
+        {"2 fixed, 9 variable", systemColumns({1, 2}, range(3, 11)), 7, true},
+        {"2 fixed, 9 variable", systemColumns({1, 2}, range(3, 11)), 6, true},
+        {"4 fixed, 9 variable", systemColumns({1, 2, 3, 4}, range(5, 13)), 6, true},
+    };
+    for (const Sized& s : cases)
+        expectNearTheMinimum(s);
+}
+
+TEST(GuaranteedCover, ReachesTheMinimumOrComesWithinOneOnFilteredSystems)
+{
+    Systems g(5);
+    int tried = 0;
+    for (int i = 0; tried < 40 && i < 400; ++i) {
+        std::vector<Column> cols = g.accepted();
+        if (cols.size() < 8)
+            continue;
+        if (cols.size() > 60)
+            cols.resize(60);
+        ++tried;
+        const int m = kCoverMinGuarantee + g.below(4);
+        expectNearTheMinimum({"filtered system " + std::to_string(i), cols, m});
+    }
+    EXPECT_EQ(tried, 40);
+}
+
+} // namespace
+} // namespace trelivo

@@ -1,0 +1,194 @@
+// trelivo-batch import and run --profile: the built tool on draw files, an
+// archive and a filter file, checked in its JSON, its exit code and on disk.
+
+#include "archive/lines.h"
+#include "system/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#ifdef TRELIVO_BATCH
+
+#include "batch_tool.h"
+
+namespace trelivo {
+namespace {
+
+namespace fs = std::filesystem;
+using BatchImport = testing::BatchToolTest;
+
+std::string archiveOf(const std::vector<Column>& coupons)
+{
+    std::vector<std::string> lines;
+    for (const Column& c : coupons)
+        lines.push_back(couponLine(c));
+    return archiveText(lines);
+}
+
+// Column k: k+1 .. k+8, distinct for k = 0..24.
+Column col(int k) { return {k + 1, k + 2, k + 3, k + 4, k + 5, k + 6, k + 7, k + 8}; }
+
+std::string lineOf(const Column& c, const std::string& before = "")
+{
+    std::string line = before;
+    for (int n : c) {
+        if (!line.empty())
+            line += ';';
+        line += std::to_string(n);
+    }
+    return line + "\n";
+}
+
+std::vector<Column> cols(int from, int to)
+{
+    std::vector<Column> c;
+    for (int k = from; k <= to; ++k)
+        c.push_back(col(k));
+    return c;
+}
+
+TEST_F(BatchImport, AddsPastTheOverlapAndReportsEveryCount)
+{
+    const fs::path archive = writeArchive("ARCHIVIO", archiveOf(cols(0, 4)));
+    // Newest first with dates: two new draws, then the archive's two newest.
+    const fs::path draws = writeArchive("estr.csv", "Data;Numeri\n" + lineOf(col(6), "12/01/2025")
+                                                        + lineOf(col(5), "11/01/2025") + "11/01/2025;1;2\n"
+                                                        + lineOf(col(4), "10/01/2025") + lineOf(col(3), "09/01/2025"));
+    const Outcome r = run("import '" + draws.string() + "' '" + archive.string() + "'");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "{\"added\":2,\"backup\":\"" + archive.string() + ".bak\",\"dropped\":0,\"empty\":0,"
+                     "\"format\":\"lines\",\"heading\":1,\"mode\":\"append\",\"order\":\"dates\",\"overlap\":2,"
+                     "\"recognised\":4,\"refused\":[{\"line\":4,\"reason\":\"contiene 2 numeri invece di 8\","
+                     "\"text\":\"11/01/2025;1;2\"}],\"repeats\":0,\"skipped\":2,\"total\":7,\"totsk\":7,"
+                     "\"turned\":true,\"written\":7}\n");
+    EXPECT_EQ(testing::readBytes(archive.string()), archiveOf(cols(0, 6)));
+
+    // Again: nothing new, nothing written, exit 0.
+    const Outcome again = run("import '" + draws.string() + "' '" + archive.string() + "'");
+    EXPECT_EQ(again.code, 0) << again.err;
+    EXPECT_NE(again.out.find("\"added\":0"), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("\"written\":0"), std::string::npos) << again.out;
+    EXPECT_EQ(testing::readBytes(archive.string()), archiveOf(cols(0, 6)));
+}
+
+TEST_F(BatchImport, OrderReplaceAndTheLimit)
+{
+    const fs::path archive = writeArchive("ARCHIVIO", archiveOf(cols(0, 2)));
+    const fs::path undated = writeArchive("u.txt", lineOf(col(12)) + lineOf(col(11)) + lineOf(col(10)));
+    const std::string both = " '" + undated.string() + "' '" + archive.string() + "'";
+
+    // Without dates the order must be said.
+    Outcome r = run("import" + both);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("have no dates: say with --order"), std::string::npos) << r.err;
+    EXPECT_EQ(run("import" + both + " --order sideways").code, 2);
+    EXPECT_EQ(testing::readBytes(archive.string()), archiveOf(cols(0, 2)));
+
+    r = run("import" + both + " --order newest-first --replace");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("\"mode\":\"replace\""), std::string::npos) << r.out;
+    EXPECT_EQ(testing::readBytes(archive.string()), archiveOf(cols(10, 12)));
+
+    // 1000 draws: beyond 999 only with --keep-newest.
+    std::string many;
+    std::vector<Column> all;
+    for (int a = 1; a <= 25; ++a)
+        for (int b = a + 1; b <= 25; ++b)
+            for (int c = b + 1; c <= 25 && all.size() < 1000; ++c) {
+                all.push_back({a, b, c, 26, 27, 28, 29, 30});
+                many += lineOf(all.back());
+            }
+    const fs::path big = writeArchive("big.txt", many);
+    const std::string bigArgs = " '" + big.string() + "' '" + archive.string() + "' --order oldest-first --replace";
+    r = run("import" + bigArgs);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("would hold 1000 coupons, more than 999: nothing written"), std::string::npos) << r.err;
+    EXPECT_EQ(testing::readBytes(archive.string()), archiveOf(cols(10, 12)));
+    r = run("import" + bigArgs + " --keep-newest");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("\"dropped\":1,"), std::string::npos) << r.out;
+    EXPECT_EQ(testing::readBytes(archive.string()), archiveOf(std::vector<Column>(all.begin() + 1, all.end())));
+}
+
+TEST_F(BatchImport, FilesThatGiveNothing)
+{
+    const std::string good = archiveOf(cols(0, 2));
+    const fs::path archive = writeArchive("ARCHIVIO", good);
+    const fs::path draws = writeArchive("d.txt", lineOf(col(9), "01/02/2025"));
+    struct Case {
+        const char* name;
+        std::string args;
+        int code;
+        const char* said;   // on standard error
+    };
+    const std::string a = " '" + archive.string() + "'";
+    const Case cases[] = {
+        {"no draw", "'" + writeArchive("x.txt", "ESTRAZIONI\n1 2 3\n").string() + "'" + a, 2, "no line of"},
+        {"not text", "'" + writeArchive("b.bin", std::string("1 2\0\0", 5)).string() + "'" + a, 2, "is no text file"},
+        {"no such file", "'" + (dir_ / "none.txt").string() + "'" + a, 1, "cannot be read"},
+        {"damaged archive", "'" + draws.string() + "' '"
+                                + writeArchive("ROTTO", " 2 \r\n1__2__3__\r\n").string() + "'", 1, ""},
+        {"archive in a file's place", "'" + draws.string() + "' '" + (draws / "ARCHIVIO").string() + "'", 1, ""},
+        {"one argument", "'" + draws.string() + "'", 2, "import takes FILE ARCHIVE"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run("import " + c.args);
+        EXPECT_EQ(r.code, c.code) << c.name << ": " << r.err;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_EQ(testing::readBytes(archive.string()), good) << c.name;
+    }
+    EXPECT_FALSE(fs::exists(archive.string() + ".bak"));
+}
+
+// A filter file as SALVA FILTRI writes it.
+std::string profileOf(const FilterSettings& s)
+{
+    std::string text = "{\"formato\": \"trelivo-filtri\", \"versione\": 1, \"limiti\": [";
+    for (int i = 0; i < kBounds; ++i)
+        text += std::string(i ? ", " : "") + "{\"indice\": " + std::to_string(i) + ", \"nome\": \"" + boundName(i)
+                + "\", \"valore\": " + std::to_string(s.limitifiltri[std::size_t(i)]) + "}";
+    text += "], \"forme\": [";
+    for (int j = 0; j < kShapes; ++j)
+        text += std::string(j ? ", " : "") + "{\"indice\": " + std::to_string(j) + ", \"nome\": \"" + shapeName(j)
+                + "\", \"ammessa\": " + (s.formeammesse[std::size_t(j)] ? "true" : "false") + "}";
+    return text + "]}\n";
+}
+
+TEST_F(BatchImport, RunTakesTheBoundsAndShapesFromAProfile)
+{
+    const fs::path archive = writeArchive("ARCHIVIO", archiveOf(cols(0, 5)));
+    FilterSettings s;
+    s.limitifiltri[SommaMax] = 120;
+    s.limitifiltri[IntsingMax] = 3;
+    s.formeammesse = {true, true, false, false, true, false, false, true};
+    const fs::path profile = writeArchive("miei.trelivo-filtri", profileOf(s));
+    std::string bounds, shapes;
+    for (int i = 0; i < kBounds; ++i) {
+        if (i > 0)
+            bounds += ',';
+        bounds += std::to_string(s.limitifiltri[std::size_t(i)]);
+    }
+    for (bool f : s.formeammesse)
+        shapes += f ? "1" : "0";
+
+    const std::string system = "run '" + archive.string() + "' --fixed 1,5 --variable 3,9,14,20,27,29,31,32";
+    const Outcome byProfile = run(system + " --profile '" + profile.string() + "'");
+    const Outcome byOptions = run(system + " --bounds " + bounds + " --shapes " + shapes);
+    EXPECT_EQ(byProfile.code, 0) << byProfile.err;
+    EXPECT_EQ(byProfile.out, byOptions.out);
+    EXPECT_NE(byProfile.out, run(system).out);   // the profile did change something
+
+    EXPECT_EQ(run(system + " --profile '" + profile.string() + "' --shapes 11111111").code, 2);
+    const Outcome bad = run(system + " --profile '" + writeArchive("rotto.json", "{\"a\": 1}").string() + "'");
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.err.find("non è un file di filtri di trelivo"), std::string::npos) << bad.err;
+    EXPECT_EQ(run(system + " --profile '" + (dir_ / "none.json").string() + "'").code, 1);
+}
+
+} // namespace
+} // namespace trelivo
+
+#endif

@@ -1,0 +1,32 @@
+#include "window_harness.h"
+
+#include "ui/form1.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace trelivo {
+
+std::unique_ptr<Form1> buildWindow(Dialogs& dialogs, LinePrinter& printer, const QString& archivePath,
+                                   std::function<void()> quitHook)
+{
+    auto form = std::make_unique<Form1>(dialogs, printer, archivePath);
+    if (quitHook)
+        form->setQuitHook(std::move(quitHook));
+    return form;
+}
+
+QString writeFileBytes(const QString& path, const QByteArray& bytes)
+{
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        return path + QStringLiteral(": the folder cannot be made");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return path + QStringLiteral(": ") + f.errorString();
+    if (f.write(bytes) != bytes.size() || !f.flush())
+        return path + QStringLiteral(": ") + f.errorString();
+    return {};
+}
+
+} // namespace trelivo

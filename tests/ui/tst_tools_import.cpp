@@ -1,0 +1,310 @@
+// IMPORTA ESTRAZIONI… on the real window: the file chosen through the
+// boxes' script, the preview driven by its buttons, the archive checked on
+// disk and in the list.
+
+#include "window_test.h"
+
+#include "archive/lines.h"
+#include "sample_archive.h"
+#include "ui/form1.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+using namespace trelivo;
+
+namespace {
+
+QByteArray archiveOf(const std::vector<Column>& coupons)
+{
+    std::vector<std::string> lines;
+    for (const Column& c : coupons)
+        lines.push_back(couponLine(c));
+    return QByteArray::fromStdString(archiveText(lines));
+}
+
+QByteArray lineOf(const Column& c, const QByteArray& before = {}, char separator = ' ')
+{
+    QByteArray line = before;
+    for (int n : c) {
+        if (!line.isEmpty())
+            line += separator;
+        line += QByteArray::number(n);
+    }
+    return line + "\r\n";
+}
+
+// Distinct columns: pool(k) for k = 0, 1, ...
+Column pool(int k)
+{
+    static const std::vector<Column> columns = archive999();
+    return columns[std::size_t(k)];
+}
+
+std::vector<Column> pools(int from, int count)
+{
+    std::vector<Column> c;
+    for (int k = from; k < from + count; ++k)
+        c.push_back(pool(k));
+    return c;
+}
+
+QString labelText(QDialog& d, const char* name)
+{
+    auto* label = d.findChild<QLabel*>(QString::fromLatin1(name));
+    return label ? label->text() : QStringLiteral("<no label %1>").arg(QLatin1String(name));
+}
+
+// Presses the dialog's button `name` and returns the dialog's result.
+int press(QDialog& d, const char* name)
+{
+    auto* b = d.findChild<QAbstractButton*>(QString::fromLatin1(name));
+    if (!b || !b->isEnabled())
+        return -1;
+    b->click();
+    return d.result();
+}
+
+} // namespace
+
+class TestToolsImport : public QObject, private WindowTest<> {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void appendSkipsTheOverlapAndListsTheResult();
+    void undatedFileTheOrderIsAsked();
+    void theLimitOf999();
+    void refusalsChangeNothing_data();
+    void refusalsChangeNothing();
+    void anArchiveChangedWhileThePreviewIsOpen();
+
+private:
+    QString draws() const { return QDir(QFileInfo(path_).absolutePath()).filePath(QStringLiteral("../estr.txt")); }
+    void writeDraws(const QByteArray& bytes) { writeArchiveFile(draws(), bytes); }
+};
+
+void TestToolsImport::init()
+{
+    openWindow(QStringLiteral("MIRALTO/ARCHIVIO"), [] { QFAIL("the program must not end here"); });
+}
+
+void TestToolsImport::cleanup()
+{
+    closeWindow();
+}
+
+void TestToolsImport::appendSkipsTheOverlapAndListsTheResult()
+{
+    const std::vector<Column> old = pools(0, 5);
+    writeArchive(archiveOf(old));
+    // Newest first, with dates, a heading, a blank line and one bad line:
+    // the archive's two newest coupons, then three new draws above them.
+    QByteArray file = "Data;N1;N2;N3;N4;N5;N6;N7;N8\r\n";
+    file += lineOf(pool(7), "10/01/2025", ';');
+    file += lineOf(pool(6), "08/01/2025", ';');
+    file += "07/01/2025;1;2;3;4;5;6;7;40\r\n\r\n";
+    file += lineOf(pool(5), "03/01/2025", ';');
+    file += lineOf(pool(4), "01/01/2025", ';');
+    file += lineOf(pool(3), "30/12/2024", ';');
+    writeDraws(file);
+
+    dialogs_->queueFile(draws());
+    QString shown, refused;
+    dialogs_->queueDialog([&](QDialog& d) {
+        shown = labelText(d, "riconosciute") + '|' + labelText(d, "ordine") + '|' + labelText(d, "estremi") + '|'
+                + labelText(d, "esitoAggiungi");
+        if (auto* r = d.findChild<QPlainTextEdit*>(QStringLiteral("righeScartate")))
+            refused = r->toPlainText();
+        return press(d, "AGGIUNGI");
+    });
+    menu("ST1");
+
+    QVERIFY2(shown.contains(QStringLiteral("estrazioni riconosciute 5")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("intestazione saltata alla riga 1")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("righe scartate 1")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("capovolto")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("La più vecchia: riga 8 (30/12/2024)")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("La più recente: riga 2 (10/01/2025)")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("saltate 2 estrazioni")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("aggiunte 3: l'archivio avrà 8 schedine")), qPrintable(shown));
+    QCOMPARE(refused, QStringLiteral("riga 4: «07/01/2025;1;2;3;4;5;6;7;40»: il numero 40 non è tra 1 e 32"));
+
+    std::vector<Column> expected = pools(0, 8);
+    QCOMPARE(archiveBytes(), archiveOf(expected));
+    QCOMPARE(archiveFileBytes(path_ + QStringLiteral(".bak")), archiveOf(old));
+    QCOMPARE(form_->procedura(), Procedura::ListaArchivio);
+    QCOMPARE(form_->statoTotsk(), 8);
+    QCOMPARE(form_->listCount(), 8);
+    QCOMPARE(form_->listEntry(7), QString::fromStdString(listLine(8, couponLine(pool(7)))));
+    QVERIFY2(form_->ultimoMessaggio().startsWith(
+                 QStringLiteral("importazione eseguita: aggiunte 3 estrazioni, l'archivio ha ora 8 schedine")),
+             qPrintable(form_->ultimoMessaggio()));
+}
+
+void TestToolsImport::undatedFileTheOrderIsAsked()
+{
+    writeArchive(archiveOf(pools(0, 3)));
+    // Result lines of a run stay below a shorter archive no more.
+    for (int i = 0; i < 6; ++i)
+        form_->setListEntry(i, QStringLiteral("riga di prima %1").arg(i));
+    writeDraws(lineOf(pool(12)) + lineOf(pool(11)) + lineOf(pool(10)));
+
+    dialogs_->queueFile(draws());
+    QString before, after;
+    dialogs_->queueDialog([&](QDialog& d) {
+        before = labelText(d, "estremi");
+        d.findChild<QAbstractButton*>(QStringLiteral("primaPiuRecente"))->click();
+        after = labelText(d, "estremi");
+        return press(d, "SOSTITUISCI");
+    });
+    menu("ST1");
+
+    QVERIFY2(before.contains(QStringLiteral("La più vecchia: riga 1:")), qPrintable(before));
+    QVERIFY2(after.contains(QStringLiteral("La più vecchia: riga 3:")), qPrintable(after));
+    QCOMPARE(archiveBytes(), archiveOf(pools(10, 3)));
+    QCOMPARE(listEntries(*form_).size(), 3);
+}
+
+void TestToolsImport::theLimitOf999()
+{
+    writeArchive(archiveOf(pools(0, 995)));
+    // Draw numbers, no dates, first line oldest: the two newest coupons
+    // again, then four new draws make exactly 999, and nothing is asked.
+    QByteArray file;
+    for (int k = 993; k < 999; ++k)
+        file += lineOf(pool(k), QByteArray::number(k + 1), '\t');
+    writeDraws(file);
+    QString append;
+    auto script = [&](QDialog& d) {
+        append = labelText(d, "esitoAggiungi");
+        return press(d, "AGGIUNGI");
+    };
+    dialogs_->queueFile(draws());
+    dialogs_->queueDialog(script);
+    menu("ST1");
+    QVERIFY2(append.contains(QStringLiteral("aggiunte 4: l'archivio avrà 999 schedine.")), qPrintable(append));
+    QVERIFY2(!append.contains(QStringLiteral("più delle")), qPrintable(append));
+    QCOMPARE(archiveBytes(), archiveOf(pools(0, 999)));
+
+    // Two more: the preview says so, and the box offers the newest 999.
+    const Column a{1, 2, 3, 4, 5, 6, 7, 8}, b{1, 2, 3, 4, 5, 6, 7, 9};
+    writeDraws(lineOf(pool(998)) + lineOf(a) + lineOf(b));
+    for (Dialogs::Answer answer : {Dialogs::Answer::Cancel, Dialogs::Answer::Ok}) {
+        dialogs_->queueFile(draws());
+        dialogs_->queueDialog(script);
+        dialogs_->queue(answer);
+        menu("ST1");
+        QVERIFY2(append.contains(QStringLiteral("avrà 1001 schedine. Sono più delle 999")), qPrintable(append));
+    }
+    std::vector<Column> kept = pools(2, 997);
+    kept.push_back(a);
+    kept.push_back(b);
+    QCOMPARE(archiveBytes(), archiveOf(kept));
+    const QString offer = QStringLiteral("premi OK per tenere le 999 più recenti (le 2 più vecchie");
+    QCOMPARE(dialogs_->texts().filter(offer).size(), 2);
+}
+
+namespace {
+
+enum Refusal { EditInProgress, NoDraw, NotText, NoFile, DamagedArchive, CancelChoice, CancelPreview, NothingNew };
+
+} // namespace
+
+void TestToolsImport::refusalsChangeNothing_data()
+{
+    QTest::addColumn<int>("refusal");
+    QTest::addColumn<QString>("message");   // part of the last box; empty: no box
+
+    QTest::newRow("archive edit in progress")
+        << int(EditInProgress)
+        << QStringLiteral("prima di importare estrazioni termina la procedura in corso "
+                          "con il pulsante FINE CARICAMENTO");
+    QTest::newRow("no draw in the file")
+        << int(NoDraw)
+        << QStringLiteral("non c'è nessuna estrazione: ogni riga deve avere 8 numeri diversi da 1 a 32\r "
+                          "riga 2: contiene 7 numeri invece di 8");
+    QTest::newRow("not a text file") << int(NotText) << QStringLiteral("non è un file di testo");
+    QTest::newRow("no such file") << int(NoFile) << QStringLiteral("non si può leggere");
+    QTest::newRow("damaged archive") << int(DamagedArchive) << QStringLiteral("\r nessuna estrazione importata");
+    QTest::newRow("file choice cancelled") << int(CancelChoice) << QString();
+    QTest::newRow("preview cancelled") << int(CancelPreview) << QString();
+    QTest::newRow("nothing new to add") << int(NothingNew) << QString();
+}
+
+void TestToolsImport::refusalsChangeNothing()
+{
+    QFETCH(int, refusal);
+    QFETCH(QString, message);
+
+    const QByteArray archive = refusal == DamagedArchive ? QByteArray(" 3 \r\n1__2__3__4__5__6__7__8__\r\n")
+                                                         : archiveOf(pools(0, 3));
+    writeArchive(archive);
+    writeDraws(lineOf(pool(2)) + lineOf(pool(3)));
+    if (refusal == EditInProgress) {
+        dialogs_->queue(Dialogs::Answer::Ok);
+        dialogs_->queue(Dialogs::Answer::Ok);
+        menu("AG1");
+    }
+    if (refusal == NoDraw)
+        writeDraws("ESTRAZIONI DEL 2024\n1 2 3 4 5 6 7\n\n33 1 2 3 4 5 6 7\n");
+    if (refusal == NotText)
+        writeDraws(QByteArray("1 2 3 4 5 6 7 8\n\0\0", 18));
+    if (refusal == NothingNew)
+        writeDraws(lineOf(pool(1)) + lineOf(pool(2)));
+    if (refusal != EditInProgress)
+        dialogs_->queueFile(refusal == CancelChoice ? std::nullopt
+                            : refusal == NoFile     ? std::optional(draws() + QStringLiteral(".manca"))
+                                                    : std::optional(draws()));
+    bool appendPressable = false;
+    QString appendText;
+    if (refusal == CancelPreview || refusal == NothingNew)
+        dialogs_->queueDialog([&](QDialog& d) {
+            appendText = labelText(d, "esitoAggiungi");
+            appendPressable = d.findChild<QAbstractButton*>(QStringLiteral("AGGIUNGI"))->isEnabled();
+            return press(d, "ANNULLA");
+        });
+    const QString before = form_->ultimoMessaggio();
+    const Procedura mode = form_->procedura();
+    menu("ST1");
+
+    QCOMPARE(archiveBytes(), archive);
+    QVERIFY(!QFile::exists(path_ + QStringLiteral(".bak")));
+    QCOMPARE(form_->procedura(), mode);
+    if (refusal == NothingNew) {
+        QVERIFY(!appendPressable);
+        QVERIFY2(appendText.contains(QStringLiteral("il file non ha estrazioni nuove")), qPrintable(appendText));
+    }
+    if (message.isEmpty())
+        QCOMPARE(form_->ultimoMessaggio(), before);
+    else
+        QVERIFY2(form_->ultimoMessaggio().contains(message), qPrintable(form_->ultimoMessaggio()));
+}
+
+void TestToolsImport::anArchiveChangedWhileThePreviewIsOpen()
+{
+    writeArchive(archiveOf(pools(0, 3)));
+    writeDraws(lineOf(pool(3)) + lineOf(pool(4)));
+    // Another window's FINE while the preview is open.
+    const QByteArray theirs = archiveOf(pools(20, 4));
+    dialogs_->queueFile(draws());
+    dialogs_->queueDialog([&](QDialog& d) {
+        writeArchive(theirs);
+        return press(d, "AGGIUNGI");
+    });
+    menu("ST1");
+    QCOMPARE(archiveBytes(), theirs);
+    QVERIFY2(form_->ultimoMessaggio().contains(QStringLiteral("è stato cambiato da un altro programma")),
+             qPrintable(form_->ultimoMessaggio()));
+    QCOMPARE(form_->procedura(), Procedura::Nessuna);
+}
+
+QTEST_MAIN(TestToolsImport)
+#include "tst_tools_import.moc"
