@@ -159,8 +159,10 @@ void FilterPanel::buildShapePanels()
 void FilterPanel::boundClicked(int i)
 {
     const int v = passofiltro(settings_.limitifiltri, i);
-    if (v >= 0)
+    if (v >= 0) {
         ff_[i]->setCaption(QString::number(v));
+        emit settingsChanged();
+    }
 }
 
 void FilterPanel::setSettings(const FilterSettings& settings)
@@ -170,11 +172,13 @@ void FilterPanel::setSettings(const FilterSettings& settings)
         ff_[i]->setCaption(QString::number(settings_.limitifiltri[i]));
     for (int j = 0; j < kShapes; ++j)
         fff_[j]->setChecked(settings_.formeammesse[j]);
+    emit settingsChanged();
 }
 
 void FilterPanel::shapeClicked(int j)
 {
     settings_.formeammesse[j] = fff_[j]->isChecked();
+    emit settingsChanged();
 }
 
 } // namespace trelivo

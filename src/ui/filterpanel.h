@@ -33,6 +33,10 @@ public:
     // what it is given.
     void setSettings(const FilterSettings& settings);
 
+signals:
+    // After every change of a bound or a shape, by a click or setSettings.
+    void settingsChanged();
+
 private:
     void buildBoundPanels();
     void buildShapePanels();

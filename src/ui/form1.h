@@ -4,9 +4,11 @@
 #include "stats/analysis.h"
 #include "system/run.h"
 #include "ui/dialogs.h"
+#include "ui/lineprinter.h"
 #include "ui/modes.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -21,7 +23,9 @@ class QPushButton;
 
 namespace trelivo {
 
+class ChartsWindow;
 class FilterPanel;
+class FilterPreview;
 class LinePrinter;
 class NumberGrid;
 class SSPanel;
@@ -93,6 +97,11 @@ public:
     // What esci() does; by default it leaves the application's event loop.
     void setQuitHook(std::function<void()> hook) { quit_ = std::move(hook); }
 
+signals:
+    // Around the enumeration of a run, while the window takes no command.
+    void enumerationStarted();
+    void enumerationEnded();
+
 private:
     // ---- form1.cpp: construction, menus, modes, grid ------------------------
     void buildLayout();
@@ -127,6 +136,8 @@ private:
     void passiFinali();                 // reduction, listing, printing, counts
     void percorsoArresto();             // after the 500-column stop, or RIPROVI
     void mostraElim();                  // FIL(0..23) := elim
+    // What the printed pages of this run's listing say about it.
+    ListingHeader intestazione(long long passo) const;
 
     // ---- form1_stats.cpp: archive analysis --------------------------------------
     void filtraggioArchivio();          // FL1 "FILTRAGGIO  ARCHIVIO"
@@ -153,6 +164,8 @@ private:
     void verificaFiltri();              // ST7 "VERIFICA FILTRI SULL'ARCHIVIO"
     void graficiAnalisi();              // ST8 "GRAFICI ANALISI"
     void proponiLimiti();               // ST9 "PROPONI LIMITI…"
+    // The open GRAFICI ANALISI window, if any, shows the latest analysis.
+    void aggiornaGrafici();
 
     // ---- form1_tools_play.cpp: playing the columns -------------------------------
     void riduzioneGarantita();          // ST10 "RIDUZIONE GARANTITA…"
@@ -160,6 +173,10 @@ private:
 
     // ---- form1_tools_preview.cpp: the live preview -------------------------------
     void anteprimaFiltri();             // ST12 "ANTEPRIMA FILTRI"
+    // The open preview counts the grid, the panel and the archive anew.
+    void aggiornaAnteprima();
+    // A command has read the archive: the preview compares with it.
+    void ricordaArchivioLetto(const std::vector<Column>& coupons);
 
     // ==== Services ===============================================================
     Dialogs& dialogs_;
@@ -229,6 +246,8 @@ private:
     // reset them for the first time.
     Elim elim{};
     bool elimImpostati = false;
+    // The signs of the last run, for the header of its printed pages.
+    SystemSigns segniSistema;
     // Accepted columns of this run, in the order the chain accepted them.
     int colfin = 0;
     std::vector<Column> colris;
@@ -256,10 +275,17 @@ private:
     // ==== Tools: draws in, results and settings out (form1_tools_io.cpp) ============
 
     // ==== Tools: back-test, charts, proposed bounds (form1_tools_filters.cpp) ========
+    // The GRAFICI ANALISI window while it is open; it follows the panel.
+    QPointer<ChartsWindow> grafici_;
 
     // ==== Tools: reduction, check of winnings (form1_tools_play.cpp) =================
 
     // ==== Tools: the live preview (form1_tools_preview.cpp) ===========================
+    // The preview window while it is open (it deletes itself on closing).
+    QPointer<FilterPreview> anteprima_;
+    // The archive as LISTA  ARCHIVIO, FILTRAGGIO  ARCHIVIO or a run last
+    // read it; none until one of them did.
+    std::optional<std::vector<Column>> archivioAnteprima;
 };
 
 } // namespace trelivo

@@ -3,6 +3,7 @@
 #include "archive/reader.h"
 #include "system/chain.h"
 #include "system/results.h"
+#include "ui/commandgate.h"
 #include "ui/filterpanel.h"
 #include "ui/lineprinter.h"
 #include "ui/localpath.h"
@@ -10,8 +11,9 @@
 #include "ui/statspanel.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QFile>
 #include <QLabel>
 
@@ -36,6 +38,8 @@ const QString kArchivioMancante = QStringLiteral(
 const QString kStampaFallita = QStringLiteral(
     "***  ATTENZIONE  *** le colonne non sono state stampate: nessuna stampante disponibile e il file PDF")
     + CR + QStringLiteral("non si può scrivere nella cartella dell'archivio; le colonne restano nella LISTA");
+const QString kStampaNelFile = QStringLiteral(
+    "nessuna stampante disponibile: le colonne stampate in questa sessione sono salvate nel file");
 const QString kArchivioVuoto = QStringLiteral(
     "***  ATTENZIONE  *** l'archivio delle schedine vincenti è vuoto:") + CR
     + QStringLiteral("i confronti con l'archivio non vengono applicati");
@@ -52,54 +56,21 @@ const QString kPescaErrata = QStringLiteral(
     "***  ATTENZIONE  *** scrivi quante colonne vuoi, con un numero intero: 1 o più");
 const QString kEsciRiprovi = QStringLiteral("ESCI  RIPROVI  o  STAMPI ?");
 
-// While the enumeration works the window takes no command: every click, key,
-// wheel turn and close request on any of the program's windows is dropped
-// (not kept for later, so nothing the player did meanwhile acts after the
-// run), while paint and expose events pass and keep it drawn. Also shows the
-// hourglass for as long as it lives.
-class RunGuard : public QObject {
+// While the enumeration works: the in-progress flag and the hourglass.
+class RunGuard {
 public:
-    explicit RunGuard(Form1* window, bool& busy) : window_(window), busy_(busy)
+    RunGuard(Form1* window, bool& busy) : window_(window), busy_(busy)
     {
         busy_ = true;
-        QCoreApplication::instance()->installEventFilter(this);
         window_->showHourglass();
     }
-    ~RunGuard() override
+    ~RunGuard()
     {
-        QCoreApplication::instance()->removeEventFilter(this);
         window_->showArrow();
         busy_ = false;
     }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        switch (e->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::NonClientAreaMouseButtonPress:
-        case QEvent::NonClientAreaMouseButtonRelease:
-        case QEvent::NonClientAreaMouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TabletPress:
-        case QEvent::TabletRelease:
-        case QEvent::Close:
-            e->ignore();
-            return true;
-        default:
-            return false;
-        }
-    }
+    RunGuard(const RunGuard&) = delete;
+    RunGuard& operator=(const RunGuard&) = delete;
 
 private:
     Form1* window_;
@@ -127,6 +98,11 @@ std::optional<long long> colonneVolute(const QString& answer)
 
 void Form1::elabora()
 {
+    // From the press to the last closing step no other command starts, by
+    // any road (CommandGate); the run's own boxes answer as usual.
+    if (CommandGate::closed())
+        return;
+    const CommandGate gate;
     colfin = 0;
     colris.clear();
     SSCommand* const ssCommand1 = filterPanel_->elaboraButton();
@@ -147,6 +123,7 @@ void Form1::elabora()
         else if (grid_->casella(i) == 2)
             signs.fixed.push_back(i + 1);
     }
+    segniSistema = signs;
     nsv = int(signs.variable.size());
     nsf = int(signs.fixed.size());
     nsv8 = kColumnSize - nsf;
@@ -186,6 +163,8 @@ void Form1::elabora()
         return;
     }
 
+    // The preview compares with this archive from the end of the run on.
+    archivioAnteprima = archivio;
     // The listing belongs to the run that made it: a run that lists nothing
     // (stopped at the 501st column, or left by its closing question) leaves
     // none behind for the STRUMENTI commands.
@@ -195,6 +174,7 @@ void Form1::elabora()
     elimImpostati = true;
 
     RunResult r = scorriSistema(signs);
+    emit enumerationEnded();
     elim = r.elim;
     colfin = r.colfin;
     colris = std::move(r.colris);
@@ -233,6 +213,7 @@ RunResult Form1::scorriSistema(const SystemSigns& signs)
         }
     };
 
+    emit enumerationStarted();
     RunGuard guard(this, inElaborazione);
     QElapsedTimer orologio;
     orologio.start();
@@ -286,6 +267,8 @@ void Form1::passiFinali()
     bool stampate = true;
     colonneListate.clear();
     numeriListati.clear();
+    if (colfin > 0)
+        printer_.beginListing(intestazione(passo));
     for (long long c = 1; c <= colfin; c += passo) {
         colonneListate.push_back(colris[std::size_t(c - 1)]);
         numeriListati.push_back(int(c));
@@ -293,14 +276,34 @@ void Form1::passiFinali()
         setListEntry(posizione++, riga);
         stampate = printer_.printLine(riga) && stampate;
     }
-    if (!stampate)
+    if (colfin > 0)
+        stampate = printer_.endListing() && stampate;
+    if (!stampate) {
         mostraMessaggio(Dialogs::Kind::OkStop, kStampaFallita);
+    } else if (const QString pdf = printer_.newPdfFile(); !pdf.isEmpty()) {
+        // Without a printer the lines went into a file: the player is told
+        // where, once.
+        mostraMessaggio(Dialogs::Kind::OkInformation, kStampaNelFile + CR + QDir::toNativeSeparators(pdf));
+    }
 
     statsPanel_->setCaption(QStringLiteral("N.COL.ELIM.*.FILTRO"));
     mostraElim();
     showArrow();
     colfin = 0;
     colris.clear();
+}
+
+ListingHeader Form1::intestazione(long long passo) const
+{
+    ListingHeader h;
+    h.when = QDateTime::currentDateTime();
+    h.fixed = QList<int>(segniSistema.fixed.begin(), segniSistema.fixed.end());
+    h.variable = QList<int>(segniSistema.variable.begin(), segniSistema.variable.end());
+    std::sort(h.fixed.begin(), h.fixed.end());
+    std::sort(h.variable.begin(), h.variable.end());
+    h.accepted = colfin;
+    h.stride = passo;
+    return h;
 }
 
 void Form1::percorsoArresto()

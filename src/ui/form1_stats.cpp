@@ -35,11 +35,13 @@ void Form1::filtraggioArchivio()
         return;
 
     showHourglass();
+    ricordaArchivioLetto(*coupons);
     analisi = analisiarchivio(*coupons);
     archivioAnalizzato = std::move(*coupons);
     for (int i = 0; i < kCategories; ++i)
         statsPanel_->setResultText(i, QString::fromStdString(analisi.captions[i]));
     showArrow();
+    aggiornaGrafici();
 }
 
 void Form1::filClick(int i)

@@ -1,8 +1,11 @@
 #include "ui/form1.h"
 
 #include "stats/backtest.h"
+#include "stats/proposal.h"
 #include "ui/filterpanel.h"
 #include "ui/tools/backtestdialog.h"
+#include "ui/tools/chartswindow.h"
+#include "ui/tools/proposaldialog.h"
 
 namespace trelivo {
 
@@ -20,12 +23,60 @@ void Form1::verificaFiltri()
 
 void Form1::graficiAnalisi()
 {
-    mostraMessaggio(Dialogs::Kind::OkInformation, QStringLiteral("questo comando non è ancora disponibile"));
+    if (analisi.totsk == 0) {
+        mostraMessaggio(Dialogs::Kind::OkInformation,
+                        QStringLiteral("***  ATTENZIONE  *** i grafici mostrano l'ultima analisi dell'archivio:\r"
+                                       "esegui prima FILTRAGGIO  ARCHIVIO"));
+        return;
+    }
+    if (!grafici_)
+        grafici_ = new ChartsWindow(analisi, archivioAnalizzato, *filterPanel_, this);
+    grafici_->show();
+    grafici_->raise();
+    grafici_->activateWindow();
+}
+
+void Form1::aggiornaGrafici()
+{
+    if (grafici_)
+        grafici_->refresh();
 }
 
 void Form1::proponiLimiti()
 {
-    mostraMessaggio(Dialogs::Kind::OkInformation, QStringLiteral("questo comando non è ancora disponibile"));
+    const std::optional<std::vector<Column>> coupons = leggiArchivioAnalisi();
+    if (!coupons)
+        return;
+    const std::optional<QString> answer
+        = dialogs_.inputBox(QStringLiteral("percentuale delle schedine dell'archivio che ogni filtro proposto deve "
+                                           "lasciar passare (da %1 a %2)")
+                                .arg(kShareMin)
+                                .arg(kShareMax),
+                            QStringLiteral("PROPONI LIMITI"), QString::number(kShareDefault));
+    if (!answer)
+        return;
+    bool number = false;
+    const int share = answer->trimmed().toInt(&number);
+    if (!number || share < kShareMin || share > kShareMax) {
+        mostraMessaggio(Dialogs::Kind::OkStop,
+                        QStringLiteral("***  ATTENZIONE  *** la percentuale deve essere un numero intero da %1 a %2\r"
+                                       "i filtri sul pannello non sono cambiati")
+                            .arg(kShareMin)
+                            .arg(kShareMax));
+        return;
+    }
+
+    showHourglass();
+    const FilterSettings current = filterPanel_->settings();
+    const Proposal proposal = trelivo::proponiLimiti(*coupons, share);
+    const Backtest currentTest = backtest(current, *coupons);
+    const Backtest proposedTest = backtest(proposal.settings, *coupons);
+    showArrow();
+    // The proposal takes only values the buttons show, each lower bound not
+    // above its upper one: the panel can stand there.
+    ProposalDialog dialog(current, proposal, currentTest, proposedTest, this);
+    if (dialogs_.runDialog(dialog) == QDialog::Accepted)
+        filterPanel_->setSettings(proposal.settings);
 }
 
 } // namespace trelivo

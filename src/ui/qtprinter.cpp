@@ -6,11 +6,132 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
 
 namespace trelivo {
+
+namespace {
+
+QString numbers(const QList<int>& signs)
+{
+    if (signs.isEmpty())
+        return QStringLiteral("nessuno");
+    QStringList s;
+    for (int n : signs)
+        s << QString::number(n);
+    return s.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+// Lays lines out on the pages of a printer or a PDF writer: the paper is
+// used whole (the device's own margins are off) and the margins are the
+// page's own, the header standing in the top one.
+class PageWriter {
+public:
+    explicit PageWriter(QPagedPaintDevice* device) : device_(device) {}
+
+    bool begin()
+    {
+        if (!painter_.begin(device_))
+            return false;
+        const double dpi = device_->logicalDpiY();
+        const auto mm = [dpi](double v) { return int(v * dpi / 25.4); };
+        const QRect page = painter_.viewport();
+        left_ = mm(20);
+        right_ = page.width() - mm(15);
+        headerTop_ = mm(10);
+        ruleY_ = mm(26);
+        top_ = mm(30);
+        bottom_ = page.height() - mm(15);
+
+        body_ = QFont(QStringLiteral("DejaVu Sans Mono"));
+        body_.setStyleHint(QFont::TypeWriter);
+        body_.setFixedPitch(true);
+        body_.setPointSize(11);
+        // The header in the same face, smaller: a fixed-pitch face sets
+        // "fi" as two letters, so the PDF's text reads as it is written.
+        head_ = body_;
+        head_.setPointSize(9);
+        const QFontMetrics metrics(body_, device_);
+        lineHeight_ = metrics.lineSpacing();
+        ascent_ = metrics.ascent();
+        return true;
+    }
+
+    // The next lines belong to a new listing, which starts on a new page.
+    void listing(const ListingHeader& header)
+    {
+        header_ = header;
+        pageOpen_ = false;
+    }
+
+    void line(const QString& text)
+    {
+        if (!pageOpen_ || y_ + lineHeight_ > bottom_)
+            newPage();
+        painter_.setFont(body_);
+        painter_.drawText(left_, y_ + ascent_, text);
+        y_ += lineHeight_;
+    }
+
+    bool end() { return painter_.end(); }
+
+private:
+    void newPage()
+    {
+        if (page_ > 0)
+            device_->newPage();
+        ++page_;
+        pageOpen_ = true;
+        y_ = top_;
+
+        painter_.setFont(head_);
+        const QFontMetrics metrics(head_, device_);
+        const QStringList lines = QtLinePrinter::headerLines(header_, page_);
+        int y = headerTop_ + metrics.ascent();
+        for (int i = 0; i < lines.size(); ++i) {
+            // The page number stands at the right end of the first line.
+            if (i == 0) {
+                const QString number = QStringLiteral("pagina %1").arg(page_);
+                painter_.drawText(right_ - metrics.horizontalAdvance(number), y, number);
+                if (lines[0] == number)
+                    break;
+            }
+            painter_.drawText(left_, y, lines[i]);
+            y += metrics.lineSpacing();
+        }
+        painter_.drawLine(left_, ruleY_, right_, ruleY_);
+    }
+
+    QPagedPaintDevice* device_;
+    QPainter painter_;
+    ListingHeader header_;
+    QFont body_, head_;
+    int left_ = 0, right_ = 0, headerTop_ = 0, ruleY_ = 0, top_ = 0, bottom_ = 0;
+    int lineHeight_ = 0, ascent_ = 0;
+    int page_ = 0;
+    int y_ = 0;
+    bool pageOpen_ = false;
+};
+
+QStringList QtLinePrinter::headerLines(const ListingHeader& header, int page)
+{
+    const QString number = QStringLiteral("pagina %1").arg(page);
+    if (!header.when.isValid())
+        return {number};
+    return {
+        QStringLiteral("trelivo   %1").arg(header.when.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))),
+        QStringLiteral("segni fissi: %1   segni variabili: %2").arg(numbers(header.fixed), numbers(header.variable)),
+        QStringLiteral("colonne accettate: %1   passo: %2").arg(header.accepted).arg(header.stride),
+    };
+}
 
 QtLinePrinter::QtLinePrinter(QString archivePath, Target target)
     : folder_(QFileInfo(archivePath).absolutePath()), target_(target)
@@ -27,82 +148,131 @@ QtLinePrinter::~QtLinePrinter()
     finish();
 }
 
+void QtLinePrinter::beginListing(const ListingHeader& header)
+{
+    header_ = header;
+    listingStarted_ = false;
+}
+
 bool QtLinePrinter::printLine(const QString& line)
 {
-    if (!painter_ && !open())
+    if (!isOpen() && !open())
         return false;
-    if (y_ + lineHeight_ > painter_->viewport().height()) {
-        printer_->newPage();
-        y_ = 0;
+    if (pages_) {
+        if (!listingStarted_)
+            pages_->listing(header_);
+        pages_->line(line);
+    } else {
+        if (!listingStarted_ || listings_.isEmpty())
+            listings_.append({header_, {}});
+        listings_.last().lines << line;
+        unsaved_ = true;
     }
-    painter_->drawText(0, y_ + ascent_, line);
-    y_ += lineHeight_;
+    listingStarted_ = true;
     return true;
+}
+
+bool QtLinePrinter::endListing()
+{
+    listingStarted_ = false;
+    if (!pdfOpen_ || !unsaved_)
+        return true;
+    return writePdf();
+}
+
+QString QtLinePrinter::newPdfFile()
+{
+    if (!pdfOpen_ || announced_)
+        return QString();
+    announced_ = true;
+    return pdfFile_;
 }
 
 void QtLinePrinter::finish()
 {
-    if (painter_) {
-        painter_->end();
-        painter_.reset();
+    if (pages_) {
+        pages_->end();
+        pages_.reset();
     }
     printer_.reset();
+    if (pdfOpen_ && unsaved_)
+        writePdf();
+    pdfOpen_ = false;
+    listings_.clear();
+    unsaved_ = false;
+    listingStarted_ = false;
 }
 
 bool QtLinePrinter::open()
 {
-    if (target_ == Target::DefaultPrinter) {
-        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        if (!info.isNull()) {
-            printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-            printer_->setDocName(QStringLiteral("trelivo"));
-            pdfFile_.clear();
-            if (beginPainting())
-                return true;
-            printer_.reset();
-        }
-    }
+    if (target_ == Target::DefaultPrinter && openPrinter())
+        return true;
     // No printer, or one that refused the job: the lines go to a PDF so that
     // none is lost.
     return openPdf();
 }
 
+bool QtLinePrinter::openPrinter()
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return false;
+    printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    printer_->setDocName(QStringLiteral("trelivo"));
+    printer_->setFullPage(true);
+    pages_ = std::make_unique<PageWriter>(printer_.get());
+    if (pages_->begin()) {
+        pdfFile_.clear();
+        return true;
+    }
+    pages_.reset();
+    printer_.reset();
+    return false;
+}
+
 bool QtLinePrinter::openPdf()
 {
-    QDir().mkpath(folder_);
+    if (!QDir().mkpath(folder_) || !QFileInfo(folder_).isWritable())
+        return false;
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString path = QDir(folder_).filePath(QStringLiteral("STAMPA-%1.pdf").arg(stamp));
     // A second document within the same second must not overwrite the first.
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = QDir(folder_).filePath(QStringLiteral("STAMPA-%1-%2.pdf").arg(stamp).arg(n));
-
-    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer_->setOutputFormat(QPrinter::PdfFormat);
-    printer_->setOutputFileName(path);
-    printer_->setDocName(QStringLiteral("trelivo"));
-    if (!beginPainting()) {
-        printer_.reset();
-        return false;
-    }
     pdfFile_ = path;
+    pdfOpen_ = true;
+    announced_ = false;
     return true;
 }
 
-bool QtLinePrinter::beginPainting()
+// The whole document so far, into a temporary file beside the PDF that then
+// takes the PDF's name: a reader never finds it half written.
+bool QtLinePrinter::writePdf()
 {
-    auto painter = std::make_unique<QPainter>();
-    if (!painter->begin(printer_.get()))
+    QSaveFile file(pdfFile_);
+    if (!file.open(QIODevice::WriteOnly))
         return false;
-    QFont font(QStringLiteral("DejaVu Sans Mono"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    font.setPointSize(11);
-    painter->setFont(font);
-    const QFontMetrics metrics = painter->fontMetrics();
-    lineHeight_ = metrics.lineSpacing();
-    ascent_ = metrics.ascent();
-    y_ = 0;
-    painter_ = std::move(painter);
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(600);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setTitle(QStringLiteral("trelivo"));
+        writer.setCreator(QStringLiteral("trelivo"));
+        PageWriter pages(&writer);
+        if (!pages.begin())
+            return false;
+        for (const Listing& l : listings_) {
+            pages.listing(l.header);
+            for (const QString& line : l.lines)
+                pages.line(line);
+        }
+        if (!pages.end())
+            return false;
+    }
+    if (!file.commit())
+        return false;
+    unsaved_ = false;
     return true;
 }
 

@@ -1,21 +1,30 @@
 #pragma once
 
-// The real LinePrinter: every listed result line goes at once onto one
-// print document that lasts as long as the program. The document is opened
-// at the first line (a session that lists nothing opens none) and finished
-// when the program ends, whichever way it ends.
+// The real LinePrinter: the listed result lines of a session form one
+// document. On a printer each line goes onto it at once and the document is
+// finished when the program ends. Without a printer the document is a PDF
+// beside the archive, kept in memory and rewritten whole after each run's
+// listing, through a temporary file and a rename, so that the file on disk
+// is always complete. A session that lists nothing opens no document.
+//
+// Each run's listing starts on a page of its own; every page carries in its
+// top margin the program's name, the date and time of the run, the system's
+// signs, the accepted columns, the stride and the page number.
 
 #include "ui/lineprinter.h"
 
+#include <QList>
 #include <QMetaObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
-class QPainter;
 class QPrinter;
 
 namespace trelivo {
+
+class PageWriter;
 
 class QtLinePrinter final : public LinePrinter {
 public:
@@ -33,30 +42,51 @@ public:
     QtLinePrinter(const QtLinePrinter&) = delete;
     QtLinePrinter& operator=(const QtLinePrinter&) = delete;
 
+    void beginListing(const ListingHeader& header) override;
     bool printLine(const QString& line) override;
+    bool endListing() override;
+    QString newPdfFile() override;
 
-    // Ends the document and hands it to the printer (or closes the PDF).
-    // Safe to call more than once; lines printed afterwards open a new one.
+    // Ends the document and hands it to the printer (or writes the PDF a
+    // last time). Safe to call more than once; lines printed afterwards open
+    // a new one.
     void finish();
 
-    bool isOpen() const { return painter_ != nullptr; }
+    bool isOpen() const { return pages_ != nullptr || pdfOpen_; }
     // The PDF written or being written; empty when the lines go to a printer
     // or nothing was printed yet.
     QString pdfFile() const { return pdfFile_; }
 
+    // The header lines of a page of `header`'s listing.
+    static QStringList headerLines(const ListingHeader& header, int page);
+
 private:
+    struct Listing {
+        ListingHeader header;
+        QStringList lines;
+    };
+
     bool open();
+    bool openPrinter();
     bool openPdf();
-    bool beginPainting();
+    bool writePdf();
 
     QString folder_;
     Target target_;
+    ListingHeader header_;
+    bool listingStarted_ = false;
+
+    // On a printer.
     std::unique_ptr<QPrinter> printer_;
-    std::unique_ptr<QPainter> painter_;
+    std::unique_ptr<PageWriter> pages_;
+
+    // In a PDF.
+    bool pdfOpen_ = false;
     QString pdfFile_;
-    int y_ = 0;
-    int lineHeight_ = 0;
-    int ascent_ = 0;
+    QList<Listing> listings_;
+    bool unsaved_ = false;
+    bool announced_ = false;
+
     QMetaObject::Connection quitHook_;
 };
 

@@ -146,6 +146,7 @@ TEST(ProponiLimiti, WorkedArchive)
     EXPECT_EQ(f[SommaMax], 150);
     EXPECT_EQ(f[ComuniMin], 0);
     EXPECT_EQ(f[ComuniMax], 4);
+    EXPECT_EQ(firstUnshowableBound(f), -1);
     EXPECT_EQ(p.bases[2], 3);
     EXPECT_EQ(p.intervals[2].held, 3);
     // All four coupons are all singles.

@@ -23,10 +23,20 @@ using namespace trelivo;
 
 namespace {
 
-QStringList pdfLines(const QString& pdf)
+// The parts of a page: the header in the top margin, the result lines below.
+enum class Part { Body, Header };
+
+// The text of one part of every page, line by line, pages in order; the
+// header ends above 28 mm from the top of the page, the lines begin at 30 mm.
+QStringList pdfLines(const QString& pdf, Part part = Part::Body)
 {
+    const QString top = part == Part::Body ? QStringLiteral("81") : QStringLiteral("0");
+    const QString height = part == Part::Body ? QStringLiteral("2000") : QStringLiteral("78");
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-r"), QStringLiteral("72"),
+                                          QStringLiteral("-x"), QStringLiteral("0"), QStringLiteral("-y"), top,
+                                          QStringLiteral("-W"), QStringLiteral("2000"), QStringLiteral("-H"), height,
+                                          pdf, QStringLiteral("-")});
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return {QStringLiteral("<pdftotext failed: %1>").arg(QString::fromLocal8Bit(p.readAllStandardError()))};
     QStringList lines;
@@ -70,6 +80,8 @@ private slots:
     void secondDocumentInSameSecondKeepsTheFirst();
     void unusableFolderReportsTheLine();
     void windowRunsPrintOntoOneDocument();
+    void everyPageHasItsHeader();
+    void fileIsCompleteAfterEachListing();
 };
 
 void TestPrinter::linesComeBackInOrder_data()
@@ -244,11 +256,92 @@ void TestPrinter::windowRunsPrintOntoOneDocument()
         }
         QVERIFY2(!listed.isEmpty(), "the system should leave some columns");
         QVERIFY(printer.isOpen());
+        // The file already holds both listings, and the player was told,
+        // once, where it is.
+        QCOMPARE(pdfLines(printer.pdfFile()), listed);
+        const QString told = QStringLiteral("nessuna stampante disponibile: le colonne stampate in questa sessione "
+                                            "sono salvate nel file\r")
+            + QDir::toNativeSeparators(printer.pdfFile());
+        QCOMPARE(dialogs.texts().count(told), 1);
     }
     QVERIFY2(dialogs.failures.isEmpty(), qPrintable(dialogs.failures.join(QLatin1Char('\n'))));
     const QStringList files = pdfsIn(folder);
     QCOMPARE(files.size(), 1);
     QCOMPARE(pdfLines(QDir(folder).filePath(files[0])), listed);
+}
+
+// Each page names the program, the run's time, its signs, the accepted
+// columns and the stride, and its own number; a listing starts on a page of
+// its own, and the numbers run on through the document.
+void TestPrinter::everyPageHasItsHeader()
+{
+    QTemporaryDir dir;
+    QtLinePrinter printer(dir.filePath(QStringLiteral("ARCHIVIO")), QtLinePrinter::Target::Pdf);
+    const ListingHeader first{QDateTime(QDate(2026, 3, 7), QTime(9, 5, 2)), {1, 5}, {3, 9, 14, 20, 27, 31}, 200, 1};
+    const ListingHeader second{QDateTime(QDate(2026, 3, 7), QTime(9, 6, 40)), {}, {2, 4, 6, 8, 10, 12, 14, 16, 18}, 37, 2};
+    QStringList lines;
+    printer.beginListing(first);
+    for (int c = 1; c <= 200; ++c) {
+        lines << QStringLiteral("%1_*__1_2_3_4_5_6_7_%2").arg(c).arg(8 + c % 24);
+        printer.printLine(lines.last());
+    }
+    QVERIFY(printer.endListing());
+    printer.beginListing(second);
+    for (int c = 1; c <= 37; c += 2) {
+        lines << QStringLiteral("%1__*__2_4_6_8_10_12_14_16").arg(c);
+        printer.printLine(lines.last());
+    }
+    QVERIFY(printer.endListing());
+    const QString pdf = printer.pdfFile();
+    printer.finish();
+
+    QCOMPARE(pdfLines(pdf), lines);
+    const int pages = pdfPages(pdf);
+    QVERIFY2(pages >= 3, qPrintable(QStringLiteral("pages: %1").arg(pages)));
+    QStringList expected;
+    for (int page = 1; page <= pages; ++page) {
+        const ListingHeader& h = page < pages ? first : second;
+        const QStringList head = QtLinePrinter::headerLines(h, page);
+        expected << head[0] + QStringLiteral(" pagina %1").arg(page) << head.mid(1);
+    }
+    // The text reader keeps no run of blanks; the page number stands apart.
+    QStringList found = pdfLines(pdf, Part::Header);
+    for (QString& line : found)
+        line = line.simplified();
+    for (QString& line : expected)
+        line = line.simplified();
+    QCOMPARE(found, expected);
+    QCOMPARE(expected[0], QStringLiteral("trelivo 07/03/2026 09:05:02 pagina 1"));
+    QCOMPARE(expected[1], QStringLiteral("segni fissi: 1 5 segni variabili: 3 9 14 20 27 31"));
+    QCOMPARE(expected[2], QStringLiteral("colonne accettate: 200 passo: 1"));
+    QCOMPARE(expected.last(), QStringLiteral("colonne accettate: 37 passo: 2"));
+    QVERIFY(expected[expected.size() - 2].startsWith(QStringLiteral("segni fissi: nessuno segni variabili: 2 4")));
+}
+
+// After each listing the file on disk holds every line printed so far, in
+// one document, while the session goes on; nothing else is left beside it.
+void TestPrinter::fileIsCompleteAfterEachListing()
+{
+    QTemporaryDir dir;
+    QtLinePrinter printer(dir.filePath(QStringLiteral("ARCHIVIO")), QtLinePrinter::Target::Pdf);
+    QStringList lines;
+    for (int run = 1; run <= 3; ++run) {
+        printer.beginListing({QDateTime::currentDateTime(), {7}, {1, 2, 3, 4, 5, 6, 8, 9}, run, 1});
+        for (int k = 1; k <= run; ++k) {
+            lines << QStringLiteral("%1___*__%2_2_3_4_5_6_7_8").arg(k).arg(run);
+            QVERIFY(printer.printLine(lines.last()));
+        }
+        QVERIFY(printer.endListing());
+        QVERIFY(printer.isOpen());
+        QCOMPARE(pdfsIn(dir.path()), QStringList{QFileInfo(printer.pdfFile()).fileName()});
+        QCOMPARE(pdfLines(printer.pdfFile()), lines);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QFileInfo(printer.pdfFile()).fileName()}));
+    }
+    QCOMPARE(pdfPages(printer.pdfFile()), 3);
+    // Told once, at the first time.
+    QCOMPARE(printer.newPdfFile(), printer.pdfFile());
+    QVERIFY(printer.newPdfFile().isEmpty());
 }
 
 QTEST_MAIN(TestPrinter)

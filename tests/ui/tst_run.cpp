@@ -17,6 +17,7 @@
 #include "ui/widgets.h"
 #include "sample_archive.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
@@ -302,6 +303,14 @@ void TestRun::wholeRunListsPrintsAndCounts()
     QCOMPARE(entries(), lines);
     QCOMPARE(printer_->lines, lines);
     QVERIFY2(lines[0].startsWith(QStringLiteral("1___*__")), qPrintable(lines[0]));
+    // The pages' header: the run's signs, its accepted columns and stride.
+    QCOMPARE(printer_->headers.size(), 1);
+    QCOMPARE(printer_->listingsEnded, 1);
+    QCOMPARE(printer_->headers[0].fixed, (QList<int>{1, 5, 11, 22, 30}));
+    QCOMPARE(printer_->headers[0].variable, (QList<int>{3, 9, 14, 20, 27}));
+    QCOMPARE(printer_->headers[0].accepted, expected.colfin);
+    QCOMPARE(printer_->headers[0].stride, 1LL);
+    QVERIFY(qAbs(printer_->headers[0].when.secsTo(QDateTime::currentDateTime())) < 60);
     QCOMPARE(fil(), elimTexts(expected.elim));
     QCOMPARE(form_->statsPanel()->caption(), QStringLiteral("N.COL.ELIM.*.FILTRO"));
     QVERIFY2(!form_->statsPanel()->isVisible(), "a run must not show the statistics panel");
@@ -523,6 +532,9 @@ void TestRun::reductionByStride()
     for (const QString& line : printer_->lines)
         numbers << lineNumber(line);
     QCOMPARE(numbers, listed);
+    QCOMPARE(printer_->headers.size(), listed.isEmpty() ? 0 : 1);
+    if (listed.size() > 1)
+        QCOMPARE(printer_->headers[0].stride, (long long)(listed[1] - listed[0]));
     QStringList lines;
     for (int c : listed)
         lines << QString::fromStdString(resultLine(c, expected.colris[std::size_t(c - 1)]));

@@ -1,18 +1,27 @@
 // The STRUMENTI commands that choose the filters from the past, on the real
-// window: the back-test of the panel; it refuses an archive FILTRAGGIO
-// ARCHIVIO refuses, with its messages.
+// window: the back-test of the panel, the charts of the last analysis that
+// follow the panel, and the proposed bounds put on the panel; the back-test
+// and the proposal refuse an archive FILTRAGGIO  ARCHIVIO refuses, with its
+// messages.
 
 #include "window_test.h"
 
 #include "stats/backtest.h"
+#include "stats/proposal.h"
 #include "ui/filterpanel.h"
 #include "ui/form1.h"
 #include "ui/tools/backtestdialog.h"
+#include "ui/tools/chartswindow.h"
+#include "ui/tools/proposaldialog.h"
 #include "ui/widgets.h"
 
+#include <QAreaSeries>
+#include <QChartView>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLineSeries>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
@@ -60,12 +69,16 @@ private slots:
     void refusalsAreThoseOfTheAnalysis_data();
     void refusalsAreThoseOfTheAnalysis();
     void backtestShowsTheVerdictsSortsAndCopies();
+    void chartsNeedAnAnalysisAndFollowThePanel();
+    void chartDrawsSomething();
+    void proposalAppliesAsClickedOrChangesNothing();
 
 private:
     QString panelCaptions() const;
     // GIOCO shows the filter panel, so that its buttons can be clicked.
     void showPanel() { menu("TG1"); }
     void inspectBacktest(QDialog& d, bool& shown);
+    void inspectProposal(QDialog& d, const Backtest& proposedTest);
 };
 
 void TestToolsFilters::init()
@@ -98,7 +111,7 @@ void TestToolsFilters::refusalsAreThoseOfTheAnalysis_data()
     QTest::newRow("one coupon") << QByteArray(" 1 \r\n2__5__10_13_18_22_25_28_\r\n");
 }
 
-// The back-test reads the archive as the analysis does:
+// The back-test and the proposal read the archive as the analysis does:
 // the same box, and nothing opens or changes.
 void TestToolsFilters::refusalsAreThoseOfTheAnalysis()
 {
@@ -110,8 +123,9 @@ void TestToolsFilters::refusalsAreThoseOfTheAnalysis()
     QCOMPARE(dialogs_->calls.size(), 1);
     const FakeDialogs::Call analysis = dialogs_->calls.at(0);
     menu("ST7");
-    QCOMPARE(dialogs_->calls.size(), 2);
-    for (int i : {1}) {
+    menu("ST9");
+    QCOMPARE(dialogs_->calls.size(), 3);
+    for (int i : {1, 2}) {
         QCOMPARE(dialogs_->calls.at(i).kind, analysis.kind);
         QCOMPARE(dialogs_->calls.at(i).text, analysis.text);
     }
@@ -188,6 +202,159 @@ void TestToolsFilters::inspectBacktest(QDialog& d, bool& shown)
     QCOMPARE(lines.at(0), dialog->summary().split(QLatin1Char('\n')).at(0));
     QCOMPARE(lines.at(heading + 1).section(QLatin1Char('\t'), 4, 4), QStringLiteral("1"));
     button(d, "chiudi")->click();
+}
+
+// ---------------------------------------------------------------- GRAFICI ANALISI
+
+void TestToolsFilters::chartsNeedAnAnalysisAndFollowThePanel()
+{
+    writeArchive(kWorkedFile);
+    showPanel();
+    menu("ST8");
+    QCOMPARE(dialogs_->texts(),
+             QStringList{QStringLiteral("***  ATTENZIONE  *** i grafici mostrano l'ultima analisi dell'archivio:\r"
+                                        "esegui prima FILTRAGGIO  ARCHIVIO")});
+    QVERIFY(!form_->findChild<ChartsWindow*>());
+    dialogs_->clear();
+
+    menu("FL1");
+    menu("ST8");
+    auto* charts = form_->findChild<ChartsWindow*>();
+    QVERIFY(charts);
+    QVERIFY(charts->isVisible());
+    // Zone 1: the band spans the bars 0 to 5 (the initial bounds).
+    charts->showCategory(0);
+    QCOMPARE(charts->shown().size(), std::size_t{1});
+    auto band = [&] {
+        QList<QPointF> upper;
+        for (QAbstractSeries* s : charts->view(0)->chart()->series())
+            if (auto* a = qobject_cast<QAreaSeries*>(s))
+                upper << a->upperSeries()->points();
+        return upper;
+    };
+    QCOMPARE(band(), (QList<QPointF>{{-0.5, 5.0}, {5.5, 5.0}}));
+    // ZONA 1 max 5 -> 4 on the panel: the band ends at bar 4, the title says so.
+    click(QStringLiteral("FF(7)"));
+    QCOMPARE(band(), (QList<QPointF>{{-0.5, 5.0}, {4.5, 5.0}}));
+    QVERIFY2(charts->view(0)->chart()->title().contains(QStringLiteral("dentro i limiti 0 - 4: 4 schedine di 4")),
+             qPrintable(charts->view(0)->chart()->title()));
+
+    // Every category's charts are those of the analysis with the panel's settings.
+    FilterSettings s = form_->filterPanel()->settings();
+    const AnalisiArchivio a = analisiarchivio(kWorked);
+    for (int c = 0; c < kCategories; ++c) {
+        charts->chooser()->setCurrentIndex(c);
+        const auto expected = chartsOf(c, a, kWorked, s);
+        QCOMPARE(charts->shown().size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            QCOMPARE(charts->shown()[i].bars.size(), expected[i].bars.size());
+            QCOMPARE(charts->shown()[i].inside, expected[i].inside);
+            QCOMPARE(charts->view(int(i))->isVisibleTo(charts), true);
+        }
+        if (expected.size() == 1)
+            QVERIFY(!charts->view(1)->isVisibleTo(charts));
+    }
+    // A second ST8 raises the same window; a new analysis redraws it.
+    menu("ST8");
+    QCOMPARE(form_->findChildren<ChartsWindow*>().size(), 1);
+    writeArchive(QByteArray(kWorkedFile).replace(" 4 ", " 3 "));
+    menu("FL1");
+    QCOMPARE(charts->chooser()->currentIndex(), int(MaxVuoti));
+    QCOMPARE(charts->shown().at(0).total, 3);
+    QCOMPARE(dialogs_->calls.size(), 0);
+}
+
+// One chart rendered offscreen: bars in the colour of the values let
+// through, the band behind them.
+void TestToolsFilters::chartDrawsSomething()
+{
+    ChartData d;
+    d.title = "prova";
+    d.counted = "schedine";
+    d.hasBounds = true;
+    d.setting = "dentro i limiti 1 - 2";
+    for (int v = 0; v < 5; ++v)
+        d.bars.push_back({std::to_string(v), 10 + v, v == 1 || v == 2});
+    d.inside = 23;
+    d.total = 60;
+    QChartView view(newAnalysisChart(d));
+    view.resize(600, 400);
+    const QImage image = view.grab().toImage();
+    int inside = 0, outside = 0, banded = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            inside += c == QColor(46, 139, 87);
+            outside += c == QColor(178, 34, 34);
+            // The band's yellow over the white background.
+            banded += c.red() > 240 && c.green() > 230 && c.blue() < 200;
+        }
+    QVERIFY2(inside > 1000, qPrintable(QString::number(inside)));
+    QVERIFY2(outside > 1000, qPrintable(QString::number(outside)));
+    QVERIFY2(banded > 1000, qPrintable(QString::number(banded)));
+}
+
+// ---------------------------------------------------------------- PROPONI LIMITI
+
+void TestToolsFilters::proposalAppliesAsClickedOrChangesNothing()
+{
+    writeArchive(kWorkedFile);
+    showPanel();
+    const QString before = panelCaptions();
+
+    // A share out of range or not a number: a message, nothing changes.
+    for (const char* bad : {"49", "101", "novanta", ""}) {
+        dialogs_->queueInput(QString::fromLatin1(bad));
+        menu("ST9");
+    }
+    QCOMPARE(dialogs_->calls.size(), 8);
+    QCOMPARE(dialogs_->calls.at(0).proposed, QStringLiteral("90"));
+    QCOMPARE(dialogs_->calls.at(1).text,
+             QStringLiteral("***  ATTENZIONE  *** la percentuale deve essere un numero intero da 50 a 100\r"
+                            "i filtri sul pannello non sono cambiati"));
+    // Cancelled input box, then ANNULLA in the dialog.
+    dialogs_->queueInput(std::nullopt);
+    menu("ST9");
+    dialogs_->queueInput(QStringLiteral("90"));
+    dialogs_->queueDialog([&](QDialog& d) {
+        button(d, "annulla")->click();
+        return d.result();
+    });
+    menu("ST9");
+    QCOMPARE(panelCaptions(), before);
+
+    // APPLICA: the proposal on the panel, as its clicks would leave it.
+    const Proposal expected = proponiLimiti(kWorked, 75);
+    const Backtest proposedTest = backtest(expected.settings, kWorked);
+    dialogs_->queueInput(QStringLiteral(" 75 "));
+    dialogs_->queueDialog([&](QDialog& d) {
+        inspectProposal(d, proposedTest);
+        return d.result();
+    });
+    menu("ST9");
+    QVERIFY(form_->filterPanel()->settings().limitifiltri == expected.settings.limitifiltri);
+    QVERIFY(form_->filterPanel()->settings().formeammesse == expected.settings.formeammesse);
+    QCOMPARE(form_->filterPanel()->boundButton(Zona1Max)->caption(), QStringLiteral("2"));
+    QVERIFY(form_->filterPanel()->shapeBox(0)->isChecked());
+    QVERIFY(!form_->filterPanel()->shapeBox(1)->isChecked());
+}
+
+// The dialog of a 75% proposal on the four coupons, read, then APPLICA.
+void TestToolsFilters::inspectProposal(QDialog& d, const Backtest& proposedTest)
+{
+    auto* dialog = qobject_cast<ProposalDialog*>(&d);
+    QVERIFY(dialog);
+    const QTableWidget& t = *dialog->table();
+    QCOMPARE(cell(t, 3, 0), QStringLiteral("ZONA 1"));
+    QCOMPARE(cell(t, 3, 1), QStringLiteral("0 - 5"));
+    QCOMPARE(cell(t, 3, 2), QStringLiteral("2 - 2"));
+    QCOMPARE(cell(t, 3, 3), QStringLiteral("4 di 4 (100%)"));
+    QCOMPARE(cell(t, kBoundPairs, 2), QStringLiteral("SINGOLE"));
+    QVERIFY2(dialog->summary().endsWith(QStringLiteral("con i filtri proposti, tutti insieme: %1 volte su 3 (%2%)")
+                                            .arg(proposedTest.passed)
+                                            .arg(percentuale(proposedTest.passed, 3))),
+             qPrintable(dialog->summary()));
+    button(d, "applica")->click();
 }
 
 QTEST_MAIN(TestToolsFilters)

@@ -2,11 +2,30 @@
 
 #include "archive/reader.h"
 #include "stats/analysis.h"
-#include "stats/analysisjson.h"
+
+#include <QJsonObject>
 
 namespace batch {
 
 namespace {
+
+// {"captions": [24 texts], "reports": [24 texts], "totsk": N}, in category
+// order; each caption is what FIL(category) shows and each report exactly
+// the text a click on it shows (line breaks as "\r").
+QJsonObject analysisObject(const trelivo::AnalisiArchivio& a)
+{
+    QJsonArray captions;
+    QJsonArray reports;
+    for (int c = 0; c < trelivo::kCategories; ++c) {
+        captions.append(QString::fromStdString(a.captions[c]));
+        reports.append(QString::fromStdString(a.report(c)));
+    }
+    QJsonObject out;
+    out[QStringLiteral("totsk")] = a.totsk;
+    out[QStringLiteral("captions")] = captions;
+    out[QStringLiteral("reports")] = reports;
+    return out;
+}
 
 int analyseCommand(const Invocation& in)
 {
@@ -20,8 +39,7 @@ int analyseCommand(const Invocation& in)
         printArchiveFault(trelivo::messaggioArchivioCorto(totsk));
         return kArchiveFault;
     }
-    const std::string json = trelivo::analysisJson(trelivo::analisiarchivio(archive.coupons));
-    return printLine(json);
+    return print(analysisObject(trelivo::analisiarchivio(archive.coupons)));
 }
 
 } // namespace

@@ -199,12 +199,8 @@ QJsonArray jsonColumn(const trelivo::Column& c)
 
 int print(const QJsonObject& object)
 {
-    return printLine(QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString());
-}
-
-int printLine(const std::string& text)
-{
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
     std::fputc('\n', stdout);
     return flushed("the output");
 }

@@ -99,9 +99,7 @@ QJsonArray jsonColumn(const trelivo::Column& c);
 
 // Writes the document compactly, one line, on standard output, and returns
 // the exit code: kOk, or kFileFault (with a message) when it could not be
-// written whole.
+// written whole. Every sub-command writes its result this way.
 [[nodiscard]] int print(const QJsonObject& object);
-// The same for a text already made: the text and a line feed.
-[[nodiscard]] int printLine(const std::string& text);
 
 } // namespace batch

@@ -10,4 +10,18 @@ bool FakePrinter::printLine(const QString& line)
     return true;
 }
 
+bool FakePrinter::endListing()
+{
+    ++listingsEnded;
+    return !broken;
+}
+
+QString FakePrinter::newPdfFile()
+{
+    if (pdf.isEmpty() || lines.isEmpty() || announced_)
+        return QString();
+    announced_ = true;
+    return pdf;
+}
+
 } // namespace trelivo

@@ -1,0 +1,176 @@
+#include "ui/tools/chartswindow.h"
+
+#include "ui/filterpanel.h"
+#include "ui/tools/toolparts.h"
+
+#include <QAreaSeries>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QStackedBarSeries>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace trelivo {
+
+namespace {
+
+const QColor kInside(46, 139, 87);       // bars the panel lets through
+const QColor kOutside(178, 34, 34);      // bars it rejects
+const QColor kNoBounds(70, 110, 180);    // bars of a count the panel has no bound for
+const QColor kBand(255, 215, 0, 90);     // the band behind the bars let through
+
+} // namespace
+
+std::vector<std::pair<double, double>> bandRanges(const ChartData& d)
+{
+    std::vector<std::pair<double, double>> r;
+    if (!d.hasBounds)
+        return r;
+    for (std::size_t i = 0; i < d.bars.size(); ++i) {
+        if (!d.bars[i].inside)
+            continue;
+        const double from = static_cast<double>(i) - 0.5;
+        if (!r.empty() && r.back().second == from)
+            r.back().second += 1.0;
+        else
+            r.emplace_back(from, from + 1.0);
+    }
+    return r;
+}
+
+QChart* newAnalysisChart(const ChartData& d)
+{
+    auto* chart = new QChart;
+    chart->setTitle(QStringLiteral("%1<br>%2").arg(QString::fromStdString(d.title).toHtmlEscaped(),
+                                                    QString::fromStdString(shareText(d)).toHtmlEscaped()));
+
+    QStringList labels;
+    long long most = 0;
+    auto* inside = new QBarSet(d.hasBounds ? QStringLiteral("dentro i limiti") : QString::fromStdString(d.counted));
+    auto* outside = new QBarSet(QStringLiteral("fuori dai limiti"));
+    for (const ChartBar& b : d.bars) {
+        labels << QString::fromStdString(b.label);
+        const bool in = b.inside || !d.hasBounds;
+        *inside << (in ? static_cast<qreal>(b.count) : 0.0);
+        *outside << (in ? 0.0 : static_cast<qreal>(b.count));
+        most = std::max(most, b.count);
+    }
+    inside->setColor(d.hasBounds ? kInside : kNoBounds);
+    outside->setColor(kOutside);
+    auto* y = new QValueAxis;
+    setCountAxis(*y, most);
+    const double top = y->max();
+    y->setTitleText(QString::fromStdString(d.counted));
+    chart->addAxis(y, Qt::AlignLeft);
+
+    // The band first, so that the bars are drawn over it; it has an axis of
+    // its own along the bars, hidden, on which bar i stands at i.
+    const auto bands = bandRanges(d);
+    if (!bands.empty()) {
+        auto* along = new QValueAxis;
+        along->setRange(-0.5, static_cast<double>(d.bars.size()) - 0.5);
+        along->setVisible(false);
+        chart->addAxis(along, Qt::AlignBottom);
+        for (const auto& [from, to] : bands) {
+            auto* upper = new QLineSeries;
+            upper->append(from, top);
+            upper->append(to, top);
+            auto* lower = new QLineSeries;
+            lower->append(from, 0);
+            lower->append(to, 0);
+            auto* band = new QAreaSeries(upper, lower);
+            band->setName(QStringLiteral("limiti del pannello"));
+            band->setColor(kBand);
+            band->setBorderColor(kBand.darker(150));
+            chart->addSeries(band);
+            band->attachAxis(along);
+            band->attachAxis(y);
+        }
+    }
+
+    auto* bars = new QStackedBarSeries;
+    bars->append(inside);
+    if (d.hasBounds)
+        bars->append(outside);
+    else
+        delete outside;
+    bars->setBarWidth(0.7);
+    chart->addSeries(bars);
+    auto* x = new QBarCategoryAxis;
+    x->append(labels);
+    x->setTruncateLabels(false);
+    // Names of shapes do not fit side by side: they lean.
+    if (std::any_of(labels.cbegin(), labels.cend(), [](const QString& l) { return l.size() > 5; }))
+        x->setLabelsAngle(-40);
+    chart->addAxis(x, Qt::AlignBottom);
+    bars->attachAxis(x);
+    bars->attachAxis(y);
+
+    // One legend entry for the band, whatever its pieces.
+    bool first = true;
+    for (QAbstractSeries* s : chart->series()) {
+        if (s == bars)
+            continue;
+        for (QLegendMarker* m : chart->legend()->markers(s))
+            m->setVisible(first);
+        first = false;
+    }
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    return chart;
+}
+
+ChartsWindow::ChartsWindow(const AnalisiArchivio& analysis, const std::vector<Column>& coupons,
+                           const FilterPanel& panel, QWidget* parent)
+    : QWidget(parent, Qt::Window), analysis_(analysis), coupons_(coupons), panel_(panel)
+{
+    setObjectName(QStringLiteral("GraficiAnalisi"));
+    setWindowTitle(QStringLiteral("GRAFICI ANALISI"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    chooser_ = new QComboBox;
+    chooser_->setObjectName(QStringLiteral("categoria"));
+    for (int c = 0; c < kCategories; ++c)
+        chooser_->addItem(QStringLiteral("%1  %2").arg(c).arg(QString::fromLatin1(categoryName(c)).trimmed()));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(chooser_);
+    for (std::size_t i = 0; i < views_.size(); ++i) {
+        views_[i] = new QChartView;
+        views_[i]->setObjectName(QStringLiteral("grafico%1").arg(i + 1));
+        views_[i]->setRenderHint(QPainter::Antialiasing);
+        layout->addWidget(views_[i], 1);
+    }
+    connect(chooser_, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
+    connect(&panel_, &FilterPanel::settingsChanged, this, &ChartsWindow::refresh);
+    resize(820, 620);
+    refresh();
+}
+
+void ChartsWindow::showCategory(int category)
+{
+    chooser_->setCurrentIndex(category);
+}
+
+void ChartsWindow::refresh()
+{
+    shown_ = chartsOf(chooser_->currentIndex(), analysis_, coupons_, panel_.settings());
+    for (std::size_t i = 0; i < views_.size(); ++i) {
+        QChart* old = views_[i]->chart();
+        if (i < shown_.size()) {
+            views_[i]->setChart(newAnalysisChart(shown_[i]));
+            views_[i]->show();
+        } else {
+            views_[i]->setChart(new QChart);
+            views_[i]->hide();
+        }
+        delete old;
+    }
+}
+
+} // namespace trelivo

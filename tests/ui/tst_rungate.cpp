@@ -1,0 +1,232 @@
+// No command starts while ELABORA works, by any road: the presses that
+// screen readers and voice control send (which call a control's action
+// directly and pass by every event filter) as well as mouse and keys. The
+// run itself goes on to its normal end, and the boxes it opens answer.
+
+#include "archive/lines.h"
+#include "window_test.h"
+
+#include "sample_archive.h"
+#include "ui/filterpanel.h"
+#include "ui/form1.h"
+#include "ui/numbergrid.h"
+#include "ui/qtdialogs.h"
+#include "ui/widgets.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <numeric>
+#include <vector>
+
+using namespace trelivo;
+using Answer = Dialogs::Answer;
+
+namespace {
+
+QByteArray archiveFile(const std::vector<Column>& coupons)
+{
+    QByteArray text = " " + QByteArray::number(qsizetype(coupons.size())) + " \r\n";
+    for (const Column& c : coupons)
+        text += QByteArray::fromStdString(couponLine(c)) + "\r\n";
+    return text;
+}
+
+// The accessible press of a control, as an assistive tool sends it.
+void press(QObject* control)
+{
+    QVERIFY(control);
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(control);
+    QVERIFY2(i && i->actionInterface(), qPrintable(control->objectName()));
+    i->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+
+// The same for a menu item: its interface is a child of its menu's.
+void pressMenuItem(const Form1& form, const char* name)
+{
+    auto* action = form.findChild<QAction*>(QString::fromLatin1(name));
+    QVERIFY2(action, name);
+    for (QMenu* menu : form.findChildren<QMenu*>()) {
+        QAccessibleInterface* m = QAccessible::queryAccessibleInterface(menu);
+        for (int k = 0; m && k < m->childCount(); ++k) {
+            QAccessibleInterface* item = m->child(k);
+            if (item && item->object() == action && item->actionInterface()) {
+                item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                return;
+            }
+        }
+    }
+    QFAIL(name);
+}
+
+} // namespace
+
+class TestRunGate : public QObject, private WindowTest<> {
+    Q_OBJECT
+
+private slots:
+    void init() { openWindow(QStringLiteral("MIRALTO/ARCHIVIO"), [] { QFAIL("the program must not end"); }); }
+    void cleanup() { closeWindow(); }
+    void accessiblePressesDuringARunAreDropped();
+    void theRunsOwnBoxesAnswer();
+
+private:
+    // GIOCO, every number variable, OK; FF(5) = 4 and every shape allowed, so
+    // that most columns are compared with all 999 coupons: a long run.
+    void markLongSystem();
+};
+
+void TestRunGate::markLongSystem()
+{
+    writeArchive(archiveFile(archive999()));
+    menu("TG1");
+    std::vector<int> all(32);
+    std::iota(all.begin(), all.end(), 1);
+    markNumbers(*form_, all);
+    click(QStringLiteral("Command1"));
+    QCOMPARE(form_->statoGiocata(), 1);
+    click(QStringLiteral("FF(5)"));
+    for (int j = 0; j < kShapes; ++j)
+        click(QStringLiteral("FFF(%1)").arg(j));
+}
+
+void TestRunGate::accessiblePressesDuringARunAreDropped()
+{
+    markLongSystem();
+    const FilterSettings before = form_->filterPanel()->settings();
+    const Procedura mode = form_->procedura();
+    QStringList menus = {"TG1", "TG4", "AG1", "AG2", "AG3", "AG4", "CS2", "FL1"};
+    for (int k = 1; k <= 12; ++k)
+        menus << QStringLiteral("ST%1").arg(k);
+
+    QList<QPair<QWidget*, QPalette>> palettes;
+    for (QWidget* w : form_->findChildren<QWidget*>())
+        palettes.append({w, w->palette()});
+
+    bool pressed = false;
+    bool lookKept = true;
+    QTimer poke;
+    poke.setInterval(1);
+    connect(&poke, &QTimer::timeout, this, [&] {
+        if (!form_->elaborazioneInCorso() || pressed)
+            return;
+        pressed = true;
+        // Disabled, the controls keep the colours of enabled ones.
+        for (QWidget* w : {static_cast<QWidget*>(form_->filterPanel()->elaboraButton()),
+                           static_cast<QWidget*>(form_->findChild<QPushButton*>(QStringLiteral("Command1"))),
+                           static_cast<QWidget*>(form_->findChild<ClickLabel*>(QStringLiteral("FIL(3)")))})
+            for (const QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Button})
+                lookKept = lookKept && !w->isEnabled()
+                    && w->palette().color(QPalette::Disabled, role) == w->palette().color(QPalette::Active, role);
+        press(form_->findChild<SSCheck*>(QStringLiteral("SSCheck1(0)")));
+        press(form_->findChild<SSCommand*>(QStringLiteral("FF(0)")));
+        press(form_->findChild<SSCheck*>(QStringLiteral("FFF(0)")));
+        press(form_->findChild<ClickLabel*>(QStringLiteral("FIL(3)")));
+        press(form_->filterPanel()->elaboraButton());
+        press(form_->findChild<QPushButton*>(QStringLiteral("Command1")));
+        press(form_->findChild<QPushButton*>(QStringLiteral("Command2")));
+        for (const QString& m : menus)
+            pressMenuItem(*form_, m.toLatin1().constData());
+    });
+    poke.start();
+    // The window is refreshed only once a run has worked for a while: a run
+    // that ended sooner is done again, with nothing pressed.
+    for (int attempt = 0; attempt < 20 && !pressed; ++attempt) {
+        dialogs_->clear();
+        dialogs_->queue(Answer::Ok);
+        dialogs_->queue(Answer::Ok);
+        dialogs_->queue(Answer::No);
+        dialogs_->queue(Answer::Retry);
+        click(QStringLiteral("SSCommand1"));
+    }
+    poke.stop();
+    if (!pressed)
+        QSKIP("every run ended before the window was refreshed");
+
+    // A press on a button is carried out a moment later: nothing may come.
+    QTest::qWait(300);
+    QCOMPARE(dialogs_->texts().size(), 4);
+    QCOMPARE(dialogs_->texts().last(), QStringLiteral("ESCI  RIPROVI  o  STAMPI ?"));
+    QVERIFY(dialogs_->failures.isEmpty());
+    QCOMPARE(form_->grid()->casella(0), 1);
+    QVERIFY(form_->filterPanel()->settings().limitifiltri == before.limitifiltri);
+    QVERIFY(form_->filterPanel()->settings().formeammesse == before.formeammesse);
+    QCOMPARE(form_->procedura(), mode);
+    QCOMPARE(form_->listCount(), 0);
+    QVERIFY(!form_->elaborazioneInCorso());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY2(w == form_.get() || !w->isVisible() || qobject_cast<QMenu*>(w), qPrintable(w->objectName()));
+
+    QVERIFY(lookKept);
+    for (const auto& [w, palette] : palettes)
+        QVERIFY2(w->palette() == palette, qPrintable(w->objectName()));
+
+    // Every control and menu item works again, by the same road.
+    for (QWidget* w : form_->findChildren<QWidget*>())
+        QVERIFY2(w->isEnabled() || !w->isVisible(), qPrintable(w->objectName()));
+    for (const QString& m : menus)
+        QVERIFY2(form_->findChild<QAction*>(m)->isEnabled(), qPrintable(m));
+    pressMenuItem(*form_, "CS2");
+    QCOMPARE(form_->listCount(), 999);
+    press(form_->findChild<SSCheck*>(QStringLiteral("SSCheck1(0)")));
+    QCOMPARE(form_->grid()->casella(0), 2);
+}
+
+// With the real boxes: each box of the run opens while the gate is closed
+// and takes its answer, and a press on the window meanwhile does nothing.
+void TestRunGate::theRunsOwnBoxesAnswer()
+{
+    QtDialogs real;
+    FakePrinter printer;
+    Form1 window(real, printer, path_);
+    window.setQuitHook([] { QFAIL("the program must not end"); });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    triggerMenu(window, "TG1");
+    markNumbers(window, std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9});
+    clickControl(window, QStringLiteral("Command1"));
+
+    QStringList answered;
+    QTimer answer;
+    answer.setInterval(5);
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        QVERIFY2(box->isEnabled(), qPrintable(box->text()));
+        press(window.findChild<ClickLabel*>(QStringLiteral("FIL(0)")));
+        pressMenuItem(window, "CS2");
+        answered << box->text();
+        for (const QMessageBox::StandardButton b : {QMessageBox::Ok, QMessageBox::No, QMessageBox::Ignore})
+            if (QAbstractButton* button = box->button(b)) {
+                button->click();
+                return;
+            }
+    });
+    answer.start();
+    clickControl(window, QStringLiteral("SSCommand1"));
+    answer.stop();
+    // Counts and size, the missing archive, the reduction, the closing
+    // question: each answered, none opened by the presses.
+    QCOMPARE(answered.size(), 5);
+    QCOMPARE(answered.last(), QStringLiteral("ESCI  RIPROVI  o  STAMPI ?"));
+    // The closing steps ran: nine columns, each printed or counted.
+    int counted = 0;
+    for (const QString& t : counterTexts(window))
+        counted += t.toInt();
+    QCOMPARE(counted + printer.lines.size(), 9);
+    QCOMPARE(window.listCount(), printer.lines.size());
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+QTEST_MAIN(TestRunGate)
+#include "tst_rungate.moc"
