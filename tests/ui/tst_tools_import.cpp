@@ -133,8 +133,10 @@ void TestToolsImport::appendSkipsTheOverlapAndListsTheResult()
     QVERIFY2(shown.contains(QStringLiteral("capovolto")), qPrintable(shown));
     QVERIFY2(shown.contains(QStringLiteral("La più vecchia: riga 8 (30/12/2024)")), qPrintable(shown));
     QVERIFY2(shown.contains(QStringLiteral("La più recente: riga 2 (10/01/2025)")), qPrintable(shown));
-    QVERIFY2(shown.contains(QStringLiteral("saltate 2 estrazioni")), qPrintable(shown));
-    QVERIFY2(shown.contains(QStringLiteral("aggiunte 3: l'archivio avrà 8 schedine")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("dopo le 5 schedine dell'archivio; il file ripete le 2 più recenti: "
+                                           "saltate 2 estrazioni del file; aggiunte 3 estrazioni: "
+                                           "l'archivio avrà 8 schedine.")),
+             qPrintable(shown));
     QCOMPARE(refused, QStringLiteral("riga 4: «07/01/2025;1;2;3;4;5;6;7;40»: il numero 40 non è tra 1 e 32"));
 
     std::vector<Column> expected = pools(0, 8);
@@ -190,7 +192,8 @@ void TestToolsImport::theLimitOf999()
     dialogs_->queueFile(draws());
     dialogs_->queueDialog(script);
     menu("ST1");
-    QVERIFY2(append.contains(QStringLiteral("aggiunte 4: l'archivio avrà 999 schedine.")), qPrintable(append));
+    QVERIFY2(append.contains(QStringLiteral("aggiunte 4 estrazioni: l'archivio avrà 999 schedine.")),
+             qPrintable(append));
     QVERIFY2(!append.contains(QStringLiteral("più delle")), qPrintable(append));
     QCOMPARE(archiveBytes(), archiveOf(pools(0, 999)));
 

@@ -17,6 +17,9 @@ namespace batch {
 
 namespace {
 
+// More threads than this cannot pay on any machine the tool runs on.
+constexpr int kMaxThreads = 256;
+
 // A sign list: numbers 1..32, each once.
 std::optional<std::vector<int>> signList(const QString& text)
 {
@@ -109,6 +112,17 @@ int runCommand(const Invocation& in)
         }
     }
 
+    // Threads: all the machine has unless asked. The result is the same on
+    // any number of them.
+    trelivo::RunOptions options;
+    if (in.isSet("threads")) {
+        bool ok = false;
+        const int threads = in.value("threads").trimmed().toInt(&ok);
+        if (!ok || threads < 1 || threads > kMaxThreads)
+            return usage(QStringLiteral("--threads takes a whole number from 1 to %1").arg(kMaxThreads));
+        options.threads = threads;
+    }
+
     // No archive file yet is an empty archive, as in the window; the tool
     // says so, since a mistyped path looks the same. A file that is there
     // and cannot be read, or is damaged, stops here.
@@ -123,7 +137,7 @@ int runCommand(const Invocation& in)
 
     const int nsv = static_cast<int>(signs.variable.size());
     const int nsv8 = trelivo::kColumnSize - static_cast<int>(signs.fixed.size());
-    const trelivo::RunResult r = trelivo::runSystem(signs, archive.coupons, settings);
+    const trelivo::RunResult r = trelivo::runSystem(signs, archive.coupons, settings, options);
 
     QJsonArray elim;
     for (std::int64_t e : r.elim)
@@ -159,6 +173,7 @@ const SubCommand kRunCommand = {
         {"bounds", "V0,..,V27", "The 28 filter bounds, as the panel shows them (default the initial ones)."},
         {"shapes", "01001000", "The 8 run-shape boxes, 1 checked (default all unchecked)."},
         {"profile", "FILE", "The bounds and the shapes from a file of SALVA FILTRI (.trelivo-filtri)."},
+        {"threads", "N", "Threads that judge the combinations, 1 to 256 (default all the machine has)."},
     },
     runCommand,
 };
