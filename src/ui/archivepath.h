@@ -4,14 +4,11 @@
 
 namespace trelivo {
 
-// Where the archive file lives: on Windows C:\MIRALTO\ARCHIVIO, elsewhere
-// MIRALTO/ARCHIVIO in the user's data folder ($XDG_DATA_HOME, by default
-// ~/.local/share). Names that are no valid UTF-8 are carried as
-// fromLocalBytes does: give the path to the file system with localPath.
+// Where the archive file lives: MIRALTO/ARCHIVIO in the user's data folder
+// ($XDG_DATA_HOME, by default ~/.local/share); on Windows C:\MIRALTO\ARCHIVIO.
+// Names that are no valid UTF-8 are carried as fromLocalBytes does: give the
+// path to the file system with localPath. One source file per platform:
+// archivepath_posix.cpp, archivepath_windows.cpp.
 QString defaultArchivePath();
-
-// The same path for a given $XDG_DATA_HOME value and home folder. A value
-// that is empty or not absolute counts as unset, as the XDG rules ask.
-QString archivePathIn(const QString& xdgDataHome, const QString& home);
 
 } // namespace trelivo

@@ -26,11 +26,13 @@ namespace trelivo {
 
 class ChartsWindow;
 class FilterPanel;
+class FilterPreview;
 class LinePrinter;
 class NumberGrid;
 class SSPanel;
 class StatsPanel;
 class UniformScale;
+struct ColumnsToCheck;
 
 // The one window of trelivo. It owns every piece of state the program holds
 // while it runs; each panel widget owns the state shown on it (the grid
@@ -101,6 +103,11 @@ public:
     // What esci() does; by default it leaves the application's event loop.
     void setQuitHook(std::function<void()> hook) { quit_ = std::move(hook); }
 
+signals:
+    // Around the enumeration of a run, while the window takes no command.
+    void enumerationStarted();
+    void enumerationEnded();
+
 private:
     // ---- form1.cpp: construction, menus, modes, grid ------------------------
     void buildLayout();
@@ -169,9 +176,15 @@ private:
     // ---- form1_tools_play.cpp: playing the columns -------------------------------
     void riduzioneGarantita();          // ST10 "RIDUZIONE GARANTITA…"
     void controlloVincite();            // ST11 "CONTROLLO VINCITE…"
+    std::optional<ColumnsToCheck> colonneDaFile(bool* scelto = nullptr);
+    std::optional<std::vector<Column>> archivioControllo();
 
     // ---- form1_tools_preview.cpp: the live preview -------------------------------
     void anteprimaFiltri();             // ST12 "ANTEPRIMA FILTRI"
+    // The open preview counts the grid, the panel and the archive anew.
+    void aggiornaAnteprima();
+    // A command has read the archive: the preview compares with it.
+    void ricordaArchivioLetto(const std::vector<Column>& coupons);
 
     // ==== Services ===============================================================
     Dialogs& dialogs_;
@@ -277,6 +290,11 @@ private:
     // ==== Tools: reduction, check of winnings (form1_tools_play.cpp) =================
 
     // ==== Tools: the live preview (form1_tools_preview.cpp) ===========================
+    // The preview window while it is open (it deletes itself on closing).
+    QPointer<FilterPreview> anteprima_;
+    // The archive as LISTA  ARCHIVIO, FILTRAGGIO  ARCHIVIO or a run last
+    // read it; none until one of them did.
+    std::optional<std::vector<Column>> archivioAnteprima;
 };
 
 } // namespace trelivo

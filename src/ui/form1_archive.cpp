@@ -38,6 +38,7 @@ void Form1::listaArchivio()
     }
     PROCEDURA = Procedura::ListaArchivio;
     archivioLetto = archive.file;
+    ricordaArchivioLetto(archive.coupons);
     TOTSK = static_cast<int>(archive.coupons.size());
     // The list shows each coupon in the form the program writes, whatever
     // blanks or padding the file had, so FINE can write it back unchanged.

@@ -163,6 +163,8 @@ void Form1::elabora()
         return;
     }
 
+    // The preview compares with this archive from the end of the run on.
+    archivioAnteprima = archivio;
     // The listing belongs to the run that made it: a run that lists nothing
     // (stopped at the 501st column, or left by its closing question) leaves
     // none behind for the STRUMENTI commands.
@@ -172,6 +174,7 @@ void Form1::elabora()
     elimImpostati = true;
 
     RunResult r = scorriSistema(signs);
+    emit enumerationEnded();
     elim = r.elim;
     colfin = r.colfin;
     colris = std::move(r.colris);
@@ -210,6 +213,7 @@ RunResult Form1::scorriSistema(const SystemSigns& signs)
         }
     };
 
+    emit enumerationStarted();
     RunGuard guard(this, inElaborazione);
     QElapsedTimer orologio;
     orologio.start();

@@ -35,6 +35,7 @@ void Form1::filtraggioArchivio()
         return;
 
     showHourglass();
+    ricordaArchivioLetto(*coupons);
     analisi = analisiarchivio(*coupons);
     archivioAnalizzato = std::move(*coupons);
     for (int i = 0; i < kCategories; ++i)

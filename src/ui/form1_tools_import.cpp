@@ -153,7 +153,9 @@ void Form1::importaEstrazioni()
     list1_->clear();
     listaArchivio();
     QString done = preview.mode() == ImportMode::Append
-                       ? QStringLiteral("importazione eseguita: aggiunte %1 estrazioni").arg(plan.added)
+                       ? (plan.added == 1 ? QStringLiteral("importazione eseguita: aggiunta 1 estrazione")
+                                          : QStringLiteral("importazione eseguita: aggiunte %1 estrazioni")
+                                                .arg(plan.added))
                        : QStringLiteral("importazione eseguita: l'archivio è stato sostituito");
     done += QStringLiteral(", l'archivio ha ora %1 schedine").arg(plan.result.size());
     if (!written.backupPath.empty())

@@ -1,10 +1,66 @@
 #include "ui/form1.h"
 
+#include "ui/filterpanel.h"
+#include "ui/numbergrid.h"
+#include "ui/tools/filterpreview.h"
+
+#include <QScreen>
+
+#include <algorithm>
+
 namespace trelivo {
 
+// Opens the preview beside the window, or brings the open one to the front.
+// It follows every change of a grid box, a bound or a shape, and every read
+// of the archive; it stays idle while a run enumerates and counts the
+// latest state once the run is over.
 void Form1::anteprimaFiltri()
 {
-    mostraMessaggio(Dialogs::Kind::OkInformation, QStringLiteral("questo comando non è ancora disponibile"));
+    if (!anteprima_) {
+        anteprima_ = new FilterPreview(this);
+        FilterPreview* const p = anteprima_;
+        connect(grid_, &NumberGrid::statesChanged, p, [this] { aggiornaAnteprima(); });
+        connect(filterPanel_, &FilterPanel::settingsChanged, p, [this] { aggiornaAnteprima(); });
+        connect(this, &Form1::enumerationStarted, p, [p] { p->setPaused(true); });
+        connect(this, &Form1::enumerationEnded, p, [this, p] {
+            p->setPaused(false);
+            aggiornaAnteprima();
+        });
+        p->adjustSize();
+        // Beside the window on its right, or on its left where the screen
+        // ends first.
+        const QRect frame = frameGeometry();
+        QPoint at(frame.right() + 8, frame.top());
+        if (const QScreen* s = screen(); s && at.x() + p->width() > s->availableGeometry().right())
+            at.setX(std::max(s->availableGeometry().left(), frame.left() - p->width() - 8));
+        p->move(at);
+        aggiornaAnteprima();
+    }
+    anteprima_->show();
+    anteprima_->raise();
+    anteprima_->activateWindow();
+}
+
+void Form1::aggiornaAnteprima()
+{
+    if (!anteprima_)
+        return;
+    PreviewInput input;
+    for (int i = 0; i < NumberGrid::kBoxes; ++i) {
+        if (grid_->casella(i) == 1)
+            input.signs.variable.push_back(i + 1);
+        else if (grid_->casella(i) == 2)
+            input.signs.fixed.push_back(i + 1);
+    }
+    input.settings = filterPanel_->settings();
+    input.archive = archivioAnteprima;
+    anteprima_->request(std::move(input));
+}
+
+void Form1::ricordaArchivioLetto(const std::vector<Column>& coupons)
+{
+    archivioAnteprima = coupons;
+    aggiornaAnteprima();
 }
 
 } // namespace trelivo

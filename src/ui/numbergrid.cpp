@@ -17,6 +17,7 @@ NumberGrid::NumberGrid(QWidget* parent) : SSPanel(QStringLiteral("MIRALTO"), par
         connect(b, &SSCheck::clicked, this, [this, i] {
             clickCycle(i);
             emit boxClicked(i);
+            emit statesChanged();
         });
         boxes_[i] = b;
     }
@@ -107,6 +108,7 @@ void NumberGrid::reimposta()
         setBoxColour(i, BoxColour::System);
         casella_[i] = 0;
     }
+    emit statesChanged();
 }
 
 void NumberGrid::unmarkAll()

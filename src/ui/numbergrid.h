@@ -51,6 +51,9 @@ public:
 signals:
     // A user click on box i, after its click cycle has run.
     void boxClicked(int i);
+    // The states in `casella` may have changed: after a click cycle, and
+    // after REIMPOSTA.
+    void statesChanged();
 
 private:
     void clickCycle(int i);

@@ -143,20 +143,6 @@ TEST_F(BatchImport, FilesThatGiveNothing)
     EXPECT_FALSE(fs::exists(archive.string() + ".bak"));
 }
 
-// A filter file as SALVA FILTRI writes it.
-std::string profileOf(const FilterSettings& s)
-{
-    std::string text = "{\"formato\": \"trelivo-filtri\", \"versione\": 1, \"limiti\": [";
-    for (int i = 0; i < kBounds; ++i)
-        text += std::string(i ? ", " : "") + "{\"indice\": " + std::to_string(i) + ", \"nome\": \"" + boundName(i)
-                + "\", \"valore\": " + std::to_string(s.limitifiltri[std::size_t(i)]) + "}";
-    text += "], \"forme\": [";
-    for (int j = 0; j < kShapes; ++j)
-        text += std::string(j ? ", " : "") + "{\"indice\": " + std::to_string(j) + ", \"nome\": \"" + shapeName(j)
-                + "\", \"ammessa\": " + (s.formeammesse[std::size_t(j)] ? "true" : "false") + "}";
-    return text + "]}\n";
-}
-
 TEST_F(BatchImport, RunTakesTheBoundsAndShapesFromAProfile)
 {
     const fs::path archive = writeArchive("ARCHIVIO", archiveOf(cols(0, 5)));
@@ -164,7 +150,7 @@ TEST_F(BatchImport, RunTakesTheBoundsAndShapesFromAProfile)
     s.limitifiltri[SommaMax] = 120;
     s.limitifiltri[IntsingMax] = 3;
     s.formeammesse = {true, true, false, false, true, false, false, true};
-    const fs::path profile = writeArchive("miei.trelivo-filtri", profileOf(s));
+    const fs::path profile = writeArchive("miei.trelivo-filtri", testing::profileOf(s));
     std::string bounds, shapes;
     for (int i = 0; i < kBounds; ++i) {
         if (i > 0)

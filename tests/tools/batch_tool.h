@@ -5,6 +5,8 @@
 
 #include "test_files.h"
 
+#include "system/settings.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -48,5 +50,20 @@ private:
 protected:
     const std::filesystem::path dir_ = folder_.path();
 };
+
+// A filter file as SALVA FILTRI writes it.
+inline std::string profileOf(const trelivo::FilterSettings& s)
+{
+    std::string text = "{\"formato\": \"trelivo-filtri\", \"versione\": 1, \"limiti\": [";
+    for (int i = 0; i < trelivo::kBounds; ++i)
+        text += std::string(i ? ", " : "") + "{\"indice\": " + std::to_string(i) + ", \"nome\": \""
+                + trelivo::boundName(i) + "\", \"valore\": " + std::to_string(s.limitifiltri[std::size_t(i)]) + "}";
+    text += "], \"forme\": [";
+    for (int j = 0; j < trelivo::kShapes; ++j)
+        text += std::string(j ? ", " : "") + "{\"indice\": " + std::to_string(j) + ", \"nome\": \""
+                + trelivo::shapeName(j) + "\", \"ammessa\": " + (s.formeammesse[std::size_t(j)] ? "true" : "false")
+                + "}";
+    return text + "]}\n";
+}
 
 } // namespace trelivo::testing

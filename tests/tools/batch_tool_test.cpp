@@ -51,6 +51,26 @@ TEST_F(BatchTool, RunWithoutAnArchiveFileUsesAnEmptyArchive)
               "\"lines\":[\"1___*__1_2_8_9_15_16_22_23\"],\"stopped\":false}\n");
 }
 
+// The same JSON on any number of threads, for a run that stops at the
+// 501st column and for one that takes every combination.
+TEST_F(BatchTool, RunGivesTheSameOnAnyNumberOfThreads)
+{
+    const fs::path archive = writeArchive(
+        "archivio", archiveText({couponLine({1, 5, 9, 11, 14, 20, 22, 29}), couponLine({2, 4, 6, 8, 12, 16, 24, 28})}));
+    const std::string system =
+        "run '" + archive.string() + "' --variable 2,3,5,6,7,9,10,11,13,14,15,17,18,19,21,23,25,27,29,31";
+    for (const std::string shapes : {"11111111", "00000000"}) {
+        const Outcome all = run(system + " --shapes " + shapes);
+        ASSERT_EQ(all.code, 0) << all.err;
+        EXPECT_NE(all.out.find(shapes == "11111111" ? "\"stopped\":true" : "\"stopped\":false"), std::string::npos);
+        for (const std::string threads : {"1", "2", "3", "8"}) {
+            const Outcome r = run(system + " --shapes " + shapes + " --threads " + threads);
+            EXPECT_EQ(r.code, 0) << r.err;
+            EXPECT_EQ(r.out, all.out) << shapes << " on " << threads << " threads";
+        }
+    }
+}
+
 TEST_F(BatchTool, FeaturesOfTheWorkedColumn)
 {
     const Outcome r = run("features 1 2 3 10 11 20 25 30 --coupon 1,2,3,10,11,20,25,30");

@@ -85,6 +85,7 @@ private slots:
     void refusalsChangeNothing_data();
     void refusalsChangeNothing();
     void anArchiveChangedWhileThePreviewIsOpen();
+    void theFirstArchiveFromAnotherArchiveFile();
 
 private:
     QString draws() const { return QDir(QFileInfo(path_).absolutePath()).filePath(QStringLiteral("../estr.txt")); }
@@ -133,8 +134,10 @@ void TestToolsImport::appendSkipsTheOverlapAndListsTheResult()
     QVERIFY2(shown.contains(QStringLiteral("capovolto")), qPrintable(shown));
     QVERIFY2(shown.contains(QStringLiteral("La più vecchia: riga 8 (30/12/2024)")), qPrintable(shown));
     QVERIFY2(shown.contains(QStringLiteral("La più recente: riga 2 (10/01/2025)")), qPrintable(shown));
-    QVERIFY2(shown.contains(QStringLiteral("saltate 2 estrazioni")), qPrintable(shown));
-    QVERIFY2(shown.contains(QStringLiteral("aggiunte 3: l'archivio avrà 8 schedine")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("dopo le 5 schedine dell'archivio; il file ripete le 2 più recenti: "
+                                           "saltate 2 estrazioni del file; aggiunte 3 estrazioni: "
+                                           "l'archivio avrà 8 schedine.")),
+             qPrintable(shown));
     QCOMPARE(refused, QStringLiteral("riga 4: «07/01/2025;1;2;3;4;5;6;7;40»: il numero 40 non è tra 1 e 32"));
 
     std::vector<Column> expected = pools(0, 8);
@@ -190,7 +193,8 @@ void TestToolsImport::theLimitOf999()
     dialogs_->queueFile(draws());
     dialogs_->queueDialog(script);
     menu("ST1");
-    QVERIFY2(append.contains(QStringLiteral("aggiunte 4: l'archivio avrà 999 schedine.")), qPrintable(append));
+    QVERIFY2(append.contains(QStringLiteral("aggiunte 4 estrazioni: l'archivio avrà 999 schedine.")),
+             qPrintable(append));
     QVERIFY2(!append.contains(QStringLiteral("più delle")), qPrintable(append));
     QCOMPARE(archiveBytes(), archiveOf(pools(0, 999)));
 
@@ -304,6 +308,36 @@ void TestToolsImport::anArchiveChangedWhileThePreviewIsOpen()
     QVERIFY2(form_->ultimoMessaggio().contains(QStringLiteral("è stato cambiato da un altro programma")),
              qPrintable(form_->ultimoMessaggio()));
     QCOMPARE(form_->procedura(), Procedura::Nessuna);
+}
+
+// No archive yet (its folder neither): an archive file of another
+// installation becomes the first archive, in its own order.
+void TestToolsImport::theFirstArchiveFromAnotherArchiveFile()
+{
+    const std::vector<Column> theirs = pools(30, 4);
+    writeDraws(archiveOf(theirs));
+    dialogs_->queueFile(draws());
+    QString shown;
+    bool orderAsked = true;
+    dialogs_->queueDialog([&](QDialog& d) {
+        shown = labelText(d, "riconosciute") + '|' + labelText(d, "estremi") + '|' + labelText(d, "esitoAggiungi");
+        orderAsked = d.findChild<QAbstractButton*>(QStringLiteral("primaPiuRecente")) != nullptr;
+        return press(d, "AGGIUNGI");
+    });
+    menu("ST1");
+    QVERIFY(!orderAsked);
+    QVERIFY2(shown.contains(QStringLiteral("estrazioni riconosciute 4 (è un archivio di trelivo)")),
+             qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("Ordine: quello dell'archivio.")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("La più vecchia: riga 2: ")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("AGGIUNGI: in un archivio vuoto; aggiunte 4 estrazioni: "
+                                           "l'archivio avrà 4 schedine.")),
+             qPrintable(shown));
+    QCOMPARE(archiveBytes(), archiveOf(theirs));
+    QVERIFY(!QFile::exists(path_ + QStringLiteral(".bak")));
+    QCOMPARE(form_->ultimoMessaggio(),
+             QStringLiteral("importazione eseguita: aggiunte 4 estrazioni, l'archivio ha ora 4 schedine"));
+    QCOMPARE(form_->listCount(), 4);
 }
 
 QTEST_MAIN(TestToolsImport)

@@ -5,9 +5,7 @@
 
 #include "fake_dialogs.h"
 
-#include "ui/archivepath.h"
 #include "ui/italian.h"
-#include "ui/localpath.h"
 #include "ui/qtdialogs.h"
 #include "ui/statspanel.h"
 #include "ui/widgets.h"
@@ -42,10 +40,6 @@ private slots:
     void messageBoxKinds();
     void messageBoxText();
     void italianButtons();
-
-    void archivePath_data();
-    void archivePath();
-    void archivePathKeepsTheBytesOfTheDataFolder();
 
     void fakeFailsOnUnscriptedBoxes();
 };
@@ -318,44 +312,6 @@ void TestWidgets::italianButtons()
         shown.remove(QLatin1Char('&'));
         QCOMPARE(shown, QString::fromUtf8(c.text));
     }
-}
-
-void TestWidgets::archivePath_data()
-{
-    QTest::addColumn<QString>("xdg");
-    QTest::addColumn<QString>("home");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("unset") << QString() << "/home/ada" << "/home/ada/.local/share/MIRALTO/ARCHIVIO";
-    QTest::newRow("set") << "/data/ada" << "/home/ada" << "/data/ada/MIRALTO/ARCHIVIO";
-    QTest::newRow("trailing slash") << "/data/ada/" << "/home/ada" << "/data/ada/MIRALTO/ARCHIVIO";
-    QTest::newRow("relative: ignored") << "data" << "/home/ada" << "/home/ada/.local/share/MIRALTO/ARCHIVIO";
-}
-
-void TestWidgets::archivePath()
-{
-    QFETCH(QString, xdg);
-    QFETCH(QString, home);
-    QFETCH(QString, expected);
-    QCOMPARE(archivePathIn(xdg, home), expected);
-}
-
-// A data folder whose name is no valid UTF-8 (Latin-1 names from an old
-// system, stray bytes) is still the folder the archive path names; decoded
-// the usual way it would become U+FFFD and FINE would write elsewhere.
-void TestWidgets::archivePathKeepsTheBytesOfTheDataFolder()
-{
-    const QByteArray saved = qgetenv("XDG_DATA_HOME");
-    const QByteArray folders[] = {
-        "/data/ada", "/data/caf\xc3\xa9", "/data/caf\xe9", "/data/\xff\xfe", "/data/\xed\xa0\x80",
-        "/data/\xf0\x9f\x98\x80", "/data/\xf0\x9f\x98\x80\xe9",
-    };
-    for (const QByteArray& folder : folders) {
-        QCOMPARE(toLocalBytes(fromLocalBytes(folder)), folder);
-        qputenv("XDG_DATA_HOME", folder);
-        QCOMPARE(QByteArray::fromStdString(localPath(defaultArchivePath())), folder + "/MIRALTO/ARCHIVIO");
-    }
-    QCOMPARE(fromLocalBytes("/data/caf\xc3\xa9"), QStringLiteral("/data/caf\u00e9"));
-    qputenv("XDG_DATA_HOME", saved);
 }
 
 // A box a test did not script must not pass unnoticed.

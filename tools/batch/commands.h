@@ -72,6 +72,7 @@ extern const SubCommand kFeaturesCommand;
 extern const SubCommand kListCommand;
 extern const SubCommand kAnalyseCommand;
 extern const SubCommand kImportCommand;
+extern const SubCommand kBacktestCommand;
 
 // The whole tool: parses argv against the sub-commands and runs the chosen one.
 int dispatch(int argc, char** argv, const std::vector<const SubCommand*>& commands);

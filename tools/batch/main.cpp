@@ -16,6 +16,7 @@ int main(int argc, char** argv)
         &batch::kListCommand,
         &batch::kAnalyseCommand,
         &batch::kImportCommand,
+        &batch::kBacktestCommand,
     };
     return batch::dispatch(argc, argv, commands);
 }

@@ -1,13 +1,12 @@
 #include "commands.h"
+#include "filteroptions.h"
 
 #include "archive/reader.h"
 #include "system/enumeration.h"
 #include "system/results.h"
 #include "system/run.h"
 #include "system/settings.h"
-#include "ui/tools/filterpreset.h"
 
-#include <QFile>
 #include <QJsonObject>
 
 #include <algorithm>
@@ -16,6 +15,9 @@
 namespace batch {
 
 namespace {
+
+// More threads than this cannot pay on any machine the tool runs on.
+constexpr int kMaxThreads = 256;
 
 // A sign list: numbers 1..32, each once.
 std::optional<std::vector<int>> signList(const QString& text)
@@ -32,26 +34,6 @@ std::optional<std::vector<int>> signList(const QString& text)
     return list;
 }
 
-// The values bound i can take, as its button shows them: "0..5",
-// "70..160 in steps of 10".
-QString showableRange(int i)
-{
-    int lowest = -1, highest = -1;
-    for (int v = 0; v <= 1000; ++v)
-        if (trelivo::boundValueShowable(i, v)) {
-            if (lowest < 0)
-                lowest = v;
-            highest = v;
-        }
-    int step = 1;
-    while (lowest + step <= highest && !trelivo::boundValueShowable(i, lowest + step))
-        ++step;
-    QString text = QStringLiteral("%1..%2").arg(lowest).arg(highest);
-    if (step > 1)
-        text += QStringLiteral(" in steps of %1").arg(step);
-    return text;
-}
-
 int runCommand(const Invocation& in)
 {
     trelivo::SystemSigns signs;
@@ -65,48 +47,20 @@ int runCommand(const Invocation& in)
     signs.fixed = *fixed;
     signs.variable = *variable;
 
-    trelivo::FilterSettings settings;
-    if (in.isSet("profile")) {
-        if (in.isSet("bounds") || in.isSet("shapes"))
-            return usage(QStringLiteral("run: --profile gives the bounds and the shapes, "
-                                        "not with --bounds or --shapes"));
-        const QString profile = in.value("profile");
-        QFile file(profile);
-        if (!file.open(QIODevice::ReadOnly)) {
-            warn(QStringLiteral("run: the profile %1 cannot be read: %2").arg(profile, file.errorString()));
-            return kFileFault;
-        }
-        file.close();
-        const trelivo::FilterPresetRead preset = trelivo::readFilterPresetFile(profile);
-        if (!preset.ok)
-            return usage(QStringLiteral("run: the profile %1 is not taken: %2").arg(profile, preset.reason));
-        settings = preset.settings;
-    }
-    if (in.isSet("bounds")) {
-        const auto bounds = intList(in.value("bounds"));
-        if (!bounds || bounds->size() != trelivo::kBounds)
-            return usage(QStringLiteral("--bounds takes 28 whole numbers"));
-        // The values the panel can show; a pair out of order is allowed (it
-        // rejects every column, as on the panel).
-        for (int i = 0; i < trelivo::kBounds; ++i)
-            if (!trelivo::boundValueShowable(i, (*bounds)[i]))
-                return usage(QStringLiteral("--bounds: bound %1 (%2) is %3; it takes %4")
-                                 .arg(i)
-                                 .arg(QLatin1String(trelivo::boundName(i)))
-                                 .arg((*bounds)[i])
-                                 .arg(showableRange(i)));
-        std::copy(bounds->begin(), bounds->end(), settings.limitifiltri.begin());
-    }
-    if (in.isSet("shapes")) {
-        const QString shapes = in.value("shapes");
-        if (shapes.size() != trelivo::kShapes)
-            return usage(QStringLiteral("--shapes takes 8 flags 0 or 1"));
-        for (int j = 0; j < trelivo::kShapes; ++j) {
-            const QChar f = shapes.at(j);
-            if (f != QLatin1Char('0') && f != QLatin1Char('1'))
-                return usage(QStringLiteral("--shapes takes 8 flags 0 or 1"));
-            settings.formeammesse[j] = f == QLatin1Char('1');
-        }
+    int fault = kOk;
+    const std::optional<trelivo::FilterSettings> settings = filterSettings(in, "run", fault);
+    if (!settings)
+        return fault;
+
+    // Threads: all the machine has unless asked. The result is the same on
+    // any number of them.
+    trelivo::RunOptions options;
+    if (in.isSet("threads")) {
+        bool ok = false;
+        const int threads = in.value("threads").trimmed().toInt(&ok);
+        if (!ok || threads < 1 || threads > kMaxThreads)
+            return usage(QStringLiteral("--threads takes a whole number from 1 to %1").arg(kMaxThreads));
+        options.threads = threads;
     }
 
     // No archive file yet is an empty archive, as in the window; the tool
@@ -123,7 +77,7 @@ int runCommand(const Invocation& in)
 
     const int nsv = static_cast<int>(signs.variable.size());
     const int nsv8 = trelivo::kColumnSize - static_cast<int>(signs.fixed.size());
-    const trelivo::RunResult r = trelivo::runSystem(signs, archive.coupons, settings);
+    const trelivo::RunResult r = trelivo::runSystem(signs, archive.coupons, *settings, options);
 
     QJsonArray elim;
     for (std::int64_t e : r.elim)
@@ -153,13 +107,11 @@ const SubCommand kRunCommand = {
     1,
     1,
     "A system run: every column of the system through the filter chain.",
-    {
+    withFilterOptions({
         {"fixed", "N,N,..", "The fixed signs (default none; --fixed '' for none)."},
         {"variable", "N,N,..", "The variable signs.", true},
-        {"bounds", "V0,..,V27", "The 28 filter bounds, as the panel shows them (default the initial ones)."},
-        {"shapes", "01001000", "The 8 run-shape boxes, 1 checked (default all unchecked)."},
-        {"profile", "FILE", "The bounds and the shapes from a file of SALVA FILTRI (.trelivo-filtri)."},
-    },
+        {"threads", "N", "Threads that judge the combinations, 1 to 256 (default all the machine has)."},
+    }),
     runCommand,
 };
 

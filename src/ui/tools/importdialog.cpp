@@ -33,6 +33,18 @@ QString refusedText(const RefusedLine& r)
     return QStringLiteral("riga %1: «%2»: %3").arg(r.line).arg(text, QString::fromStdString(r.reason));
 }
 
+// "saltate 3 estrazioni", "saltata 1 estrazione": `participle` without its ending.
+QString drawCount(const char* participle, int n)
+{
+    return n == 1 ? QStringLiteral("%1a 1 estrazione").arg(QLatin1String(participle))
+                  : QStringLiteral("%1e %2 estrazioni").arg(QLatin1String(participle)).arg(n);
+}
+
+QString couponCount(int n)
+{
+    return n == 1 ? QStringLiteral("1 schedina") : QStringLiteral("%1 schedine").arg(n);
+}
+
 QString limitText(const ImportPlan& p)
 {
     if (!p.exceedsLimit())
@@ -75,9 +87,11 @@ ImportDialog::ImportDialog(const QString& fileName, const DrawFile& file, std::v
 {
     setObjectName(QStringLiteral("ImportaEstrazioni"));
     setWindowTitle(QStringLiteral("IMPORTA ESTRAZIONI"));
+    setMinimumWidth(560);
     auto* layout = new QVBoxLayout(this);
 
     QString found = QStringLiteral("File %1: estrazioni riconosciute %2").arg(fileName).arg(file_.draws.size());
+    // The counts stand as "name number", so that no plural is needed.
     if (file_.ownArchive)
         found += QStringLiteral(" (è un archivio di trelivo)");
     if (file_.headingLine > 0)
@@ -176,28 +190,28 @@ void ImportDialog::recompute()
     }
     ends_->setText(ends);
 
-    QString append = QStringLiteral("AGGIUNGI: dopo le %1 schedine dell'archivio").arg(archive_.size());
+    QString append = archive_.empty() ? QStringLiteral("AGGIUNGI: in un archivio vuoto")
+                     : archive_.size() == 1
+                         ? QStringLiteral("AGGIUNGI: dopo la schedina dell'archivio")
+                         : QStringLiteral("AGGIUNGI: dopo le %1 schedine dell'archivio").arg(archive_.size());
     if (append_.skipped > 0)
-        append += QStringLiteral(", saltate %1 estrazioni del file fino alle %2 più recenti dell'archivio, "
-                                 "che il file ripete")
-                      .arg(append_.skipped)
-                      .arg(append_.overlap);
+        append += (append_.overlap == 1 ? QStringLiteral("; il file ripete la più recente")
+                                        : QStringLiteral("; il file ripete le %1 più recenti").arg(append_.overlap))
+                  + QStringLiteral(": %1 del file").arg(drawCount("saltat", append_.skipped));
     if (append_.added == 0) {
         append += QStringLiteral(": il file non ha estrazioni nuove.");
     } else {
-        append += QStringLiteral(", aggiunte %1%2: l'archivio avrà %3 schedine.")
-                      .arg(append_.added)
-                      .arg(repeatsText(append_.repeats))
-                      .arg(append_.total);
+        append += QStringLiteral("; %1%2: l'archivio avrà %3.")
+                      .arg(drawCount("aggiunt", append_.added), repeatsText(append_.repeats),
+                           couponCount(append_.total));
         append += limitText(append_);
     }
     appendText_->setText(append);
     appendButton_->setEnabled(append_.added > 0);
 
-    replaceText_->setText(QStringLiteral("SOSTITUISCI: un nuovo archivio di %1 schedine%2, al posto di quello "
-                                         "attuale.%3")
-                              .arg(replace_.total)
-                              .arg(repeatsText(replace_.repeats), limitText(replace_)));
+    replaceText_->setText(QStringLiteral("SOSTITUISCI: un nuovo archivio di %1%2, al posto di quello attuale.%3")
+                              .arg(couponCount(replace_.total), repeatsText(replace_.repeats),
+                                   limitText(replace_)));
 }
 
 void ImportDialog::choose(ImportMode mode)

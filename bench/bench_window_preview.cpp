@@ -1,0 +1,124 @@
+// ANTEPRIMA FILTRI on the real window: 31 variable signs (1..31), every
+// shape allowed, the 999-coupon archive read by LISTA  ARCHIVIO. Each
+// iteration is one click on a bound and the wait until the preview shows
+// the new numbers: from the change to the shown result, every column
+// counted. Argument: the preview's threads (0 for all the machine has).
+// Target: under 30 ms with 8 threads.
+//
+// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+
+#include "archive/lines.h"
+#include "system/run.h"
+#include "ui/dialogs.h"
+#include "ui/filterpanel.h"
+#include "ui/form1.h"
+#include "ui/lineprinter.h"
+#include "ui/numbergrid.h"
+#include "ui/tools/filterpreview.h"
+#include "ui/widgets.h"
+#include "sample_archive.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace trelivo;
+
+// No box is expected on this road: each one answers Cancel and is counted.
+class CountingDialogs : public Dialogs {
+public:
+    int boxes = 0;
+    Answer message(Kind, const QString&) override
+    {
+        ++boxes;
+        return Answer::Cancel;
+    }
+    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override
+    {
+        ++boxes;
+        return std::nullopt;
+    }
+    std::optional<QString> openFile(const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> saveFile(const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
+    int runDialog(QDialog&) override { return 0; }
+};
+
+class NoPrinter : public LinePrinter {
+public:
+    bool printLine(const QString&) override { return true; }
+};
+
+void BM_PreviewAfterAClick(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("MIRALTO/ARCHIVIO"));
+    QDir().mkpath(QFileInfo(path).path());
+    {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        const std::vector<Column> archive = archive999();
+        f.write(" 999 \r\n");
+        for (const Column& c : archive)
+            f.write(QByteArray::fromStdString(couponLine(c)) + "\r\n");
+    }
+
+    CountingDialogs dialogs;
+    NoPrinter printer;
+    Form1 window(dialogs, printer, path);
+    window.show();
+    QCoreApplication::processEvents();
+    window.findChild<QAction*>(QStringLiteral("CS2"))->trigger();
+    window.findChild<QAction*>(QStringLiteral("TG1"))->trigger();
+    for (int i = 0; i < 31; ++i)
+        window.grid()->box(i)->click();
+    for (int j = 0; j < kShapes; ++j)
+        window.filterPanel()->shapeBox(j)->click();
+    window.findChild<QAction*>(QStringLiteral("ST12"))->trigger();
+    FilterPreview* preview = window.findChild<FilterPreview*>();
+    if (!preview || dialogs.boxes != 0) {
+        state.SkipWithError("the preview was not set up");
+        return;
+    }
+    const int threads = state.range(0) > 0 ? int(state.range(0)) : availableThreads();
+    preview->setThreads(threads);
+
+    QEventLoop shown;
+    QObject::connect(preview, &FilterPreview::resultShown, &shown, &QEventLoop::quit);
+    if (preview->isComputing())
+        shown.exec();
+    // Clicks on the sum's upper bound: 150, 140, .., 70, then 160 again.
+    SSCommand* bound = window.filterPanel()->boundButton(SommaMax);
+    for (auto _ : state) {
+        bound->click();
+        shown.exec();
+    }
+    if (!preview->acceptedText().startsWith(QStringLiteral("colonne accettate: ")))
+        state.SkipWithError("the preview shows no count");
+    state.counters["threads"] = threads;
+}
+BENCHMARK(BM_PreviewAfterAClick)->Arg(1)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

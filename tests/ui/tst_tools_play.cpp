@@ -1,0 +1,337 @@
+// RIDUZIONE GARANTITA… and CONTROLLO VINCITE… on the real window: a real run
+// first, then the list, the printer, the boxes and the check dialog.
+
+#include "window_test.h"
+
+#include "archive/lines.h"
+#include "sample_archive.h"
+#include "system/cover.h"
+#include "system/results.h"
+#include "system/run.h"
+#include "ui/filterpanel.h"
+#include "ui/form1.h"
+#include "ui/tools/checkdialog.h"
+
+#include <QClipboard>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <bit>
+
+using namespace trelivo;
+
+namespace {
+
+using Answer = Dialogs::Answer;
+
+std::vector<Column> someCoupons(int count)
+{
+    std::vector<Column> all = archive999();
+    all.resize(std::size_t(count));
+    return all;
+}
+
+QByteArray archiveOf(const std::vector<Column>& coupons)
+{
+    std::vector<std::string> lines;
+    for (const Column& c : coupons)
+        lines.push_back(couponLine(c));
+    return QByteArray::fromStdString(archiveText(lines));
+}
+
+// Two fixed signs and ten variable: 210 columns before the filters.
+const SystemSigns kSigns{{1, 5}, {3, 9, 12, 14, 17, 20, 24, 27, 29, 31}};
+
+const QString kNoColumns = QStringLiteral("***  ATTENZIONE  *** non ci sono colonne da ridurre: prima ELABORA deve "
+                                          "accettare da 1 a 500 colonne");
+
+} // namespace
+
+class TestToolsPlay : public QObject, private WindowTest<> {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void reductionListsPrintsAndKeepsTheGuarantee();
+    void reductionRefuses_data();
+    void reductionRefuses();
+
+    void checkOfTheListingOnADrawAndOnTheArchive();
+    void checkWithoutAListingAsksForAFile();
+
+private:
+    QString file(const char* name) const { return dir_->filePath(QString::fromLatin1(name)); }
+    // The system confirmed on the grid, every shape allowed, and a run whose
+    // closing question gets `closing` (Ignore: every column listed). The
+    // columns the run accepts, in their order.
+    std::vector<Column> run(Answer closing);
+};
+
+void TestToolsPlay::init()
+{
+    openWindow(QStringLiteral("MIRALTO/ARCHIVIO"), [] { QFAIL("the program must not end here"); });
+}
+
+void TestToolsPlay::cleanup()
+{
+    closeWindow();
+}
+
+std::vector<Column> TestToolsPlay::run(Answer closing)
+{
+    writeArchive(archiveOf(someCoupons(30)));
+    menu("TG1");
+    markNumbers(*form_, kSigns.variable);
+    for (int n : kSigns.fixed) {
+        click(QStringLiteral("SSCheck1(%1)").arg(n - 1));
+        click(QStringLiteral("SSCheck1(%1)").arg(n - 1));
+    }
+    click(QStringLiteral("Command1"));
+    for (int j = 0; j < kShapes; ++j)
+        if (!form_->filterPanel()->settings().formeammesse[std::size_t(j)])
+            click(QStringLiteral("FFF(%1)").arg(j));
+    const RunResult expected = runSystem(kSigns, someCoupons(30), form_->filterPanel()->settings());
+    for (Answer a : {Answer::Ok, Answer::Ok, Answer::No, closing})
+        dialogs_->queue(a);
+    click(QStringLiteral("SSCommand1"));
+    return expected.colris;
+}
+
+// ---------------------------------------------------------------- RIDUZIONE GARANTITA
+
+void TestToolsPlay::reductionListsPrintsAndKeepsTheGuarantee()
+{
+    const std::vector<Column> accepted = run(Answer::Ignore);
+    QVERIFY2(accepted.size() > 10, "the system should leave some columns");
+    const QStringList listed = entries();
+    printer_->lines.clear();
+    dialogs_->clear();
+
+    // A wrong answer is asked again; 5 is taken.
+    dialogs_->queueInput(QStringLiteral("8"));
+    dialogs_->queueInput(QStringLiteral(" 5 "));
+    menu("ST10");
+    const std::vector<int> chosen = guaranteedCover(accepted, 5);
+    QVERIFY(chosen.size() < accepted.size());
+
+    QStringList expected;
+    for (int i : chosen)
+        expected << QString::fromStdString(resultLine(i + 1, accepted[std::size_t(i)]));
+    QCOMPARE(printer_->lines, expected);
+    // The list from entry 0; the entries below keep the run's lines.
+    const QStringList now = entries();
+    QCOMPARE(now.mid(0, expected.size()), expected);
+    QCOMPARE(now.mid(expected.size()), listed.mid(expected.size()));
+
+    // Every accepted column shares at least 5 numbers with a listed one.
+    for (const Column& a : accepted) {
+        bool covered = false;
+        for (int i : chosen)
+            covered = covered || std::popcount(columnMask(a) & columnMask(accepted[std::size_t(i)])) >= 5;
+        QVERIFY(covered);
+    }
+
+    const QString n = QString::number(accepted.size());
+    const QString k = QString::number(chosen.size());
+    QCOMPARE(dialogs_->texts(),
+             (QStringList{dialogs_->calls.at(0).text, QStringLiteral("***  ATTENZIONE  *** la garanzia è un numero "
+                                                                     "solo: 7, 6, 5 o 4"),
+                          dialogs_->calls.at(0).text,
+                          QStringLiteral("RIDUZIONE GARANTITA: %1 colonne scelte su %2\r").arg(k, n)
+                              + QStringLiteral("se la schedina vincente è tra le %1 colonne accettate, almeno una "
+                                               "delle %2 colonne scelte ne indovina almeno 5")
+                                    .arg(n, k)}));
+    QCOMPARE(dialogs_->calls.at(0).title, QStringLiteral("RIDUZIONE GARANTITA"));
+    QCOMPARE(dialogs_->calls.at(0).proposed, QStringLiteral("6"));
+
+    // Cancelled: nothing listed, printed or said.
+    printer_->lines.clear();
+    dialogs_->clear();
+    dialogs_->queueInput(std::nullopt);
+    menu("ST10");
+    QCOMPARE(dialogs_->calls.size(), 1);
+    QVERIFY(printer_->lines.isEmpty());
+    QCOMPARE(entries(), now);
+}
+
+void TestToolsPlay::reductionRefuses_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("before any run") << QString() << kNoColumns;
+    QTest::newRow("after a cancelled run") << QStringLiteral("cancelled") << kNoColumns;
+    QTest::newRow("during an archive edit")
+        << QStringLiteral("edit")
+        << QStringLiteral("***  ATTENZIONE  *** prima della riduzione termina la procedura in corso con il "
+                          "pulsante FINE");
+}
+
+void TestToolsPlay::reductionRefuses()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, message);
+    if (before == QLatin1String("cancelled")) {
+        run(Answer::Ignore);
+        for (Answer a : {Answer::Cancel, Answer::No, Answer::Ignore})
+            dialogs_->queue(a);
+        click(QStringLiteral("SSCommand1"));
+    } else if (before == QLatin1String("edit")) {
+        run(Answer::Ignore);
+        menu("CS2");
+        menu("AG2");
+    }
+    const QStringList listed = entries();
+    printer_->lines.clear();
+    dialogs_->clear();
+    menu("ST10");
+    QCOMPARE(dialogs_->calls.size(), 1);
+    QVERIFY2(dialogs_->calls.at(0).text.startsWith(message), qPrintable(dialogs_->calls.at(0).text));
+    QCOMPARE(entries(), listed);
+    QVERIFY(printer_->lines.isEmpty());
+}
+
+// ---------------------------------------------------------------- CONTROLLO VINCITE
+
+namespace {
+
+void press(QDialog& d, const char* name)
+{
+    auto* b = d.findChild<QPushButton*>(QLatin1String(name));
+    QVERIFY2(b, name);
+    b->click();
+}
+
+ColumnsToCheck numbered(const std::vector<Column>& columns, const QString& source)
+{
+    ColumnsToCheck c{columns, {}, source};
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        c.numbers.push_back(int(i) + 1);
+    return c;
+}
+
+} // namespace
+
+void TestToolsPlay::checkOfTheListingOnADrawAndOnTheArchive()
+{
+    const std::vector<Column> accepted = run(Answer::Ignore);
+    const std::vector<Column> archive = someCoupons(30);
+    const ColumnsToCheck listed = numbered(accepted, QStringLiteral("le %1 colonne della LISTA").arg(accepted.size()));
+    // The same columns as a file, in the reverse order.
+    QByteArray text;
+    for (auto c = accepted.rbegin(); c != accepted.rend(); ++c) {
+        QStringList numbers;
+        for (int n : *c)
+            numbers << QString::number(n);
+        text += numbers.join(' ').toLatin1() + "\r\n";
+    }
+    writeArchiveFile(file("colonne.txt"), text);
+    dialogs_->clear();
+
+    bool shown = false;
+    dialogs_->queueDialog([&](QDialog& d) {
+        auto* dialog = qobject_cast<CheckDialog*>(&d);
+        [&] {
+            QVERIFY(dialog);
+            QVERIFY(d.findChild<QRadioButton*>(QStringLiteral("lista"))->isChecked());
+            // A bad draw: a message, no result, the dialog stays.
+            dialog->drawField()->setText(QStringLiteral("1 2 3 4 5 6 7 x"));
+            press(d, "controlla");
+            QCOMPARE(dialogs_->calls.size(), 2);
+            const QString warning = dialogs_->calls.at(1).text;
+            QVERIFY2(warning.contains(QStringLiteral("«x»")), qPrintable(warning));
+            QCOMPARE(dialog->resultText(), QString());
+
+            // The first accepted column as the draw, typed with dashes.
+            QStringList typed;
+            for (int n : accepted[0])
+                typed << QString::number(n);
+            dialog->drawField()->setText(typed.join('-'));
+            press(d, "controlla");
+            const QString onDraw = dialog->resultText();
+            QCOMPARE(onDraw, drawCheckText(listed, accepted[0], QStringLiteral("ESTRAZIONE")));
+            QVERIFY(onDraw.contains(QStringLiteral("\n8 punti: 1 colonne\n")));
+            QVERIFY(onDraw.contains(QStringLiteral("DALLA MIGLIORE:\n8 punti   ")
+                                    + QString::fromStdString(resultLine(1, accepted[0])) + '\n'));
+
+            press(d, "ultima");
+            QStringList newest;
+            for (int n : archive.back())
+                newest << QString::number(n);
+            QCOMPARE(dialog->drawField()->text(), newest.join(' '));
+            QCOMPARE(dialog->resultText(), drawCheckText(listed, archive.back(),
+                                                         QStringLiteral("ULTIMA SCHEDINA DELL'ARCHIVIO (la 30)")));
+
+            press(d, "archivio");
+            QCOMPARE(dialog->resultText(), archiveCheckText(listed, archive));
+            QGuiApplication::clipboard()->clear();
+            press(d, "copia");
+            QCOMPARE(QGuiApplication::clipboard()->text(), dialog->resultText());
+
+            // A file instead: its columns by their lines.
+            dialogs_->queueFile(file("colonne.txt"));
+            press(d, "sceglifile");
+            QVERIFY(d.findChild<QRadioButton*>(QStringLiteral("file"))->isChecked());
+            press(d, "archivio");
+            const std::vector<Column> reversed(accepted.rbegin(), accepted.rend());
+            QCOMPARE(dialog->resultText(),
+                     archiveCheckText(numbered(reversed, QStringLiteral("il file colonne.txt (%1 colonne)")
+                                                             .arg(accepted.size())),
+                                      archive));
+            shown = true;
+        }();
+        press(d, "chiudi");
+        return d.result();
+    });
+    menu("ST11");
+    QVERIFY(shown);
+}
+
+void TestToolsPlay::checkWithoutAListingAsksForAFile()
+{
+    writeArchive(archiveOf(someCoupons(5)));
+    writeArchiveFile(file("rotto.csv"), "n1;n2;n3;n4;n5;n6;n7;n8\r\n1;2;3;4;5;6;7;8\r\n1;2;3;4;5;6;7;40\r\n");
+    writeArchiveFile(file("buono.csv"), "n1;n2;n3;n4;n5;n6;n7;n8\r\n1;2;3;4;5;6;7;8\r\n");
+
+    // Cancelled: the message that there is nothing to check.
+    dialogs_->queueFile(std::nullopt);
+    menu("ST11");
+    QCOMPARE(dialogs_->calls.size(), 2);
+    QVERIFY(dialogs_->calls.at(1).text.startsWith(QStringLiteral("***  ATTENZIONE  *** non ci sono colonne da "
+                                                                 "controllare")));
+    // A bad line: that file's message alone, nothing opens.
+    dialogs_->clear();
+    dialogs_->queueFile(file("rotto.csv"));
+    menu("ST11");
+    QCOMPARE(dialogs_->calls.size(), 2);
+    QVERIFY2(dialogs_->calls.at(1).text.contains(QStringLiteral("alla riga 3")),
+             qPrintable(dialogs_->texts().join('|')));
+
+    dialogs_->clear();
+    dialogs_->queueFile(file("buono.csv"));
+    bool shown = false;
+    dialogs_->queueDialog([&](QDialog& d) {
+        shown = true;
+        auto* list = d.findChild<QRadioButton*>(QStringLiteral("lista"));
+        if (list && !list->isEnabled()) {
+            press(d, "archivio");
+            const QString result = qobject_cast<CheckDialog*>(&d)->resultText();
+            if (!result.startsWith(QStringLiteral("COLONNE CONTROLLATE: il file buono.csv (1 colonne)\n")))
+                shown = false;
+        } else {
+            shown = false;
+        }
+        press(d, "chiudi");
+        return d.result();
+    });
+    menu("ST11");
+    QVERIFY(shown);
+}
+
+QTEST_MAIN(TestToolsPlay)
+#include "tst_tools_play.moc"
