@@ -15,9 +15,11 @@ RUN_DEBS := cmake g++ make pkg-config \
             fonts-dejavu-core fonts-liberation
 
 # Debian packages needed besides those to build and run the tests and the
-# benchmarks and to build and check the Debian package.
+# benchmarks and to build and check the Debian package; clang and qemu-user
+# for CI's second compiler and its run on a baseline amd64 processor.
 TEST_DEBS := libgtest-dev libgmock-dev libbenchmark-dev \
-             poppler-utils dpkg-dev desktop-file-utils lintian appstream
+             poppler-utils dpkg-dev desktop-file-utils lintian appstream \
+             clang qemu-user
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

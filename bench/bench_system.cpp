@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -37,10 +38,17 @@ void runBenchmark(benchmark::State& state, bool allShapes)
     FilterSettings settings;
     settings.limitifiltri[ComuniMax] = 4;
     settings.formeammesse.fill(allShapes);
+    const auto set = static_cast<VectorSet>(state.range(0));
+    // A set the processor lacks is not measured: a narrower kernel would run.
+    if (FilterChain(settings, archive, set).vectorSet() != set) {
+        state.SkipWithError((std::string("the processor lacks ") + vectorSetName(set)).c_str());
+        return;
+    }
+    state.SetLabel(vectorSetName(set));
     std::int64_t columns = 0;
     RunResult last;
     for (auto _ : state) {
-        RunOptions options{.threads = 1, .widest = static_cast<VectorSet>(state.range(0))};
+        RunOptions options{.threads = 1, .widest = set};
         last = runSystem(signs, archive, settings, options);
         columns += last.taken;
     }
@@ -52,12 +60,18 @@ void runBenchmark(benchmark::State& state, bool allShapes)
 }
 
 void BM_RunNoShapes(benchmark::State& state) { runBenchmark(state, false); }
-// Argument 0: baseline instructions only; 1: up to AVX2; 2: up to AVX-512,
-// each where the processor has it.
-BENCHMARK(BM_RunNoShapes)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The argument is the kernel's instruction set (VectorSet): 0 portable,
+// 1 SSE4.2, 2 AVX2, 3 AVX-512; the run's default is the widest the
+// processor has.
+void everySet(benchmark::internal::Benchmark* b)
+{
+    for (int s = 0; s <= static_cast<int>(kWidestVectorSet); ++s)
+        b->Arg(s);
+}
+BENCHMARK(BM_RunNoShapes)->Apply(everySet)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RunAllShapes(benchmark::State& state) { runBenchmark(state, true); }
-BENCHMARK(BM_RunAllShapes)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RunAllShapes)->Apply(everySet)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A and B on several threads (argument 1; 0 for all the machine has), at
 // the widest kernel the processor has. Target: with 8 threads at least 5

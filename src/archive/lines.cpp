@@ -155,7 +155,8 @@ ListArchiveText archiveTextFromList(const std::vector<std::string>& entries, int
         else
             what = " («" + entryText(entries[i]) + "») non è una schedina dell'archivio";
         out.message = "***  ATTENZIONE  *** la riga " + std::to_string(i + 1) + " della LISTA" + what
-            + ": l'archivio non è stato scritto\rripeti LISTA  ARCHIVIO e poi l'operazione";
+            + ": l'archivio non è stato scritto\r"
+              "esegui di nuovo LISTA  ARCHIVIO e rifai l'aggiornamento: le modifiche non salvate vanno perse";
         return out;
     }
     out.ok = true;

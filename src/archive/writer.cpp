@@ -1,5 +1,6 @@
 #include "archive/writer.h"
 
+#include "archive/printable.h"
 #include "archive/systemerror.h"
 
 #include <cerrno>
@@ -187,7 +188,7 @@ std::string shownArchivePath(const std::string& path)
 {
     std::error_code ec;
     const fs::path absolute = fs::absolute(path, ec);
-    return ec ? path : absolute.lexically_normal().string();
+    return printableText(ec ? path : absolute.lexically_normal().string());
 }
 
 #ifndef _WIN32

@@ -51,7 +51,8 @@ ArchiveWriteResult replaceArchiveFile(const std::string& path, std::string_view 
 // the real file (through a link, beside the link's target).
 std::string archiveBackupPath(const std::string& path);
 
-// The path as messages show it: absolute, so that the player can find it.
+// The path as messages show it: absolute, so that the player can find it,
+// with the bytes no box can show as \xHH (printableText).
 std::string shownArchivePath(const std::string& path);
 
 // The system calls through which the writer flushes and renames, so that a

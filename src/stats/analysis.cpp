@@ -1,6 +1,7 @@
 #include "stats/analysis.h"
 
 #include "system/features.h"
+#include "system/kernels.h"
 
 #include <algorithm>
 #include <bit>
@@ -311,25 +312,7 @@ ConfrontoTotale confrontoTotale(std::span<const std::uint32_t> masks)
 {
     ConfrontoTotale ct;
     const std::size_t n = masks.size();
-    // Most pairs share one or two numbers, so one table would have nearly
-    // every increment wait for the one before it; four tables taken in turn
-    // let them overlap.
-    std::array<std::array<std::int32_t, 9>, 4> part{};
-    for (std::size_t k = 0; k + 1 < n; ++k) {
-        const std::uint32_t mk = masks[k];
-        std::size_t m = k + 1;
-        for (; m + 4 <= n; m += 4) {
-            ++part[0][std::popcount(mk & masks[m])];
-            ++part[1][std::popcount(mk & masks[m + 1])];
-            ++part[2][std::popcount(mk & masks[m + 2])];
-            ++part[3][std::popcount(mk & masks[m + 3])];
-        }
-        for (; m < n; ++m)
-            ++part[0][std::popcount(mk & masks[m])];
-    }
-    for (const auto& p : part)
-        for (int s = 0; s <= kColumnSize; ++s)
-            ct.contot[s] += p[s];
+    detail::kernelsFor(kWidestVectorSet).pairs(masks.data(), n, ct.contot.data());
     ct.coppie = static_cast<long long>(n) * (static_cast<long long>(n) - 1) / 2;
     // The running extremes of the scan are the outermost rows that were hit.
     for (int s = 0; s <= kColumnSize; ++s) {

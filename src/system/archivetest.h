@@ -27,13 +27,14 @@ public:
 
     // The index of some coupon out of bounds with the column (not
     // necessarily the first: which one fails makes no difference), or -1.
-    int failingCoupon(std::uint32_t column) const
+    // Always inlined: the kernel files call it too (system/kernels.h).
+    [[gnu::always_inline]] int failingCoupon(std::uint32_t column) const
     {
         if (mode_ != Mode::Test)
             return mode_ == Mode::Always ? 0 : -1;
         int numbers[kColumnSize];
         for (int i = 0; i < kColumnSize; ++i) {
-            numbers[i] = std::countr_zero(column);
+            numbers[i] = __builtin_ctz(column);
             column &= column - 1;
         }
         return kernel_(slices_.data(), blocks_, numbers);
@@ -42,7 +43,7 @@ public:
     // Coupon i as a number set, and whether the column's common count with
     // a coupon is out of bounds: a run tries the coupons that rejected the
     // last columns first, as its neighbours share most of their numbers.
-    std::uint32_t coupon(int i) const { return masks_[static_cast<std::size_t>(i)]; }
+    [[gnu::always_inline]] std::uint32_t coupon(int i) const { return masks_.data()[i]; }
     bool outside(std::uint32_t column, std::uint32_t coupon) const
     {
         const int common = std::popcount(column & coupon);
@@ -52,8 +53,8 @@ public:
     // Whether a column's outcome depends on the coupons at all, and the
     // bounds of its common counts.
     bool testsCoupons() const { return mode_ == Mode::Test; }
-    int lo() const { return lo_; }
-    int hi() const { return hi_; }
+    [[gnu::always_inline]] int lo() const { return lo_; }
+    [[gnu::always_inline]] int hi() const { return hi_; }
 
     // Coupons per block of the slices.
     static constexpr int kBlock = 256;

@@ -1,6 +1,7 @@
 #include "system/chain.h"
 
 #include "system/chainimpl.h"
+#include "system/kernels.h"
 
 #include <algorithm>
 #include <bit>
@@ -77,9 +78,12 @@ FilterChain::FilterChain(const FilterSettings& settings, std::span<const Column>
     b.gapHiOr = t_->vuotiAboveHi.orMask;
     b.gapHiAnd = t_->vuotiAboveHi.andMask;
     b.gapHiShifts = t_->vuotiAboveHi.shifts;
-    t_->laneKernel = laneKernel(widest);
+    const Kernels& kernels = kernelsFor(widest);
+    t_->vectorSet = kernels.set;
+    t_->laneKernel = kernels.lanes;
+    t_->settleKernel = kernels.settle;
     if (t_->archive.testsCoupons())
-        t_->recentKernel = recentKernel(widest);
+        t_->recentKernel = kernels.recent;
 
     for (int i = 0; i < 1024; ++i) {
         const RunCounters r{i & 7, (i >> 3) & 3, (i >> 5) & 3, i >> 7};
@@ -101,6 +105,8 @@ FilterChain::FilterChain(const FilterSettings& settings, std::span<const Column>
 }
 
 FilterChain::~FilterChain() { delete t_; }
+
+VectorSet FilterChain::vectorSet() const { return t_->vectorSet; }
 
 int FilterChain::judge(std::uint32_t m) const
 {

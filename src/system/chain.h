@@ -48,7 +48,7 @@ public:
     // `widest` caps the instruction set of the whole-archive test and of the
     // run's lane kernel (tests compare them all).
     FilterChain(const FilterSettings& settings, std::span<const Column> archive,
-                VectorSet widest = VectorSet::Avx512);
+                VectorSet widest = kWidestVectorSet);
     ~FilterChain();
     FilterChain(const FilterChain&) = delete;
     FilterChain& operator=(const FilterChain&) = delete;
@@ -56,6 +56,10 @@ public:
     // The category of the first step that rejects the column (given as its
     // number set, bit n - 1 for number n, eight bits set), or kAccepted.
     int judge(std::uint32_t column) const;
+
+    // The instruction set of the kernels this chain uses: the widest the
+    // processor has, up to `widest`.
+    VectorSet vectorSet() const;
 
     // What the judgement reads, prepared from the settings and the archive
     // (defined in chainimpl.h, for the run's inlined loop).

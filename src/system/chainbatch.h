@@ -1,15 +1,17 @@
 #pragma once
 
 // The column-only steps of the chain for many columns at once, in the lanes
-// of vector registers (four with the baseline instruction set, eight with
-// AVX2, sixteen with AVX-512). Gives for each column its failure word (steps 1 to 10) and the
-// packed run-shape counters, from which the run takes the shape's category;
+// of vector registers (four with 16-byte vectors, eight with AVX2, sixteen
+// with AVX-512; see kernels.h). Gives for each column its failure word (the
+// bits of the steps StepZona1 to StepIntquad, steps.h) and the packed
+// run-shape counters, from which the run takes the shape's category;
 // the run then takes the first failing step and sends the survivors to the
 // archive test, one column at a time and in order. Once every lane has
 // failed by the shape step, the sum and the interruptions are not computed:
 // only the first failing step counts.
 
-#include "system/vectorset.h"
+#include "common/numbers.h"
+#include "system/archivetest.h"
 
 #include <array>
 #include <cstdint>
@@ -39,28 +41,50 @@ struct LaneBounds {
 using LaneKernel = void (*)(const LaneBounds& b, const std::uint32_t* columns, int n,
                             std::uint32_t* fail, std::uint32_t* shape);
 
-LaneKernel laneKernel(VectorSet widest);
-
-// The bit of a failure word that says the whole-archive step fails against
-// a recent coupon (above every step's bit).
-constexpr int kStepRecentArchive = 16;
-
 // How many of the coupons that rejected the last columns a run keeps for
 // the recent kernel.
 constexpr int kRecentCoupons = 16;
 
 // The whole-archive step of a run tried first against the coupons that
 // rejected recent columns, sixteen columns at a time: sets bit
-// kStepRecentArchive in fail[i] of every column i < n that failed no earlier
+// StepArchivio in fail[i] of every column i < n that failed no earlier
 // step and shares fewer than lo or more than hi numbers with one of
 // coupons[0..count - 1]. Which coupon fails makes no difference, so this
 // changes no count; the columns it leaves go on to the whole archive. Only
 // where the lanes count bits in one instruction (elsewhere the run's own
-// check of the last two coupons, one column at a time, is cheaper):
-// recentKernel gives null there.
+// check of the last two coupons, one column at a time, is cheaper): the
+// kernels have none there.
 using RecentKernel = void (*)(const std::uint32_t* columns, int n, std::uint32_t* fail,
                               const std::uint32_t* coupons, int count, int lo, int hi);
 
-RecentKernel recentKernel(VectorSet widest);
+// Rejections are counted in four banks, column by column in turn, so that a
+// stretch of columns failing in one category does not wait on one memory
+// cell; the banks are added up at the end.
+using Banks = std::int64_t[4][kCategories];
+
+// The two coupons that last rejected a column in the whole-archive step,
+// and the last kRecentCoupons for the recent kernel (a ring; the oldest is
+// replaced).
+struct RecentFailures {
+    std::uint32_t coupon[2] = {};
+    int count = 0;
+    std::uint32_t ring[kRecentCoupons] = {};
+    int ringCount = 0;
+    int ringNext = 0;
+};
+
+// What the settling of a batch reads besides the lanes' output.
+struct SettleTables {
+    const std::int8_t* forma = nullptr; // the shape step's category by packed counters, or kAccepted
+    const ArchiveTest* archive = nullptr;
+};
+
+// Settles the judged columns i = from..n-1 of a batch in order: a column
+// with a failing step is counted in banks[i & 3] under that step's
+// category; one without goes to the whole-archive step (tried first
+// against the recent coupons, which it updates). Stops at the first column
+// that passes every step and returns its index, or n.
+using SettleKernel = int (*)(const SettleTables& t, const std::uint32_t* columns, const std::uint32_t* fail,
+                             const std::uint32_t* shape, int from, int n, Banks& banks, RecentFailures& recent);
 
 } // namespace trelivo::detail

@@ -9,31 +9,13 @@
 #include "system/chain.h"
 #include "system/features.h"
 #include "system/maskfeatures.h"
+#include "system/steps.h"
 
 #include <array>
 #include <bit>
 #include <cstdint>
 
 namespace trelivo::detail {
-
-// Bit i of a column's failure word is step i of the chain, in chain order,
-// so the lowest set bit is the first failing step.
-enum Step : int {
-    StepZona1, StepZona2, StepZona3, StepZona4, StepPari, StepEguali, StepSpeculari,
-    StepConfprec, StepQuintine, StepVuoti, StepForma, StepSomma,
-    StepIntsing, StepIntdopp, StepInttrip, StepIntquad,
-    // Not a step of its own: the whole-archive step already failed against
-    // one of the run's recent coupons (see RecentKernel).
-    StepRecentArchive,
-};
-static_assert(StepRecentArchive == kStepRecentArchive);
-
-constexpr int kCategoryArchive = 22;
-
-constexpr int kCategoryOfStep[] = {
-    0, 1, 2, 3, 18, 4, 5, 20, 21, 23, /* forma: by class */ -1, 19, 15, 16, 17, 17, kCategoryArchive,
-};
-constexpr int kCategoryOtherShapes = 14;
 
 // The run-shape counters packed into a table index; every counter fits
 // (coppie <= 4, terne <= 2, quaterne <= 2, quintine <= 4).
@@ -116,6 +98,8 @@ struct FilterChain::Tables {
     detail::LaneKernel laneKernel = nullptr;
     // Null unless the archive step tests coupons and the lanes have bit counts.
     detail::RecentKernel recentKernel = nullptr;
+    detail::SettleKernel settleKernel = nullptr;
+    VectorSet vectorSet = VectorSet::Portable; // the set of those kernels
 };
 
 namespace detail {
@@ -141,7 +125,7 @@ namespace detail {
         const int step = std::countr_zero(fail);
         return step == StepForma ? forma : kCategoryOfStep[step];
     }
-    return t.archive.fails(m) ? kCategoryArchive : kAccepted;
+    return t.archive.fails(m) ? kCategoryOfStep[StepArchivio] : kAccepted;
 }
 
 } // namespace detail

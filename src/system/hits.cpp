@@ -107,4 +107,31 @@ DrawParse parseDraw(std::string_view text)
     return r;
 }
 
+std::string drawParseMessage(const DrawParse& p)
+{
+    const std::string head = "***  ATTENZIONE  *** ";
+    const std::string how = "scrivi gli 8 numeri estratti, da 1 a 32, separati da spazi, virgole o trattini";
+    switch (p.error) {
+    case DrawParse::Error::None:
+        return {};
+    case DrawParse::Error::Empty:
+        return head + how;
+    case DrawParse::Error::BadCharacter: {
+        const unsigned char c = static_cast<unsigned char>(p.character);
+        const std::string shown = c >= 0x20 && c < 0x7F ? "«" + std::string(1, p.character) + "»" : "un carattere";
+        return head + "nell'estrazione c'è " + shown + ": " + how;
+    }
+    case DrawParse::Error::TooFew:
+    case DrawParse::Error::TooMany:
+        return head + "nell'estrazione ci sono " + std::to_string(p.count) + " numeri invece di 8: " + how;
+    case DrawParse::Error::OutOfRange:
+        if (p.number > 999)
+            return head + "nell'estrazione c'è un numero di più di tre cifre: " + how;
+        return head + "nell'estrazione c'è il numero " + std::to_string(p.number) + ": " + how;
+    case DrawParse::Error::Repeated:
+        return head + "nell'estrazione il numero " + std::to_string(p.number) + " compare due volte: " + how;
+    }
+    return head + how;
+}
+
 } // namespace trelivo

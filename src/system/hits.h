@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -72,5 +73,9 @@ struct DrawParse {
 };
 
 DrawParse parseDraw(std::string_view text);
+
+// What is wrong with the typed draw, in Italian, ready to show; empty when
+// nothing is.
+std::string drawParseMessage(const DrawParse& parse);
 
 } // namespace trelivo

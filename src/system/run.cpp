@@ -3,20 +3,18 @@
 #include "system/chainimpl.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace trelivo {
+
+using detail::Banks;
+using detail::RecentFailures;
+using detail::SettleTables;
 
 namespace {
 
 // Columns gathered before the lanes judge them: small enough to stay in the
 // first-level cache, large enough to keep the lanes busy.
 constexpr int kBatch = 64;
-
-// Rejections are counted in four banks, column by column in turn, so that a
-// stretch of columns failing in one category does not wait on one memory
-// cell; the banks are added up at the end.
-using Banks = std::int64_t[4][kCategories];
 
 // Counts an accepted column, stored unless every column is counted; true
 // when it was the one judging ends at.
@@ -33,52 +31,15 @@ bool store(std::uint32_t column, int stopAt, RunResult& r)
 // Combinations between two looks at whether judging is cancelled.
 constexpr std::int64_t kCancelInterval = 1 << 13;
 
-// The two coupons that last rejected a column in the whole-archive step,
-// and the last kRecentCoupons for the recent kernel (a ring; the oldest is
-// replaced).
-struct RecentFailures {
-    std::uint32_t coupon[2] = {};
-    int count = 0;
-    std::uint32_t ring[detail::kRecentCoupons] = {};
-    int ringCount = 0;
-    int ringNext = 0;
-};
-
-bool archiveFails(const ArchiveTest& archive, std::uint32_t column, RecentFailures& recent)
-{
-    for (int i = 0; i < recent.count; ++i)
-        if (archive.outside(column, recent.coupon[i]))
-            return true;
-    const int j = archive.failingCoupon(column);
-    if (j < 0)
-        return false;
-    recent.coupon[1] = recent.coupon[0];
-    recent.coupon[0] = archive.coupon(j);
-    recent.count = std::min(recent.count + 1, 2);
-    recent.ring[recent.ringNext] = recent.coupon[0];
-    recent.ringNext = (recent.ringNext + 1) % detail::kRecentCoupons;
-    recent.ringCount = std::min(recent.ringCount + 1, detail::kRecentCoupons);
-    return true;
-}
-
 // Counts or stores the judged columns of a batch in order. Returns how many
 // were taken: all of them, or those up to the one judging ends at.
 int settle(const FilterChain::Tables& t, const std::uint32_t* columns, const std::uint32_t* fail,
            const std::uint32_t* shape, int n, int stopAt, Banks& banks, RecentFailures& recent, RunResult& r)
 {
-    // The category of each step, the shape step's set per column from its
-    // counters: a table look-up instead of a branch the processor would
-    // mispredict.
-    int categories[std::size(detail::kCategoryOfStep)];
-    std::copy(std::begin(detail::kCategoryOfStep), std::end(detail::kCategoryOfStep), categories);
-    for (int i = 0; i < n; ++i) {
-        const std::uint32_t f = fail[i];
-        if (f != 0) {
-            categories[detail::StepForma] = t.forma[shape[i]];
-            ++banks[i & 3][categories[std::countr_zero(f)]];
-        } else if (archiveFails(t.archive, columns[i], recent)) {
-            ++banks[i & 3][detail::kCategoryArchive];
-        } else if (store(columns[i], stopAt, r)) {
+    const SettleTables tables{t.forma.data(), &t.archive};
+    for (int i = t.settleKernel(tables, columns, fail, shape, 0, n, banks, recent); i < n;
+         i = t.settleKernel(tables, columns, fail, shape, i + 1, n, banks, recent)) {
+        if (store(columns[i], stopAt, r)) {
             r.stopped = true;
             return i + 1;
         }

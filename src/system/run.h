@@ -3,6 +3,21 @@
 // A whole system run: every combination of the variable signs, assembled
 // with the fixed signs into a column and sent through the filter chain,
 // until the last combination or the 501st accepted column.
+//
+// The stages of a run, and where their code lives:
+//   1. walk: the combinations, swept as runs of one climbing position
+//      (enumeration.h), gathered 64 columns at a time (run.cpp);
+//   2. lanes: the column-only steps of the chain for a whole batch, giving
+//      each column its failure word (lane kernel, kernels/lanes.inc);
+//   3. recent: the whole-archive step against the coupons that rejected the
+//      last columns, for the whole batch (recent kernel, AVX-512 only);
+//   4. settle: the batch in order: counts under the first failing step's
+//      category (steps.h), or the whole-archive step, tried on the last two
+//      failing coupons and then on the whole archive (settle kernel,
+//      kernels/settle.inc, with the whole-archive adders of
+//      kernels/archiveadders.inc); a column that passes is stored (run.cpp).
+// Stages 2 to 4 are compiled once per instruction set, one file each under
+// kernels/; kernelsFor() (kernels.h) picks the set once per chain.
 
 #include "system/chain.h"
 #include "system/enumeration.h"
@@ -38,7 +53,7 @@ constexpr std::int64_t kProgressInterval = 1 << 16;
 // pays for; the result is the same in every field on any number of threads.
 RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive,
                     const FilterSettings& settings, const ProgressFn& progress = {},
-                    VectorSet widest = VectorSet::Avx512);
+                    VectorSet widest = kWidestVectorSet);
 
 // How a run is carried out. Only everyColumn changes what it gives.
 struct RunOptions {
@@ -52,7 +67,7 @@ struct RunOptions {
     // Read now and then from the run's threads: once true, the run ends as
     // soon as it can and what it gives means nothing.
     const std::atomic<bool>* cancel = nullptr;
-    VectorSet widest = VectorSet::Avx512;
+    VectorSet widest = kWidestVectorSet;
     // Combinations in the piece a thread takes at a time (about: a piece is
     // made of whole sweeps); 0 chooses from the size and the threads.
     long long pieceSize = 0;

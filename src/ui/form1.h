@@ -30,6 +30,7 @@ class LinePrinter;
 class NumberGrid;
 class SSPanel;
 class StatsPanel;
+struct ColumnsToCheck;
 
 // The one window of trelivo. It owns every piece of state the program holds
 // while it runs; each panel widget owns the state shown on it (the grid
@@ -170,6 +171,8 @@ private:
     // ---- form1_tools_play.cpp: playing the columns -------------------------------
     void riduzioneGarantita();          // ST10 "RIDUZIONE GARANTITA…"
     void controlloVincite();            // ST11 "CONTROLLO VINCITE…"
+    std::optional<ColumnsToCheck> colonneDaFile(bool* scelto = nullptr);
+    std::optional<std::vector<Column>> archivioControllo();
 
     // ---- form1_tools_preview.cpp: the live preview -------------------------------
     void anteprimaFiltri();             // ST12 "ANTEPRIMA FILTRI"

@@ -1,9 +1,16 @@
 #include "ui/form1.h"
 
+#include "archive/reader.h"
+#include "system/columnfile.h"
 #include "system/cover.h"
 #include "system/results.h"
 #include "ui/lineprinter.h"
+#include "ui/localpath.h"
+#include "ui/tools/checkdialog.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 
 namespace trelivo {
@@ -30,6 +37,14 @@ std::optional<int> garanziaLetta(const QString& text)
     if (!ok || m < kCoverMinGuarantee || m > kCoverMaxGuarantee)
         return std::nullopt;
     return m;
+}
+
+// A file of columns larger than this is no export of a run.
+constexpr qint64 kColumnFileLimit = 4 * 1024 * 1024;
+
+QString shownPath(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
 }
 
 } // namespace
@@ -109,9 +124,98 @@ void Form1::riduzioneGarantita()
                               .arg(m));
 }
 
+// The file of columns the player chooses, read whole; nothing when the
+// choice is cancelled, or after a message when the file cannot be read or
+// holds a bad line. `scelto` tells whether a file was chosen.
+std::optional<ColumnsToCheck> Form1::colonneDaFile(bool* scelto)
+{
+    const std::optional<QString> path
+        = dialogs_.openFile(QStringLiteral("CONTROLLO VINCITE: FILE DI COLONNE"),
+                            QStringLiteral("Colonne di ESPORTA COLONNE (*.txt *.csv);;Tutti i file (*)"));
+    if (scelto)
+        *scelto = path.has_value();
+    if (!path)
+        return std::nullopt;
+    QFile file(*path);
+    QString why;
+    QByteArray bytes;
+    if (QFileInfo(*path).isDir()) {
+        why = QStringLiteral("è una cartella");
+    } else if (!file.open(QIODevice::ReadOnly)) {
+        why = file.errorString();
+    } else {
+        bytes = file.read(kColumnFileLimit + 1);
+        if (bytes.size() > kColumnFileLimit)
+            why = QStringLiteral("è troppo grande per essere un file di colonne");
+        else if (file.error() != QFileDevice::NoError)
+            why = file.errorString();
+    }
+    if (!why.isEmpty()) {
+        mostraMessaggio(Dialogs::Kind::OkStop, QStringLiteral("***  ATTENZIONE  *** il file %1 non si può leggere: %2")
+                                                   .arg(shownPath(*path), why));
+        return std::nullopt;
+    }
+    const ColumnFileRead read = parseColumnFile(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    if (!read.ok) {
+        mostraMessaggio(Dialogs::Kind::OkStop, QString::fromStdString(read.message) + CR
+                                                   + QStringLiteral("file: %1").arg(shownPath(*path)));
+        return std::nullopt;
+    }
+    ColumnsToCheck c;
+    c.columns = read.columns;
+    for (std::size_t i = 0; i < read.columns.size(); ++i)
+        c.numbers.push_back(int(i) + 1);
+    c.source = QStringLiteral("il file %1 (%2 colonne)").arg(QFileInfo(*path).fileName()).arg(read.columns.size());
+    return c;
+}
+
+// The archive for the check, with at least one coupon; nothing, after a
+// message, when it is missing, damaged or empty.
+std::optional<std::vector<Column>> Form1::archivioControllo()
+{
+    ArchiveReadResult letto = readArchiveFile(localPath(archivePath_));
+    if (!letto.ok) {
+        mostraMessaggio(Dialogs::Kind::OkStop,
+                        letto.error.kind == ArchiveError::Kind::Missing
+                            ? QStringLiteral("***  ATTENZIONE  *** l'archivio delle schedine vincenti non esiste")
+                            : QString::fromStdString(letto.error.message));
+        return std::nullopt;
+    }
+    if (letto.coupons.empty()) {
+        mostraMessaggio(Dialogs::Kind::OkStop,
+                        QStringLiteral("***  ATTENZIONE  *** l'archivio delle schedine vincenti è vuoto"));
+        return std::nullopt;
+    }
+    return std::move(letto.coupons);
+}
+
+// The hits of the latest listing's columns, or of a file's, on a draw or on
+// every archived coupon. With no listing the file is asked for first.
 void Form1::controlloVincite()
 {
-    mostraMessaggio(Dialogs::Kind::OkInformation, QStringLiteral("questo comando non è ancora disponibile"));
+    std::optional<ColumnsToCheck> listed;
+    std::optional<ColumnsToCheck> file;
+    if (!colonneListate.empty()) {
+        listed = ColumnsToCheck{colonneListate, numeriListati,
+                                QStringLiteral("le %1 colonne della LISTA").arg(colonneListate.size())};
+    } else {
+        bool scelto = false;
+        file = colonneDaFile(&scelto);
+        if (!file && !scelto) {
+            mostraMessaggio(Dialogs::Kind::OkInformation,
+                            QStringLiteral("***  ATTENZIONE  *** non ci sono colonne da controllare: prima ELABORA "
+                                           "o RIDUZIONE GARANTITA devono elencarle nella lista,")
+                                + CR + QStringLiteral("oppure scegli un file scritto da ESPORTA COLONNE"));
+        }
+        if (!file)
+            return;
+    }
+    CheckDialog::Services services;
+    services.chooseFile = [this] { return colonneDaFile(); };
+    services.readArchive = [this] { return archivioControllo(); };
+    services.warn = [this](const QString& text) { mostraMessaggio(Dialogs::Kind::OkInformation, text); };
+    CheckDialog dialog(std::move(listed), std::move(file), std::move(services), this);
+    dialogs_.runDialog(dialog);
 }
 
 } // namespace trelivo

@@ -139,7 +139,11 @@ TEST(ArchiveTextFromList, RefusesAndNamesTheFirstBadEntry)
         EXPECT_EQ(out.badEntry, k.bad);
         EXPECT_EQ(out.message.rfind("***  ATTENZIONE  *** ", 0), 0u) << out.message;
         EXPECT_NE(out.message.find(k.says), std::string::npos) << out.message;
-        EXPECT_NE(out.message.find("non è stato scritto"), std::string::npos) << out.message;
+        // Listing again is the way out, and the player is told what it costs.
+        EXPECT_NE(out.message.find("non è stato scritto\resegui di nuovo LISTA  ARCHIVIO e rifai l'aggiornamento: "
+                                   "le modifiche non salvate vanno perse"),
+                  std::string::npos)
+            << out.message;
     }
     EXPECT_FALSE(archiveTextFromList({good}, -1).ok);
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <random>
 #include <sys/stat.h>
@@ -15,6 +16,8 @@ namespace {
 
 using testing::TempFolder;
 using Kind = ArchiveError::Kind;
+
+using namespace std::string_literals;
 
 const Column kA{1, 2, 3, 4, 5, 6, 7, 8};
 const Column kB{3, 7, 12, 15, 20, 24, 28, 32};
@@ -46,29 +49,51 @@ TEST(ParseArchive, CrLfAndLfAndNothingAfterThePromisedLines)
     }
 }
 
+std::string repeated(const std::string& s, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
 TEST(ParseArchive, DamagedFilesSayWhatAndWhereAndLoadNothing)
 {
     const std::string a = couponLine(kA), b = couponLine(kB);
-    struct Case { std::string text; Kind kind; int line; const char* says; };
+    struct Case { std::string text; Kind kind; int line; std::string says; };
     const Case cases[] = {
         {"", Kind::BadCount, 1, "manca il numero delle schedine"},
-        {"\r\n" + a + "\r\n", Kind::BadCount, 1, "non è un numero"},
-        {"tre\r\n", Kind::BadCount, 1, "«tre»"},
-        {" 3 x\r\n", Kind::BadCount, 1, "non è un numero"},
-        {a + "\r\n", Kind::BadCount, 1, "non è un numero"},
+        {"\r\n" + a + "\r\n", Kind::BadCount, 1, "al posto del numero delle schedine c'è «»"},
+        {"tre\r\n", Kind::BadCount, 1, "al posto del numero delle schedine c'è «tre»"},
+        {" 3 x\r\n", Kind::BadCount, 1, "c'è « 3 x»"},
+        {a + "\r\n", Kind::BadCount, 1, "c'è «1__2__3__4__5__6__7__8__»"},
         {" 1000 \r\n", Kind::CountOutOfRange, 1, "(1000) non è tra 0 e 999"},
         {" -1 \r\n", Kind::CountOutOfRange, 1, "(-1)"},
-        {" 99999999999999999999 \r\n", Kind::CountOutOfRange, 1, "non è tra 0 e 999"},
-        {" 3 \r\n" + a + "\r\n" + b + "\r\n", Kind::ShortFile, 4, "dichiara 3 schedine ma ne contiene 2"},
-        {" 1 \r\n", Kind::ShortFile, 2, "ne contiene 0"},
-        {" 2 \r\n" + a + "\r\n3__7__12_15_20_24_28_33_\r\n", Kind::BadField, 3, "il campo 8 «33_»"},
-        {" 1 \r\n1__2__3__4__5__6__7_____\r\n", Kind::BadField, 2, "il campo 8 «___»"},
-        {" 1 \r\n0__2__3__4__5__6__7__8__\r\n", Kind::BadField, 2, "il campo 1 «0__»"},
-        {" 1 \r\n1__2x_3__4__5__6__7__8__\r\n", Kind::BadField, 2, "il campo 2 «2x_»"},
+        // A count no number can hold is shown as it is written.
+        {" 99999999999999999999 \r\n", Kind::CountOutOfRange, 1, "(99999999999999999999) non è tra 0 e 999"},
+        {" 3 \r\n" + a + "\r\n" + b + "\r\n", Kind::ShortFile, 1,
+         "è incompleto: la prima riga dichiara 3 schedine ma il file ne contiene solo 2"},
+        {" 1 \r\n", Kind::ShortFile, 1, "la prima riga dichiara 1 schedine ma il file non ne contiene nessuna"},
+        {" 2 \r\n" + a + "\r\n3__7__12_15_20_24_28_33_\r\n", Kind::BadField, 3,
+         "l'8° numero della schedina «33_» non è un numero da 1 a 32"},
+        {" 1 \r\n1__2__3__4__5__6__7_____\r\n", Kind::BadField, 2, "l'8° numero della schedina «___»"},
+        {" 1 \r\n0__2__3__4__5__6__7__8__\r\n", Kind::BadField, 2, "il 1° numero della schedina «0__»"},
+        {" 1 \r\n1__2x_3__4__5__6__7__8__\r\n", Kind::BadField, 2, "il 2° numero della schedina «2x_»"},
         {" 1 \r\n1__2__3__4__5__6__7__8_\r\n", Kind::BadField, 2, "più corta di 24"},
         {" 2 \r\n" + a + "\r\n\r\n", Kind::BadField, 3, "più corta di 24"},
-        {" 1 \r\n1__2__3__3__5__6__7__8__\r\n", Kind::NotAscending, 2, "il numero 3 è ripetuto"},
-        {" 1 \r\n1__2__9__4__5__6__7__8__\r\n", Kind::NotAscending, 2, "(4 dopo 9)"},
+        {" 1 \r\n5__5__7__8__9__10_11_12_\r\n", Kind::NotAscending, 2,
+         "il numero 5 è ripetuto (1° e 2° numero della schedina)"},
+        {" 1 \r\n1__2__3__3__5__6__7__8__\r\n", Kind::NotAscending, 2, "il numero 3 è ripetuto (3° e 4°"},
+        {" 1 \r\n1__2__9__4__5__6__7__8__\r\n", Kind::NotAscending, 2, "(4 dopo 9, il 4° numero della schedina)"},
+        // Bytes no box can show: a NUL, a CR, control bytes, a Latin-1
+        // letter; valid UTF-8 text stays as it is; a long line is cut.
+        {" 1 \r\n1__2__3__4__5__6__7__8\0_\r\n"s, Kind::BadField, 2, "«8\\x00_» non è"},
+        {" 1 \r\n1__2__3__4__5__\r__7__8__\r\n", Kind::BadField, 2, "il 6° numero della schedina «\\x0D__»"},
+        {" 1 \r\n1__2__3__4__5__6__7__\x01\x1b\x7f\r\n", Kind::BadField, 2, "«\\x01\\x1B\\x7F»"},
+        {"tr\xe9\r\n", Kind::BadCount, 1, "«tr\\xE9»"},
+        {"tr\xc3\xa9\r\n", Kind::BadCount, 1, "«tré»"},
+        {std::string(60, 'x') + "\r\n", Kind::BadCount, 1, "«" + std::string(40, 'x') + "…»"},
+        {" 1 \r\n" + std::string(20, '\x01') + "\r\n", Kind::BadField, 2, "la schedina «" + repeated("\\x01", 20) + "» è più corta"},
     };
     for (const Case& k : cases) {
         const ArchiveReadResult r = parseArchive(k.text);
@@ -77,10 +102,16 @@ TEST(ParseArchive, DamagedFilesSayWhatAndWhereAndLoadNothing)
         EXPECT_EQ(r.error.kind, k.kind) << k.text;
         EXPECT_EQ(r.error.line, k.line) << k.text;
         const std::string& m = r.error.message;
-        EXPECT_EQ(m.rfind("***  ATTENZIONE  *** ", 0), 0u) << m;
-        EXPECT_NE(m.find("alla riga " + std::to_string(k.line) + ":"), std::string::npos) << m;
+        EXPECT_EQ(m.rfind("***  ATTENZIONE  *** l'archivio ", 0), 0u) << m;
+        if (k.kind != Kind::ShortFile) {
+            EXPECT_NE(m.find("è danneggiato alla riga " + std::to_string(k.line) + ": "), std::string::npos) << m;
+        }
         EXPECT_NE(m.find(k.says), std::string::npos) << m;
-        EXPECT_NE(m.find("CREAZIONE ARCHIVIO"), std::string::npos) << m;
+        // The way out is to correct the line, never a new archive.
+        EXPECT_NE(m.find("si può correggere con un editor di testo"), std::string::npos) << m;
+        EXPECT_EQ(m.find("CREAZIONE ARCHIVIO"), std::string::npos) << m;
+        EXPECT_EQ(m.find('\0'), std::string::npos) << m;
+        EXPECT_EQ(std::count(m.begin(), m.end(), '\r'), 1) << m;
     }
 }
 
@@ -115,6 +146,35 @@ TEST(ReadArchiveFile, ADamagedFileIsLeftAsItWas)
     EXPECT_EQ(readArchiveFile(path).error.kind, Kind::ShortFile);
     EXPECT_EQ(testing::readBytes(path), damaged);
     EXPECT_EQ(std::filesystem::last_write_time(path), stamp);
+}
+
+// A damaged file's message names the file by its full path (its bytes
+// shown safely) and, when there is one, the backup of the previous version.
+TEST(ReadArchiveFile, TheMessageNamesTheFileAndItsBackup)
+{
+    TempFolder dir;
+    const std::string folder = dir.file("caf\xe9");
+    std::filesystem::create_directory(folder);
+    const std::string path = folder + "/ARCHIVIO";
+    testing::writeBytes(path, " 1 \r\n1__2__3__4__5__6__7__40_\r\n");
+    const std::string shown = dir.path().string() + "/caf\\xE9/ARCHIVIO";
+
+    std::string m = readArchiveFile(path).error.message;
+    EXPECT_EQ(m, "***  ATTENZIONE  *** l'archivio " + shown + " è danneggiato alla riga 2: l'8° numero della "
+                 "schedina «40_» non è un numero da 1 a 32\rla riga si può correggere con un editor di testo");
+
+    testing::writeBytes(path + ".bak", " 0 \r\n");
+    m = readArchiveFile(path).error.message;
+    EXPECT_NE(m.find("\rla versione precedente dell'archivio è in " + shown + ".bak"), std::string::npos) << m;
+
+    // Through a relative path the message still gives the whole one.
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    m = readArchiveFile("ARCHIVIO").error.message;
+    std::filesystem::current_path(cwd);
+    EXPECT_NE(m.find("l'archivio " + shown + " è danneggiato"), std::string::npos) << m;
+    EXPECT_NE(readArchiveFile(dir.file("none")).error.message.find(dir.file("none") + " non esiste"),
+              std::string::npos);
 }
 
 TEST(ArchiveRoundTrip, WriterThenReaderGivesTheSameCouponsInOrder)

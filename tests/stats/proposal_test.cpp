@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace trelivo {
@@ -159,6 +160,46 @@ TEST(ProponiLimiti, WorkedArchive)
         EXPECT_GE(p.intervals[static_cast<std::size_t>(i)].held * 100, 90 * p.bases[static_cast<std::size_t>(i)]) << i;
     // The equal and mirrored zones of coupons 1 and 2 still reject them.
     EXPECT_EQ(backtest(p.settings, kWorked).passed, 1);
+}
+
+// On random archives and shares, every proposal is a state the panel can
+// stand at, and no narrower showable interval holds the share of a pair.
+TEST(ProponiLimiti, RandomArchivesGiveShowableNarrowestBounds)
+{
+    std::mt19937 rng(16);
+    for (int round = 0; round < 40; ++round) {
+        std::vector<Column> coupons;
+        const int n = 2 + static_cast<int>(rng() % 60);
+        while (static_cast<int>(coupons.size()) < n) {
+            std::uint32_t m = 0;
+            while (std::popcount(m) < kColumnSize)
+                m |= numberBit(static_cast<int>(rng() % kNumbers) + 1);
+            coupons.push_back(columnFromMask(m));
+        }
+        const int share = kShareMin + static_cast<int>(rng() % (kShareMax - kShareMin + 1));
+        SCOPED_TRACE(testing::Message() << "round " << round << ", " << n << " coupons, " << share << "%");
+        const Proposal p = proponiLimiti(coupons, share);
+        EXPECT_EQ(firstUnshowableBound(p.settings.limitifiltri), -1);
+        for (int i = 0; i < kBoundPairs; ++i) {
+            const auto values = couponValues(i, coupons);
+            const auto candidates = pairValues(i);
+            const Interval got = p.intervals[static_cast<std::size_t>(i)];
+            const auto held = [&](int lo, int hi) {
+                int h = 0;
+                for (const ValueRange& v : values)
+                    h += lo <= v.min && v.max <= hi;
+                return h;
+            };
+            EXPECT_EQ(got.held, held(got.lo, got.hi)) << i;
+            if (got.held * 100 < share * static_cast<int>(values.size()))
+                continue; // no interval holds the share (conf.col.p. above 5)
+            const int need = share * static_cast<int>(values.size());
+            for (int lo : candidates)
+                for (int hi : candidates)
+                    if (lo <= hi && hi - lo < got.hi - got.lo)
+                        EXPECT_LT(held(lo, hi) * 100, need) << i << ": " << lo << "-" << hi;
+        }
+    }
 }
 
 } // namespace

@@ -103,7 +103,9 @@ TEST(Enumeration, MatchesTheFlagSuccessorAndTheSystemSize)
 
 TEST(Enumeration, LargestSystemsTakeEveryCombinationOnce)
 {
-    for (const auto& [nsv, k] : {std::pair{31, 8}, std::pair{32, 8}, std::pair{32, 1}}) {
+    for (const auto& size : {std::pair{31, 8}, std::pair{32, 8}, std::pair{32, 1}}) {
+        const int nsv = size.first;
+        const int k = size.second;
         std::uint64_t last = 0;
         std::uint64_t lastLead = 0;
         bool ordered = true;

@@ -123,6 +123,7 @@ TEST(Hits, ParsesTheTypedDraw)
     for (const Case& c : cases) {
         const DrawParse p = parseDraw(c.text);
         EXPECT_EQ(p.error, c.error) << c.text;
+        EXPECT_EQ(drawParseMessage(p).empty(), c.error == Error::None) << c.text;
         if (c.error == Error::None) {
             EXPECT_EQ(p.column, c.column) << c.text;
         } else if (c.error == Error::OutOfRange || c.error == Error::Repeated) {

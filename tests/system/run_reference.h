@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -252,18 +253,11 @@ private:
 };
 
 // Every kernel the engine has; those the processor lacks fall back to a
-// narrower one.
-constexpr VectorSet kVectorSets[] = {VectorSet::Baseline, VectorSet::Avx2, VectorSet::Avx512};
+// narrower one (kernels_test.cpp tests each on its own, and skips those).
+constexpr VectorSet kVectorSets[] = {VectorSet::Portable, VectorSet::Sse42, VectorSet::Avx2, VectorSet::Avx512};
+static_assert(std::size(kVectorSets) == static_cast<std::size_t>(kWidestVectorSet) + 1);
 
-inline std::string nameOf(VectorSet v)
-{
-    switch (v) {
-    case VectorSet::Baseline: return " baseline";
-    case VectorSet::Avx2: return " avx2";
-    case VectorSet::Avx512: return " avx512";
-    }
-    return " ?";
-}
+inline std::string nameOf(VectorSet v) { return std::string(" ") + vectorSetName(v); }
 
 inline void expectSameRun(const RunResult& fast, const RunResult& plain, const std::string& what)
 {

@@ -368,7 +368,8 @@ void TestArchive::damagedFileOnListing_data()
     QTest::newRow("missing") << QByteArray() << QStringLiteral("non esiste");
     QTest::newRow("count not a number") << QByteArray("tre\r\n") << QStringLiteral("alla riga 1:");
     QTest::newRow("count too high") << QByteArray(" 1200 \r\n") << QStringLiteral("alla riga 1:");
-    QTest::newRow("short file") << QByteArray(" 3 \r\n" + a + "\r\n") << QStringLiteral("alla riga 3:");
+    QTest::newRow("short file") << QByteArray(" 3 \r\n" + a + "\r\n")
+                                << QStringLiteral("la prima riga dichiara 3 schedine ma il file ne contiene solo 1");
     QTest::newRow("bad field") << QByteArray(" 2 \r\n" + a + "\r\n1__2__3__4__5__6__7__40_\r\n")
                                << QStringLiteral("alla riga 3:");
     QTest::newRow("repeated number") << QByteArray(" 1 \r\n1__2__3__4__5__6__8__8__\r\n")
@@ -395,7 +396,11 @@ void TestArchive::damagedFileOnListing()
     const QString text = dialogs_->calls[0].text;
     QVERIFY2(text.startsWith(QStringLiteral("***  ATTENZIONE  *** ")), qPrintable(text));
     QVERIFY2(text.contains(says), qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("CREAZIONE ARCHIVIO")), qPrintable(text));
+    QVERIFY2(text.contains(path_), qPrintable(text));
+    // A new archive is the way out only where there is none; a damaged one
+    // is put right line by line.
+    QVERIFY2(text.contains(QStringLiteral("CREAZIONE ARCHIVIO")) == file.isEmpty(), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("editor di testo")) != file.isEmpty(), qPrintable(text));
     QCOMPARE(entries(), before);
     QCOMPARE(form_->statoTotsk(), 5);
     QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("inserimento"));

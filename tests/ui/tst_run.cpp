@@ -714,7 +714,7 @@ void TestRun::damagedArchiveEndsTheRun()
 
     elaboraWithoutReduction(Answer::Ignore);
 
-    const QString reason = QString::fromStdString(parseArchive(file.toStdString()).error.message);
+    const QString reason = QString::fromStdString(readArchiveFile(path_.toStdString()).error.message);
     QVERIFY(!reason.isEmpty());
     QCOMPARE(dialogs_->texts(), (QStringList{segni(5, 5), dimensione(10), reason, kRidurre, kEsciRiprovi}));
     QCOMPARE(dialogs_->calls[2].kind, Kind::OkStop);

@@ -85,6 +85,7 @@ private slots:
     void refusalsChangeNothing_data();
     void refusalsChangeNothing();
     void anArchiveChangedWhileThePreviewIsOpen();
+    void theFirstArchiveFromAnotherArchiveFile();
 
 private:
     QString draws() const { return QDir(QFileInfo(path_).absolutePath()).filePath(QStringLiteral("../estr.txt")); }
@@ -307,6 +308,36 @@ void TestToolsImport::anArchiveChangedWhileThePreviewIsOpen()
     QVERIFY2(form_->ultimoMessaggio().contains(QStringLiteral("è stato cambiato da un altro programma")),
              qPrintable(form_->ultimoMessaggio()));
     QCOMPARE(form_->procedura(), Procedura::Nessuna);
+}
+
+// No archive yet (its folder neither): an archive file of another
+// installation becomes the first archive, in its own order.
+void TestToolsImport::theFirstArchiveFromAnotherArchiveFile()
+{
+    const std::vector<Column> theirs = pools(30, 4);
+    writeDraws(archiveOf(theirs));
+    dialogs_->queueFile(draws());
+    QString shown;
+    bool orderAsked = true;
+    dialogs_->queueDialog([&](QDialog& d) {
+        shown = labelText(d, "riconosciute") + '|' + labelText(d, "estremi") + '|' + labelText(d, "esitoAggiungi");
+        orderAsked = d.findChild<QAbstractButton*>(QStringLiteral("primaPiuRecente")) != nullptr;
+        return press(d, "AGGIUNGI");
+    });
+    menu("ST1");
+    QVERIFY(!orderAsked);
+    QVERIFY2(shown.contains(QStringLiteral("estrazioni riconosciute 4 (è un archivio di trelivo)")),
+             qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("Ordine: quello dell'archivio.")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("La più vecchia: riga 2: ")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("AGGIUNGI: in un archivio vuoto; aggiunte 4 estrazioni: "
+                                           "l'archivio avrà 4 schedine.")),
+             qPrintable(shown));
+    QCOMPARE(archiveBytes(), archiveOf(theirs));
+    QVERIFY(!QFile::exists(path_ + QStringLiteral(".bak")));
+    QCOMPARE(form_->ultimoMessaggio(),
+             QStringLiteral("importazione eseguita: aggiunte 4 estrazioni, l'archivio ha ora 4 schedine"));
+    QCOMPARE(form_->listCount(), 4);
 }
 
 QTEST_MAIN(TestToolsImport)

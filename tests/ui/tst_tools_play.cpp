@@ -10,7 +10,14 @@
 #include "system/run.h"
 #include "ui/filterpanel.h"
 #include "ui/form1.h"
+#include "ui/tools/checkdialog.h"
 
+#include <QClipboard>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 
 #include <bit>
@@ -55,7 +62,11 @@ private slots:
     void reductionRefuses_data();
     void reductionRefuses();
 
+    void checkOfTheListingOnADrawAndOnTheArchive();
+    void checkWithoutAListingAsksForAFile();
+
 private:
+    QString file(const char* name) const { return dir_->filePath(QString::fromLatin1(name)); }
     // The system confirmed on the grid, every shape allowed, and a run whose
     // closing question gets `closing` (Ignore: every column listed). The
     // columns the run accepts, in their order.
@@ -183,6 +194,143 @@ void TestToolsPlay::reductionRefuses()
     QVERIFY2(dialogs_->calls.at(0).text.startsWith(message), qPrintable(dialogs_->calls.at(0).text));
     QCOMPARE(entries(), listed);
     QVERIFY(printer_->lines.isEmpty());
+}
+
+// ---------------------------------------------------------------- CONTROLLO VINCITE
+
+namespace {
+
+void press(QDialog& d, const char* name)
+{
+    auto* b = d.findChild<QPushButton*>(QLatin1String(name));
+    QVERIFY2(b, name);
+    b->click();
+}
+
+ColumnsToCheck numbered(const std::vector<Column>& columns, const QString& source)
+{
+    ColumnsToCheck c{columns, {}, source};
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        c.numbers.push_back(int(i) + 1);
+    return c;
+}
+
+} // namespace
+
+void TestToolsPlay::checkOfTheListingOnADrawAndOnTheArchive()
+{
+    const std::vector<Column> accepted = run(Answer::Ignore);
+    const std::vector<Column> archive = someCoupons(30);
+    const ColumnsToCheck listed = numbered(accepted, QStringLiteral("le %1 colonne della LISTA").arg(accepted.size()));
+    // The same columns as a file, in the reverse order.
+    QByteArray text;
+    for (auto c = accepted.rbegin(); c != accepted.rend(); ++c) {
+        QStringList numbers;
+        for (int n : *c)
+            numbers << QString::number(n);
+        text += numbers.join(' ').toLatin1() + "\r\n";
+    }
+    writeArchiveFile(file("colonne.txt"), text);
+    dialogs_->clear();
+
+    bool shown = false;
+    dialogs_->queueDialog([&](QDialog& d) {
+        auto* dialog = qobject_cast<CheckDialog*>(&d);
+        [&] {
+            QVERIFY(dialog);
+            QVERIFY(d.findChild<QRadioButton*>(QStringLiteral("lista"))->isChecked());
+            // A bad draw: a message, no result, the dialog stays.
+            dialog->drawField()->setText(QStringLiteral("1 2 3 4 5 6 7 x"));
+            press(d, "controlla");
+            QCOMPARE(dialogs_->calls.size(), 2);
+            const QString warning = dialogs_->calls.at(1).text;
+            QVERIFY2(warning.contains(QStringLiteral("«x»")), qPrintable(warning));
+            QCOMPARE(dialog->resultText(), QString());
+
+            // The first accepted column as the draw, typed with dashes.
+            QStringList typed;
+            for (int n : accepted[0])
+                typed << QString::number(n);
+            dialog->drawField()->setText(typed.join('-'));
+            press(d, "controlla");
+            const QString onDraw = dialog->resultText();
+            QCOMPARE(onDraw, drawCheckText(listed, accepted[0], QStringLiteral("ESTRAZIONE")));
+            QVERIFY(onDraw.contains(QStringLiteral("\n8 punti: 1 colonne\n")));
+            QVERIFY(onDraw.contains(QStringLiteral("DALLA MIGLIORE:\n8 punti   ")
+                                    + QString::fromStdString(resultLine(1, accepted[0])) + '\n'));
+
+            press(d, "ultima");
+            QStringList newest;
+            for (int n : archive.back())
+                newest << QString::number(n);
+            QCOMPARE(dialog->drawField()->text(), newest.join(' '));
+            QCOMPARE(dialog->resultText(), drawCheckText(listed, archive.back(),
+                                                         QStringLiteral("ULTIMA SCHEDINA DELL'ARCHIVIO (la 30)")));
+
+            press(d, "archivio");
+            QCOMPARE(dialog->resultText(), archiveCheckText(listed, archive));
+            QGuiApplication::clipboard()->clear();
+            press(d, "copia");
+            QCOMPARE(QGuiApplication::clipboard()->text(), dialog->resultText());
+
+            // A file instead: its columns by their lines.
+            dialogs_->queueFile(file("colonne.txt"));
+            press(d, "sceglifile");
+            QVERIFY(d.findChild<QRadioButton*>(QStringLiteral("file"))->isChecked());
+            press(d, "archivio");
+            const std::vector<Column> reversed(accepted.rbegin(), accepted.rend());
+            QCOMPARE(dialog->resultText(),
+                     archiveCheckText(numbered(reversed, QStringLiteral("il file colonne.txt (%1 colonne)")
+                                                             .arg(accepted.size())),
+                                      archive));
+            shown = true;
+        }();
+        press(d, "chiudi");
+        return d.result();
+    });
+    menu("ST11");
+    QVERIFY(shown);
+}
+
+void TestToolsPlay::checkWithoutAListingAsksForAFile()
+{
+    writeArchive(archiveOf(someCoupons(5)));
+    writeArchiveFile(file("rotto.csv"), "n1;n2;n3;n4;n5;n6;n7;n8\r\n1;2;3;4;5;6;7;8\r\n1;2;3;4;5;6;7;40\r\n");
+    writeArchiveFile(file("buono.csv"), "n1;n2;n3;n4;n5;n6;n7;n8\r\n1;2;3;4;5;6;7;8\r\n");
+
+    // Cancelled: the message that there is nothing to check.
+    dialogs_->queueFile(std::nullopt);
+    menu("ST11");
+    QCOMPARE(dialogs_->calls.size(), 2);
+    QVERIFY(dialogs_->calls.at(1).text.startsWith(QStringLiteral("***  ATTENZIONE  *** non ci sono colonne da "
+                                                                 "controllare")));
+    // A bad line: that file's message alone, nothing opens.
+    dialogs_->clear();
+    dialogs_->queueFile(file("rotto.csv"));
+    menu("ST11");
+    QCOMPARE(dialogs_->calls.size(), 2);
+    QVERIFY2(dialogs_->calls.at(1).text.contains(QStringLiteral("alla riga 3")),
+             qPrintable(dialogs_->texts().join('|')));
+
+    dialogs_->clear();
+    dialogs_->queueFile(file("buono.csv"));
+    bool shown = false;
+    dialogs_->queueDialog([&](QDialog& d) {
+        shown = true;
+        auto* list = d.findChild<QRadioButton*>(QStringLiteral("lista"));
+        if (list && !list->isEnabled()) {
+            press(d, "archivio");
+            const QString result = qobject_cast<CheckDialog*>(&d)->resultText();
+            if (!result.startsWith(QStringLiteral("COLONNE CONTROLLATE: il file buono.csv (1 colonne)\n")))
+                shown = false;
+        } else {
+            shown = false;
+        }
+        press(d, "chiudi");
+        return d.result();
+    });
+    menu("ST11");
+    QVERIFY(shown);
 }
 
 QTEST_MAIN(TestToolsPlay)

@@ -1,0 +1,53 @@
+#pragma once
+
+// The engine's fast paths and the one place that picks them.
+//
+// The whole program is compiled for its architecture's baseline (x86-64 v1
+// on amd64). Each instruction set beyond it has one source file under
+// system/kernels/, which alone is compiled with that set's flags (see
+// src/CMakeLists.txt) and holds every kernel of that set; nothing else is.
+// kernelsFor() asks the processor once which sets it has; no code of a
+// kernel file runs before that.
+//
+// To add an instruction set: a value of VectorSet, a file
+// system/kernels/<set>.cpp defining its Kernels (like avx2.cpp), its flags
+// in src/CMakeLists.txt, and one line in kernelsFor() (kernels.cpp) with
+// the processor features those flags let the compiler use.
+
+#include "system/archivetest.h"
+#include "system/chainbatch.h"
+#include "system/vectorset.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace trelivo::detail {
+
+// The whole-archive adder for the bounds lo..hi of the shared count
+// (0 <= lo <= hi <= 8, not 0..8 at once).
+using ArchivePick = ArchiveTest::Kernel (*)(int lo, int hi);
+
+// Adds to counts[s] the number of pairs of masks[0..n-1] that share s
+// numbers (the masks hold at most eight numbers each).
+using PairKernel = void (*)(const std::uint32_t* masks, std::size_t n, long long counts[kColumnSize + 1]);
+
+// The kernels of one instruction set.
+struct Kernels {
+    VectorSet set;
+    LaneKernel lanes;     // the column-only steps, many columns at once
+    RecentKernel recent;  // null where the run's own check is cheaper
+    SettleKernel settle;  // the batch's counts, in order
+    ArchivePick archive;  // the whole-archive step, many coupons at once
+    PairKernel pairs;     // the statistics' comparison of every pair of coupons
+};
+
+// The kernels of the widest set the processor has, up to `widest`.
+const Kernels& kernelsFor(VectorSet widest);
+
+// Defined in the kernel files. Only kernelsFor() names them.
+extern const Kernels kPortableKernels;
+extern const Kernels kSse42Kernels;
+extern const Kernels kAvx2Kernels;
+extern const Kernels kAvx512Kernels;
+
+} // namespace trelivo::detail

@@ -1,0 +1,194 @@
+// Every kernel of the engine against the plain run. Each test runs once per
+// instruction set; a set the processor lacks (or a build without the fast
+// kernels) shows as a skipped test that names it, never as a pass of some
+// narrower kernel.
+
+#include "system/kernels.h"
+#include "system/run.h"
+
+#include "run_reference.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace trelivo {
+namespace {
+
+using namespace testing;
+
+} // namespace
+
+void PrintTo(VectorSet v, std::ostream* os) { *os << vectorSetName(v); }
+
+namespace {
+
+class EveryKernel : public ::testing::TestWithParam<VectorSet> {
+protected:
+    void SetUp() override
+    {
+        set_ = GetParam();
+        if (detail::kernelsFor(set_).set != set_)
+            GTEST_SKIP() << "kernel " << vectorSetName(set_) << " not tested: this processor (or this build) lacks it";
+        RecordProperty("kernel", vectorSetName(set_));
+    }
+
+    // A chain or run with this kernel; checked to really use it.
+    RunResult run(const Scenario& s, const ProgressFn& progress = {}) const
+    {
+        return runSystem(s.signs, s.archive, s.settings, progress, set_);
+    }
+
+    std::string name() const { return std::string(" kernel ") + vectorSetName(set_); }
+
+    VectorSet set_ = VectorSet::Portable;
+};
+
+TEST_P(EveryKernel, IsTheOneAskedFor)
+{
+    const Scenario s{};
+    EXPECT_EQ(FilterChain(s.settings, s.archive, set_).vectorSet(), set_);
+    // Asking for more than the processor has gives the widest it has, at
+    // least this one.
+    EXPECT_GE(FilterChain(s.settings, s.archive, kWidestVectorSet).vectorSet(), set_);
+}
+
+TEST_P(EveryKernel, AgreesWithThePlainRunOnRandomSystems)
+{
+    Generator g(20261222);
+    for (int i = 0; i < 400; ++i) {
+        const Scenario s = g.scenario();
+        expectSameRun(run(s), referenceRun(s.signs, s.archive, s.settings), describe(s) + name());
+        if (HasFailure())
+            return;
+    }
+}
+
+// The same with archive bounds that make the whole-archive step decide for
+// most columns: the run's shortcuts through recently failing coupons must
+// not change a count.
+TEST_P(EveryKernel, AgreesWithThePlainRunWhenTheArchiveDecides)
+{
+    Generator g(31);
+    for (int i = 0; i < 150; ++i) {
+        Scenario s = g.scenario();
+        s.settings.formeammesse.fill(true);
+        s.settings.limitifiltri[ComuniMin] = g.below(3);
+        s.settings.limitifiltri[ComuniMax] = 2 + g.below(4);
+        expectSameRun(run(s), referenceRun(s.signs, s.archive, s.settings), describe(s) + name());
+        if (HasFailure())
+            return;
+    }
+}
+
+// The chain's whole-archive adders against the plain chain, column by
+// column, with archive bounds that make that step decide.
+TEST_P(EveryKernel, ChainAgreesColumnByColumn)
+{
+    Generator g(7);
+    for (int i = 0; i < 300; ++i) {
+        Scenario s = g.scenario();
+        s.settings.formeammesse.fill(true);
+        s.settings.limitifiltri[ComuniMin] = g.below(3);
+        s.settings.limitifiltri[ComuniMax] = 2 + g.below(5);
+        const FilterChain chain(s.settings, s.archive, set_);
+        for (int j = 0; j < 200; ++j) {
+            const Column c = g.column();
+            ASSERT_EQ(chain.judge(columnMask(c)), referenceCategory(c, s.archive, s.settings)) << describe(s) << name();
+        }
+    }
+}
+
+// Bounds no panel can show (the batch tool checks its own, but the chain
+// is handed whatever a caller has): from settings that let every value
+// through, each bound in turn at the ends of the int range and just past
+// the features' values, against the plain chain.
+TEST_P(EveryKernel, ChainAgreesForBoundsAtTheEndsOfTheIntRange)
+{
+    Generator g(11);
+    FilterSettings open;
+    open.formeammesse.fill(true);
+    for (int i = 0; i < kBounds; i += 2) {
+        open.limitifiltri[i] = 0;
+        open.limitifiltri[i + 1] = 400;
+    }
+    open.limitifiltri[SommaMax] = 400;
+    open.limitifiltri[SommaMin] = 0;
+    const int extremes[] = {std::numeric_limits<int>::min(), -1, 25, 300, std::numeric_limits<int>::max()};
+    for (int i = 0; i < kBounds; ++i) {
+        for (const int value : extremes) {
+            Scenario s = g.scenario();
+            s.settings = open;
+            s.settings.limitifiltri[i] = value;
+            const FilterChain chain(s.settings, s.archive, set_);
+            for (int j = 0; j < 200; ++j) {
+                const Column c = g.column();
+                ASSERT_EQ(chain.judge(columnMask(c)), referenceCategory(c, s.archive, s.settings))
+                    << "bound " << i << " = " << value << ", " << describe(s) << name();
+            }
+            expectSameRun(run(s), referenceRun(s.signs, s.archive, s.settings), describe(s) + name());
+        }
+    }
+}
+
+TEST_P(EveryKernel, StopsAtTheFiveHundredAndFirstAcceptedColumn)
+{
+    Scenario s;
+    s.settings.formeammesse.fill(true);
+    s.signs = {{}, {1, 3, 4, 6, 9, 11, 14, 16, 17, 20, 22, 25, 27, 30}};
+    for (const std::vector<Column>& archive :
+         {std::vector<Column>{}, std::vector<Column>{{2, 5, 7, 10, 18, 23, 28, 31}}}) {
+        s.archive = archive;
+        const RunResult plain = referenceRun(s.signs, s.archive, s.settings);
+        EXPECT_TRUE(plain.stopped);
+        EXPECT_LT(plain.taken, coltot(14, 8));
+        std::pair<std::int64_t, int> lastProgress{};
+        const RunResult fast = run(s, [&](std::int64_t taken, int colfin) { lastProgress = {taken, colfin}; });
+        expectSameRun(fast, plain, (archive.empty() ? "empty archive" : "one coupon") + name());
+        // The window's last refresh shows where the run stopped.
+        EXPECT_EQ(lastProgress, (std::pair<std::int64_t, int>{plain.taken, 501}));
+    }
+}
+
+// The statistics' comparison of every pair, on sizes around the kernel's
+// groups of four and with coupons sharing all eight numbers.
+TEST_P(EveryKernel, PairCountsAgreeWithThePlainCount)
+{
+    Generator g(5);
+    for (const std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{5}, std::size_t{8},
+                                std::size_t{9}, std::size_t{300}}) {
+        std::vector<std::uint32_t> masks;
+        for (std::size_t i = 0; i < n; ++i)
+            masks.push_back(i % 7 == 3 ? masks[i - 1] : columnMask(g.column()));
+        long long plain[kColumnSize + 1] = {};
+        for (std::size_t a = 0; a < n; ++a)
+            for (std::size_t b = a + 1; b < n; ++b)
+                ++plain[std::popcount(masks[a] & masks[b])];
+        long long counts[kColumnSize + 1] = {};
+        detail::kernelsFor(set_).pairs(masks.data(), n, counts);
+        for (int s = 0; s <= kColumnSize; ++s)
+            EXPECT_EQ(counts[s], plain[s]) << n << " coupons, " << s << " shared" << name();
+    }
+}
+
+std::vector<VectorSet> everySet()
+{
+    std::vector<VectorSet> sets;
+    for (int s = 0; s <= static_cast<int>(kWidestVectorSet); ++s)
+        sets.push_back(static_cast<VectorSet>(s));
+    return sets;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, EveryKernel, ::testing::ValuesIn(everySet()),
+                         [](const ::testing::TestParamInfo<VectorSet>& info) {
+                             return std::string(vectorSetName(info.param));
+                         });
+
+} // namespace
+} // namespace trelivo
