@@ -118,8 +118,10 @@ FilterChain::FilterChain(const FilterSettings& settings, std::span<const Column>
     for (int table = 0; table < 3; ++table) {
         for (int key = 0; key < 16; ++key) {
             const RunCounters r{key & 3, key >> 2, table == 1 ? 1 : 0, table == 2 ? 1 : 0};
-            if (r.terne <= 2 && t_->forma[shapeIndex(r)] != kAccepted)
+            if (r.terne <= 2 && t_->forma[shapeIndex(r)] != kAccepted) {
                 b.shapeFail[table][key / 4] |= std::uint32_t{0xFF} << (8 * (key % 4));
+                b.shapeFailBits[table] |= std::uint32_t{1} << key;
+            }
         }
     }
 }
