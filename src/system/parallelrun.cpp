@@ -11,8 +11,8 @@
 #include "system/run.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace trelivo {
@@ -228,8 +228,15 @@ RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive,
     const std::size_t helpers = std::min<std::size_t>(threads, workshop.chunkCount()) - 1;
     std::vector<std::thread> crew;
     crew.reserve(helpers);
-    for (std::size_t t = 0; t < helpers; ++t)
-        crew.emplace_back([&workshop] { workshop.work(nullptr); });
+    for (std::size_t t = 0; t < helpers; ++t) {
+        try {
+            crew.emplace_back([&workshop] { workshop.work(nullptr); });
+        } catch (const std::system_error&) {
+            // The system has no thread to give: the threads there are, the
+            // calling one at least, take every chunk all the same.
+            break;
+        }
+    }
     workshop.work(&progress);
     for (std::thread& t : crew)
         t.join();
