@@ -2,7 +2,10 @@
 // widest values an archive of 999 coupons and the largest system can give,
 // and the whole layout grown uniformly with a larger window.
 
+#include "sample_archive.h"
 #include "window_test.h"
+
+#include "archive/lines.h"
 
 #include "ui/filterpanel.h"
 #include "ui/fitting.h"
@@ -38,6 +41,14 @@ const char* const kWidestSummaries[kCategories] = {
 // The widest rejection count: every column of the largest system.
 const QString kWidestCount = QStringLiteral("10518300");
 
+QByteArray archiveFile(const std::vector<Column>& coupons)
+{
+    QByteArray text = " " + QByteArray::number(qsizetype(coupons.size())) + " \r\n";
+    for (const Column& c : coupons)
+        text += QByteArray::fromStdString(couponLine(c)) + "\r\n";
+    return text;
+}
+
 struct Design {
     QPointer<QWidget> widget;
     QRect geometry;
@@ -55,6 +66,8 @@ private slots:
 
     void widestCaptionsFit();
     void widestListLinesFit();
+    void archivesOf999CouponsFit_data();
+    void archivesOf999CouponsFit();
     void captionPastTheMinimumIsElided();
     void twiceTheDesignSize();
     void maximisedLayoutIsCentred();
@@ -177,6 +190,40 @@ void TestLayout::widestListLinesFit()
         QVERIFY2(metrics.horizontalAdvance(line) <= room, qPrintable(line));
     QVERIFY(list->font().pointSizeF() >= 8.25 * kMinimumFontShare);
     QVERIFY(list->item(998)->toolTip().isEmpty());
+}
+
+void TestLayout::archivesOf999CouponsFit_data()
+{
+    QTest::addColumn<std::vector<Column>>("coupons");
+    QTest::newRow("drawn at random") << archive999();
+    // One zone and one parity only, the same coupon every time: the largest
+    // counts and percentages an archive can give.
+    QTest::newRow("one coupon 999 times") << std::vector<Column>(999, Column{25, 26, 27, 28, 29, 30, 31, 32});
+    QTest::newRow("even numbers only") << std::vector<Column>(999, Column{2, 4, 6, 8, 10, 12, 14, 16});
+}
+
+// The summaries of a real analysis and the listing of the archive, at the
+// design size and maximised.
+void TestLayout::archivesOf999CouponsFit()
+{
+    QFETCH(std::vector<Column>, coupons);
+    writeArchive(archiveFile(coupons));
+    showAtDesignSize(*form_);
+    menu("FL1");
+    menu("CS2");
+    QCOMPARE(form_->listCount(), 999);
+    QVERIFY(!form_->statsPanel()->resultText(0).isEmpty());
+    checkCaptionsFit("analysis at the design size");
+    FitList* list = form_->list1();
+    QTRY_VERIFY(list->verticalScrollBar()->isVisible());
+    QVERIFY(!list->horizontalScrollBar()->isVisible());
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    for (int i = 0; i < list->count(); ++i)
+        QVERIFY2(QFontMetrics(list->font()).horizontalAdvance(list->item(i)->text())
+                     <= list->viewport()->width() - 2 * margin, qPrintable(list->item(i)->text()));
+    form_->showMaximized();
+    QTRY_VERIFY(form_->layoutScale() > 1.0);
+    checkCaptionsFit("analysis maximised");
 }
 
 // Beyond the smallest font a caption is cut short on screen, but the label
