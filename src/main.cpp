@@ -1,4 +1,5 @@
 #include "ui/archivepath.h"
+#include "ui/endonsignals.h"
 #include "ui/form1.h"
 #include "ui/italian.h"
 #include "ui/qtdialogs.h"
@@ -25,6 +26,9 @@ int main(int argc, char* argv[])
     trelivo::QtLinePrinter printer(archivePath);
 
     trelivo::Form1 window(dialogs, printer, archivePath);
+    // Logout, shutdown or kill end the program as ESCI does; the print
+    // document is completed on the way out.
+    trelivo::endOnSignals(&window, [&window] { window.esci(); });
     window.showMaximized();
     return app.exec();
 }

@@ -38,15 +38,17 @@ constexpr std::string_view kInterruptionHeading =
 std::string zoneReport(const AnalisiArchivio& a, int z)
 {
     const std::string digit = std::to_string(z);
-    const std::string heading = "sono di seguito riportati POSIZIONE e QUANTE VOLTE E' USCITA nella ZONA-" + digit;
-    const std::string combHeading = "le quantità di segni presenti nella ZONA" + digit + " con la relativa percentuale è:";
+    const std::string heading =
+        "sono di seguito riportati POSIZIONE e QUANTE VOLTE E' USCITA nella ZONA-" + digit;
+    const std::string combHeading =
+        "le quantità di segni presenti nella ZONA" + digit + " con la relativa percentuale è:";
     // Zone 1 alone has a blank line before its percentages, and its own
     // wording of that heading.
     if (z == 1)
-        return join({heading, CR2, a.zp[0], CR2, "in termini di percentuali gli stessi valori sono:", CR2, a.ZPP[0], CR2,
-                     combHeading, CR2, a.COMBZ[0]});
-    return join({heading, CR2, a.zp[z - 1], CR1, "IN TERMINI DI PERCENTUALI GLI STESSI RISULTATI SONO:", CR2, a.ZPP[z - 1],
-                 CR2, combHeading, CR2, a.COMBZ[z - 1]});
+        return join({heading, CR2, a.zp[0], CR2, "in termini di percentuali gli stessi valori sono:", CR2, a.ZPP[0],
+                     CR2, combHeading, CR2, a.COMBZ[0]});
+    return join({heading, CR2, a.zp[z - 1], CR1, "IN TERMINI DI PERCENTUALI GLI STESSI RISULTATI SONO:", CR2,
+                 a.ZPP[z - 1], CR2, combHeading, CR2, a.COMBZ[z - 1]});
 }
 
 std::string interruptionReport(std::string_view kind, const std::string& body)
@@ -99,18 +101,21 @@ std::string AnalisiArchivio::report(int category) const
                      "le SOMME DEI VALORI e la RELATIVA QUANTITA'", CR2, somma, CR2,
                      "in termmini di percentuale gli stessi valori sono: ", CR2, sommap});
     case ConfPrec:
-        return join({"IL NUMERO DI SEGNI UGUALI - e - NUMERO DI VOLTE RISCONTRATO NELLA COLONNA PRECEDENTE è stato ", CR2,
-                     testofil[ConfPrec], CR2, "GLI STESSI RISULTATI IN TERMINI DI PERCENTUALE VALGONO:", CR2, MESSFIL20});
+        return join({"IL NUMERO DI SEGNI UGUALI - e - NUMERO DI VOLTE RISCONTRATO NELLA COLONNA PRECEDENTE è stato ",
+                     CR2, testofil[ConfPrec], CR2, "GLI STESSI RISULTATI IN TERMINI DI PERCENTUALE VALGONO:", CR2,
+                     MESSFIL20});
     case QuintinePrec:
-        return join({"LE QUINTINE RISCONTRATE EGUALI NELLA COLONNA PRECEDENTE ED IL NUMERO DI VELTE è stato ", CR2, filcp_3,
-                     CR2, "in termini di percentuale gli stessi valori sono:", CR2, filcp_5, CR2,
+        return join({"LE QUINTINE RISCONTRATE EGUALI NELLA COLONNA PRECEDENTE ED IL NUMERO DI VELTE è stato ", CR2,
+                     filcp_3, CR2, "in termini di percentuale gli stessi valori sono:", CR2, filcp_5, CR2,
                      "quantità di quintine eguali riscontrate nella colonna precedente", CR2, filcp_55});
     case ConfTotale:
-        return join({"IL NUMERO DI SEGNI UGUALI - e - NUMERO DI VOLTE RISCONTRATO è stato ", CR2, testofil[ConfTotale], CR2,
-                     "GLI STESSI RIASULTATI IN TERMINI DI PERCENTUALE VALGONO", CR2, messfil22});
+        return join({"IL NUMERO DI SEGNI UGUALI - e - NUMERO DI VOLTE RISCONTRATO è stato ", CR2,
+                     testofil[ConfTotale], CR2, "GLI STESSI RIASULTATI IN TERMINI DI PERCENTUALE VALGONO", CR2,
+                     messfil22});
     case MaxVuoti:
-        return join({"IL NUMERO MASSIMO DI VUOTI - e - NUMERO DI VOLTE RISCONTRATO è stato ", CR2, testofil[MaxVuoti], CR2,
-                     "IN TERMINI DI PERCENTUALI GLI STESSI RISULTATI SONO:", CR2, MESSFIL23});
+        return join({"IL NUMERO MASSIMO DI VUOTI - e - NUMERO DI VOLTE RISCONTRATO è stato ", CR2,
+                     testofil[MaxVuoti], CR2, "IN TERMINI DI PERCENTUALI GLI STESSI RISULTATI SONO:", CR2,
+                     MESSFIL23});
     default:
         return std::string();
     }

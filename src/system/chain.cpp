@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <span>
 
 namespace trelivo {
 
@@ -13,13 +14,33 @@ using namespace detail;
 namespace {
 
 template <std::size_t N>
-void fillBounds(std::array<std::uint32_t, N>& table, int lo, int hi, int step)
+std::span<std::uint32_t> all(std::array<std::uint32_t, N>& table)
 {
-    for (std::size_t v = 0; v < N; ++v) {
-        const int value = static_cast<int>(v);
-        table[v] = (value < lo || value > hi) ? std::uint32_t{1} << step : 0;
+    return table;
+}
+
+// The table of failure bits by feature value of a step that has one; empty
+// for the steps tested otherwise (largest empty stretch, whole archive) and
+// for those without bounds.
+std::span<std::uint32_t> boundTable(FilterChain::Tables& t, Step s)
+{
+    switch (s) {
+    case StepZona1: case StepZona2: case StepZona3: case StepZona4: return all(t.zone[s - StepZona1]);
+    case StepPari: return all(t.pari);
+    case StepConfprec: return all(t.confprec);
+    case StepQuintine: return all(t.quintine);
+    case StepSomma: return all(t.somma);
+    case StepIntsing: return all(t.intsing);
+    case StepIntdopp: return all(t.intdopp);
+    case StepInttrip: return all(t.inttrip);
+    case StepIntquad: return all(t.intquad);
+    default: return {};
     }
 }
+
+// The steps that compare with the newest coupon, which pass every column
+// with an empty archive.
+constexpr bool comparesWithNewest(Step s) { return s == StepConfprec || s == StepQuintine; }
 
 } // namespace
 
@@ -28,48 +49,47 @@ FilterChain::FilterChain(const FilterSettings& settings, std::span<const Column>
     : t_(new Tables)
 {
     const Limiti& f = settings.limitifiltri;
-    fillBounds(t_->zone[0], f[Zona1Min], f[Zona1Max], StepZona1);
-    fillBounds(t_->zone[1], f[Zona2Min], f[Zona2Max], StepZona2);
-    fillBounds(t_->zone[2], f[Zona3Min], f[Zona3Max], StepZona3);
-    fillBounds(t_->zone[3], f[Zona4Min], f[Zona4Max], StepZona4);
-    fillBounds(t_->pari, f[PariMin], f[PariMax], StepPari);
-    t_->vuotiAtLeastLo = detail::GapTest::atLeast(f[VuotiMin]);
+    const auto lo = [&f](Step s) { return f[stepInfo(s).lo]; };
+    const auto hi = [&f](Step s) { return f[stepInfo(s).hi]; };
+    t_->hasArchive = !archive.empty();
+    if (t_->hasArchive)
+        t_->newest = columnMask(archive.back());
+    for (const StepInfo& step : kChainSteps) {
+        if (step.lo == kNoBound || (comparesWithNewest(step.step) && !t_->hasArchive))
+            continue;
+        const std::span<std::uint32_t> table = boundTable(*t_, step.step);
+        for (std::size_t v = 0; v < table.size(); ++v) {
+            const int value = static_cast<int>(v);
+            table[v] = (value < f[step.lo] || value > f[step.hi]) ? stepBit(step.step) : 0;
+        }
+    }
+    t_->vuotiAtLeastLo = detail::GapTest::atLeast(lo(StepVuoti));
     // Any stretch longer than the upper bound fails; past 24 none can be, so
     // the bound is capped before the + 1 to stay clear of overflow.
-    t_->vuotiAboveHi = detail::GapTest::atLeast(std::min(f[VuotiMax], kNumbers) + 1);
-    fillBounds(t_->somma, f[SommaMin], f[SommaMax], StepSomma);
-    fillBounds(t_->intsing, f[IntsingMin], f[IntsingMax], StepIntsing);
-    fillBounds(t_->intdopp, f[IntdoppMin], f[IntdoppMax], StepIntdopp);
-    fillBounds(t_->inttrip, f[InttripMin], f[InttripMax], StepInttrip);
-    fillBounds(t_->intquad, f[IntquadMin], f[IntquadMax], StepIntquad);
-
-    t_->hasArchive = !archive.empty();
-    if (t_->hasArchive) {
-        t_->newest = columnMask(archive.back());
-        fillBounds(t_->confprec, f[ConfprecMin], f[ConfprecMax], StepConfprec);
-        fillBounds(t_->quintine, f[QuintineMin], f[QuintineMax], StepQuintine);
-    }
-    t_->archive = ArchiveTest(archive, f[ComuniMin], f[ComuniMax], widest);
+    t_->vuotiAboveHi = detail::GapTest::atLeast(std::min(hi(StepVuoti), kNumbers) + 1);
+    t_->archive = ArchiveTest(archive, lo(StepArchivio), hi(StepArchivio), widest);
 
     LaneBounds& b = t_->lanes;
     for (int z = 0; z < 4; ++z) {
-        const int lo = std::clamp(f[Zona1Min + 2 * z], 0, 9);
-        const int hi = std::clamp(f[Zona1Max + 2 * z], -1, 8);
-        b.zoneLo |= static_cast<std::uint32_t>(lo & 0xFF) << (8 * z);
-        b.zoneHi |= static_cast<std::uint32_t>(hi & 0xFF) << (8 * z);
+        const Step zone = static_cast<Step>(StepZona1 + z);
+        const int zoneLo = std::clamp(lo(zone), 0, 9);
+        const int zoneHi = std::clamp(hi(zone), -1, 8);
+        b.zoneLo |= static_cast<std::uint32_t>(zoneLo & 0xFF) << (8 * z);
+        b.zoneHi |= static_cast<std::uint32_t>(zoneHi & 0xFF) << (8 * z);
     }
-    b.pariLo = f[PariMin];
-    b.pariHi = f[PariMax];
+    b.pariLo = lo(StepPari);
+    b.pariHi = hi(StepPari);
     // With an empty archive the comparisons pass whatever the count.
-    b.confLo = t_->hasArchive ? f[ConfprecMin] : -1;
-    b.confHi = t_->hasArchive ? f[ConfprecMax] : kColumnSize;
-    b.quintLo = t_->hasArchive ? f[QuintineMin] : -1;
-    b.quintHi = t_->hasArchive ? f[QuintineMax] : kColumnSize;
-    b.sumLo = f[SommaMin];
-    b.sumHi = f[SommaMax];
+    b.confLo = t_->hasArchive ? lo(StepConfprec) : -1;
+    b.confHi = t_->hasArchive ? hi(StepConfprec) : kColumnSize;
+    b.quintLo = t_->hasArchive ? lo(StepQuintine) : -1;
+    b.quintHi = t_->hasArchive ? hi(StepQuintine) : kColumnSize;
+    b.sumLo = lo(StepSomma);
+    b.sumHi = hi(StepSomma);
     for (int i = 0; i < 4; ++i) {
-        b.intLo[i] = f[IntsingMin + 2 * i];
-        b.intHi[i] = f[IntsingMax + 2 * i];
+        const Step interruptions = static_cast<Step>(StepIntsing + i);
+        b.intLo[i] = lo(interruptions);
+        b.intHi[i] = hi(interruptions);
     }
     b.newest = t_->newest;
     b.gapLoOr = t_->vuotiAtLeastLo.orMask;
@@ -90,16 +110,18 @@ FilterChain::FilterChain(const FilterSettings& settings, std::span<const Column>
         const std::optional<int> cls = classeforma(r);
         std::int8_t cat = kAccepted;
         if (cls && *cls <= 7 && !settings.formeammesse[*cls])
-            cat = static_cast<std::int8_t>(6 + *cls);
+            cat = static_cast<std::int8_t>(shapeCategory(*cls));
         else if (cls && *cls >= 8)
-            cat = kCategoryOtherShapes;
+            cat = AltreCombinazioni;
         t_->forma[i] = cat;
     }
     for (int table = 0; table < 3; ++table) {
         for (int key = 0; key < 16; ++key) {
             const RunCounters r{key & 3, key >> 2, table == 1 ? 1 : 0, table == 2 ? 1 : 0};
-            if (r.terne <= 2 && t_->forma[shapeIndex(r)] != kAccepted)
+            if (r.terne <= 2 && t_->forma[shapeIndex(r)] != kAccepted) {
                 b.shapeFail[table][key / 4] |= std::uint32_t{0xFF} << (8 * (key % 4));
+                b.shapeFailBits[table] |= std::uint32_t{1} << key;
+            }
         }
     }
 }

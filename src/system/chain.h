@@ -2,16 +2,8 @@
 
 // The filter chain: every column of a run goes through its steps in a fixed
 // order; the first failing step counts the column under its category, a
-// column that passes them all is stored as accepted.
-//
-// Step order (category in brackets): zones 1..4 [0..3], even count [18],
-// equal zones [4], mirrored zones [5], newest coupon [20], quintets with the
-// newest coupon [21], largest empty stretch [23], run shape [6 + class, or
-// 14 for classes 8..11; no class passes], sum [19], interruptions single
-// [15], double [16], triple and quadruple [17], whole archive [22].
-//
-// With an empty archive the three steps that compare with it (newest
-// coupon, quintets, whole archive) pass every column.
+// column that passes them all is stored as accepted. The steps, their
+// order, categories and bounds: steps.h.
 
 #include "common/numbers.h"
 #include "system/settings.h"

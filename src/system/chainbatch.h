@@ -35,6 +35,8 @@ struct LaneBounds {
     // (quaterne, quintine) = (0, 0), (1, 0) and (0, 1); a byte 0xFF rejects.
     // Other counters have no class (or coppie is 4) and pass.
     std::array<std::array<std::uint32_t, 4>, 3> shapeFail{};
+    // The same as bits: bit key of shapeFailBits[table] set where the byte is 0xFF.
+    std::array<std::uint32_t, 3> shapeFailBits{};
 };
 
 // Columns 0..n-1 of `columns` (any n); writes fail[i] and shape[i].

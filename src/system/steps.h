@@ -1,14 +1,20 @@
 #pragma once
 
-// The steps of the filter chain, in chain order. Every column of a run goes
-// through them in this order; the first step that rejects it counts it under
-// the step's category, and a column that passes them all is accepted. The
-// chain's bounds, the lane kernels' failure bits and the run's categories
-// are all derived from this one table.
+// The steps of the filter chain, in chain order: the one table every other
+// part derives from. Every column of a run goes through the steps in this
+// order; the first step that rejects it counts it under the step's
+// category, and a column that passes them all is accepted.
+//
+// A step is named by its bit: bit s of a column's failure word says that
+// step s rejects it, so the lowest set bit is the first failing step. The
+// chain's bound tables (chain.cpp), the lanes' failure bits
+// (kernels/lanes.inc), the recent kernel's bit and the run's categories
+// (kernels/settle.inc) all come from here.
 //
 // With an empty archive the three steps that compare with it (newest
 // coupon, quintets, whole archive) pass every column.
 
+#include "common/categories.h"
 #include "system/settings.h"
 
 #include <array>
@@ -17,8 +23,6 @@
 
 namespace trelivo {
 
-// Bit s of a column's failure word is step s, so the lowest set bit is the
-// first failing step.
 enum Step : int {
     StepZona1,      // numbers in 1..8
     StepZona2,      // 9..16
@@ -40,38 +44,44 @@ enum Step : int {
     kStepCount,
 };
 
+// A step without bounds.
 constexpr int kNoBound = -1;
-// The shape step's category depends on the shape: 6 + class for classes 0..7
-// whose box is unchecked, kCategoryOtherShapes for classes 8..11.
+// The shape step's category depends on the shape: shapeCategory(class) for
+// the classes 0..7 whose box is unchecked, AltreCombinazioni for 8..11.
 constexpr int kCategoryByShape = -1;
-constexpr int kCategoryOtherShapes = 14;
 
 struct StepInfo {
     Step step;
-    int category;
-    int lo; // bound indices in limitifiltri, kNoBound for a step without bounds
+    int category; // a Category, or kCategoryByShape
+    int lo;       // indices of the step's bounds in limitifiltri, or kNoBound
     int hi;
 };
 
 inline constexpr std::array<StepInfo, kStepCount> kChainSteps = {{
-    {StepZona1, 0, Zona1Min, Zona1Max},
-    {StepZona2, 1, Zona2Min, Zona2Max},
-    {StepZona3, 2, Zona3Min, Zona3Max},
-    {StepZona4, 3, Zona4Min, Zona4Max},
-    {StepPari, 18, PariMin, PariMax},
-    {StepEguali, 4, kNoBound, kNoBound},
-    {StepSpeculari, 5, kNoBound, kNoBound},
-    {StepConfprec, 20, ConfprecMin, ConfprecMax},
-    {StepQuintine, 21, QuintineMin, QuintineMax},
-    {StepVuoti, 23, VuotiMin, VuotiMax},
+    {StepZona1, Zona1, Zona1Min, Zona1Max},
+    {StepZona2, Zona2, Zona2Min, Zona2Max},
+    {StepZona3, Zona3, Zona3Min, Zona3Max},
+    {StepZona4, Zona4, Zona4Min, Zona4Max},
+    {StepPari, PariDispari, PariMin, PariMax},
+    {StepEguali, ZoneEguali, kNoBound, kNoBound},
+    {StepSpeculari, ZoneSpeculari, kNoBound, kNoBound},
+    {StepConfprec, ConfPrec, ConfprecMin, ConfprecMax},
+    {StepQuintine, QuintinePrec, QuintineMin, QuintineMax},
+    {StepVuoti, MaxVuoti, VuotiMin, VuotiMax},
     {StepForma, kCategoryByShape, kNoBound, kNoBound},
-    {StepSomma, 19, SommaMin, SommaMax},
-    {StepIntsing, 15, IntsingMin, IntsingMax},
-    {StepIntdopp, 16, IntdoppMin, IntdoppMax},
-    {StepInttrip, 17, InttripMin, InttripMax},
-    {StepIntquad, 17, IntquadMin, IntquadMax},
-    {StepArchivio, 22, ComuniMin, ComuniMax},
+    {StepSomma, Somme, SommaMin, SommaMax},
+    {StepIntsing, IntSing, IntsingMin, IntsingMax},
+    {StepIntdopp, IntDopp, IntdoppMin, IntdoppMax},
+    {StepInttrip, IntTripQuad, InttripMin, InttripMax},
+    {StepIntquad, IntTripQuad, IntquadMin, IntquadMax},
+    {StepArchivio, ConfTotale, ComuniMin, ComuniMax},
 }};
+
+constexpr const StepInfo& stepInfo(Step s) { return kChainSteps[static_cast<std::size_t>(s)]; }
+
+constexpr std::uint32_t stepBit(Step s) { return std::uint32_t{1} << s; }
+
+namespace detail {
 
 constexpr bool stepsInBitOrder()
 {
@@ -80,14 +90,32 @@ constexpr bool stepsInBitOrder()
             return false;
     return true;
 }
-static_assert(stepsInBitOrder(), "row s of the table is the step of bit s");
-// The lane kernels compare the four zones byte-wise into bits 0..3, and
-// leave the whole-archive step (the last one) to the archive kernels.
-static_assert(StepZona1 == 0 && StepZona2 == 1 && StepZona3 == 2 && StepZona4 == 3);
-static_assert(StepArchivio == kStepCount - 1);
-static_assert(kStepCount <= 32, "one failure word holds every step");
 
-constexpr std::uint32_t stepBit(Step s) { return std::uint32_t{1} << s; }
+// Each step's bounds are one pair of the panel: the lower and the upper of
+// the same row.
+constexpr bool boundsArePairs()
+{
+    for (const StepInfo& s : kChainSteps) {
+        if ((s.lo == kNoBound) != (s.hi == kNoBound))
+            return false;
+        if (s.lo != kNoBound && (s.lo / 2 != s.hi / 2 || s.lo == s.hi || s.lo < 0 || s.hi >= kBounds))
+            return false;
+    }
+    return true;
+}
+
+} // namespace detail
+
+static_assert(detail::stepsInBitOrder(), "row s of the table is the step of bit s");
+static_assert(detail::boundsArePairs(), "a step's bounds are the two of one row of the panel");
+static_assert(kStepCount <= 32, "one failure word holds every step");
+// The lanes compare the four zones byte by byte into bits 0..3, consecutive
+// like the zones' bounds; they compute every step but the whole-archive
+// one, which must come last (the archive kernels take the survivors).
+static_assert(StepZona1 == 0 && StepZona4 == 3);
+static_assert(stepInfo(StepZona2).lo == Zona1Min + 2 && stepInfo(StepZona4).lo == Zona1Min + 6);
+static_assert(stepInfo(StepIntquad).lo == IntsingMin + 6 && stepInfo(StepIntsing).hi == IntsingMax);
+static_assert(StepArchivio == kStepCount - 1);
 
 // The category of each step, kCategoryByShape for the shape step.
 inline constexpr std::array<int, kStepCount> kCategoryOfStep = [] {

@@ -1,10 +1,12 @@
 #include "ui/form1.h"
 
 #include "ui/filterpanel.h"
+#include "ui/fitting.h"
 #include "ui/lineprinter.h"
 #include "ui/mnemonics.h"
 #include "ui/numbergrid.h"
 #include "ui/statspanel.h"
+#include "ui/uniformscale.h"
 #include "ui/widgets.h"
 
 #include <QAction>
@@ -113,6 +115,8 @@ Form1::Form1(Dialogs& dialogs, LinePrinter& printer, QString archivePath, QWidge
     for (const QWidget* c : centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         layout |= c->geometry();
     resize(layout.width(), layout.height() + menuBar()->sizeHint().height());
+    // Maximised or enlarged, the whole layout grows with the window.
+    scale_ = new UniformScale(centralWidget(), layout.size());
 
     PROCEDURA = Procedura::Nessuna;
     giocata = 0;
@@ -122,6 +126,11 @@ Form1::Form1(Dialogs& dialogs, LinePrinter& printer, QString archivePath, QWidge
 Form1::~Form1()
 {
     showArrow();
+}
+
+qreal Form1::layoutScale() const
+{
+    return scale_->factor();
 }
 
 void Form1::buildLayout()
@@ -162,11 +171,15 @@ void Form1::buildLayout()
     // Where the archive is, for the player who wants to find the file.
     label1_->setToolTip(QDir::toNativeSeparators(QFileInfo(archivePath_).absoluteFilePath()));
 
-    list1_ = new QListWidget(client);
+    list1_ = new FitList(client);
     list1_->setObjectName(QStringLiteral("List1"));
     list1_->setSelectionMode(QAbstractItemView::SingleSelection);
     setColors(list1_, kBlue, kLightYellow);
     placeTwips(list1_, 1680, 360, 3015, 3960);
+    // The widest lines it shows: an archive entry past 100 and a result line
+    // past 100, each with the widest numbers.
+    list1_->setWidestEntries({QStringLiteral("999_*_25_26_27_28_29_30_31_32_"),
+                              QStringLiteral("500_*__25_26_27_28_29_30_31_32")});
     // Named for accessibility tools after its heading as the layout has it;
     // the heading itself shows counts during a run.
     list1_->setAccessibleName(QStringLiteral("LISTA  SCHEDINE  VINCENTI"));
@@ -254,11 +267,13 @@ void Form1::setListEntry(int i, const QString& text)
         list1_->addItem(text);
     else
         list1_->item(i)->setText(text);
+    list1_->noteEntry(list1_->item(i));
 }
 
 void Form1::appendListEntry(const QString& text)
 {
     list1_->addItem(text);
+    list1_->noteEntry(list1_->item(list1_->count() - 1));
 }
 
 void Form1::removeListEntry(int i)

@@ -4,6 +4,7 @@
 #include "stats/analysis.h"
 #include "system/run.h"
 #include "ui/dialogs.h"
+#include "ui/fitting.h"
 #include "ui/lineprinter.h"
 #include "ui/modes.h"
 
@@ -30,6 +31,7 @@ class LinePrinter;
 class NumberGrid;
 class SSPanel;
 class StatsPanel;
+class UniformScale;
 struct ColumnsToCheck;
 
 // The one window of trelivo. It owns every piece of state the program holds
@@ -71,9 +73,12 @@ public:
     NumberGrid* grid() const { return grid_; }
     FilterPanel* filterPanel() const { return filterPanel_; }
     StatsPanel* statsPanel() const { return statsPanel_; }
-    QListWidget* list1() const { return list1_; }
+    FitList* list1() const { return list1_; }
     QLabel* label1() const { return label1_; }
     QPushButton* command4() const { return command4_; }
+    // The factor the layout is drawn at: 1 at the design size, more when
+    // the window is larger.
+    qreal layoutScale() const;
 
     // ---- List1 ------------------------------------------------------------
     // Sets the text of entry i; i equal to the number of entries adds one at
@@ -193,10 +198,11 @@ private:
     QPushButton* command2_ = nullptr;   // "REIMPOSTA"
     SSPanel* ssPanel2_ = nullptr;
     QLabel* label1_ = nullptr;          // heading of List1, inside SSPanel2
-    QListWidget* list1_ = nullptr;
+    FitList* list1_ = nullptr;
     StatsPanel* statsPanel_ = nullptr;  // SSPanel3 with FIL(0..23)
     FilterPanel* filterPanel_ = nullptr; // SSPanel4 with SSCommand1, FF, FFF
     QPushButton* command4_ = nullptr;   // FINE button of the archive commands
+    UniformScale* scale_ = nullptr;     // the layout grown with the window
 
     QAction* TG1_ = nullptr;
     QAction* TG4_ = nullptr;

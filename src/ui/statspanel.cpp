@@ -23,13 +23,13 @@ StatsPanel::StatsPanel(QWidget* parent)
     for (int i = 0; i < kCategories; ++i) {
         const int top = 360 + 360 * (i % 12);
 
-        auto* name = new QLabel(QString::fromLatin1(categoryName(i)), this);
+        auto* name = new FitLabel(QString::fromLatin1(categoryName(i)), this);
         name->setObjectName(QStringLiteral("NomeFIL(%1)").arg(i));
         name->setTextFormat(Qt::PlainText);
         setColors(name, QColor(0xC0, 0x00, 0x00), threedGrey());
         placeTwips(name, i < 12 ? 360 : 2520, top, i == UnaTerna ? 855 : 975, 255);
         if (i >= IntSing && i <= ConfTotale) // the interruptions to the comparisons
-            name->setFont(serif);
+            name->setDesignFont(serif);
         names_[i] = name;
 
         auto* fil = new ClickLabel(QString(), this);
@@ -46,7 +46,7 @@ StatsPanel::StatsPanel(QWidget* parent)
 void StatsPanel::setResultText(int i, const QString& text)
 {
     if (i >= 0 && i < kCategories)
-        results_[i]->setText(text);
+        results_[i]->setCaption(text);
 }
 
 QString StatsPanel::resultText(int i) const

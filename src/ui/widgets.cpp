@@ -9,7 +9,9 @@
 #include <QPalette>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QStyleOptionButton>
 #include <QStyleOptionFrame>
+#include <QStylePainter>
 
 namespace trelivo {
 
@@ -244,9 +246,68 @@ void SSCommand::setCaptionColor(const QColor& c)
     setTextColor(this, QPalette::ButtonText, c);
 }
 
+void SSCommand::setCaption(const QString& caption)
+{
+    setText(caption);
+    refit();
+}
+
+int SSCommand::captionWidth() const
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    return style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).width();
+}
+
+QFont SSCommand::baseFont() const
+{
+    return parentWidget() ? parentWidget()->font() : QFont();
+}
+
+void SSCommand::refit()
+{
+    bool fits = true;
+    const QFont f = fittedFont(baseFont(), text(), captionWidth(), &fits);
+    fitted_ = text();
+    if (f != font() || !testAttribute(Qt::WA_SetFont))
+        setFont(f);
+    elided_ = !fits;
+    if (elided_) {
+        setToolTip(text());
+        setAccessibleDescription(text());
+        ownTip_ = true;
+    } else if (ownTip_) {
+        setToolTip(QString());
+        setAccessibleDescription(QString());
+        ownTip_ = false;
+    }
+    update();
+}
+
+void SSCommand::resizeEvent(QResizeEvent* event)
+{
+    QPushButton::resizeEvent(event);
+    refit();
+}
+
+void SSCommand::paintEvent(QPaintEvent* event)
+{
+    if (text() != fitted_)
+        refit();
+    if (!elided_) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text = option.fontMetrics.elidedText(text(), Qt::ElideRight, captionWidth());
+    p.drawControl(QStyle::CE_PushButton, option);
+}
+
 // ---------------------------------------------------------------- ClickLabel
 
-ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
+ClickLabel::ClickLabel(const QString& text, QWidget* parent) : FitLabel(text, parent)
 {
     installAccessibility();
     setTextFormat(Qt::PlainText);
@@ -264,12 +325,12 @@ void ClickLabel::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    QLabel::keyPressEvent(event);
+    FitLabel::keyPressEvent(event);
 }
 
 void ClickLabel::paintEvent(QPaintEvent* event)
 {
-    QLabel::paintEvent(event);
+    FitLabel::paintEvent(event);
     if (!hasFocus())
         return;
     QPainter p(this);
@@ -287,7 +348,7 @@ void ClickLabel::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    QLabel::mousePressEvent(event);
+    FitLabel::mousePressEvent(event);
 }
 
 // Like a button: the click counts when the button is released over the label.
@@ -300,7 +361,7 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
             emit clicked();
         return;
     }
-    QLabel::mouseReleaseEvent(event);
+    FitLabel::mouseReleaseEvent(event);
 }
 
 } // namespace trelivo

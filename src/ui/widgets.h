@@ -6,6 +6,8 @@
 // name, its role, the checked state of a box, a press action where it can
 // be clicked.
 
+#include "ui/fitting.h"
+
 #include <QCheckBox>
 #include <QColor>
 #include <QFrame>
@@ -80,27 +82,43 @@ private:
 };
 
 // A 3-D command button whose caption and caption colour change at run time.
-class SSCommand : public QPushButton {
+// Its caption is fitted (fitting.h).
+class SSCommand : public QPushButton, public CaptionFit {
     Q_OBJECT
 
 public:
     explicit SSCommand(const QString& caption = QString(), QWidget* parent = nullptr);
 
     QString caption() const { return text(); }
-    void setCaption(const QString& caption) { setText(caption); }
+    void setCaption(const QString& caption);
 
     QColor captionColor() const { return captionColor_; }
     void setCaptionColor(const QColor& c);
 
+    void setScale(qreal) override { refit(); }
+    void refit() override;
+    // The width the caption may take inside the bevel.
+    int captionWidth() const;
+    bool isElided() const { return elided_; }
+    // The font the layout gives the button (its parent's), before it is fitted.
+    QFont baseFont() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QColor captionColor_;
+    bool elided_ = false;
+    bool ownTip_ = false;
+    QString fitted_;
 };
 
 // A label that answers a left click (and the accessibility press action)
 // with clicked(). It takes the focus with Tab or a click, shows it with a
 // dotted frame, and Enter, Return or Space click it, so that what it opens
 // is reached from the keyboard too.
-class ClickLabel : public QLabel {
+class ClickLabel : public FitLabel {
     Q_OBJECT
 
 public:

@@ -49,10 +49,11 @@ echo "kernel tests under qemu64: portable passed, wider ones skipped"
 
 # A window program under qemu64 must stay up until it idles in its event
 # loop (its processor time stops growing), then end on our SIGTERM, not on
-# an illegal instruction or another signal of its own.
+# an illegal instruction or another signal of its own: random dies of the
+# signal (143), trelivo catches it and ends as ESCI does (0).
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo gone; }
 start_and_close() {
-  local name=$1 program=$2
+  local name=$1 program=$2 expected=$3
   HOME="$work/home" XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=offscreen \
     "$qemu" "${cpu[@]}" "$program" > "$work/$name.log" 2>&1 &
   local pid=$! last=-1 idle=0
@@ -68,9 +69,9 @@ start_and_close() {
   kill -TERM $pid
   local code=0
   wait $pid || code=$?
-  [ $code -eq 143 ] || { cat "$work/$name.log"; fail "$name: exit $code instead of SIGTERM's 143"; }
+  [ $code -eq "$expected" ] || { cat "$work/$name.log"; fail "$name: exit $code after SIGTERM instead of $expected"; }
   echo "$name: started under qemu64 and closed"
 }
 mkdir -p "$work/home" "$work/data"
-start_and_close random "$random"
-start_and_close trelivo "$trelivo"
+start_and_close random "$random" 143
+start_and_close trelivo "$trelivo" 0

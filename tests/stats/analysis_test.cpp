@@ -121,7 +121,8 @@ TEST(Analisi, ValuesBeyondTheRowsAreCountedButNotListed)
     EXPECT_EQ(a.captions[QuintinePrec], " 50%"); // 6 shown blocks of 6 x 2 coupons
 
     // A largest gap of 24 shows in the caption; the lists stop at row 20.
-    const AnalisiArchivio g = analisiarchivio(std::vector<Column>{{1, 2, 3, 4, 5, 6, 7, 32}, {1, 3, 5, 7, 9, 11, 13, 15}});
+    const AnalisiArchivio g =
+        analisiarchivio(std::vector<Column>{{1, 2, 3, 4, 5, 6, 7, 32}, {1, 3, 5, 7, 9, 11, 13, 15}});
     EXPECT_EQ(g.tabelle.vuoti[24], 1);
     EXPECT_EQ(g.captions[MaxVuoti], " 24   1");
     std::string counts, pcts;
@@ -136,7 +137,8 @@ TEST(Analisi, ValuesBeyondTheRowsAreCountedButNotListed)
 TEST(Analisi, SameLargestGapGivesOneItem)
 {
     const AnalisiArchivio a =
-        analisiarchivio(std::vector<Column>{{1, 3, 5, 7, 9, 11, 13, 15}, {2, 4, 6, 8, 10, 12, 14, 16}, {1, 2, 4, 5, 7, 8, 10, 11}});
+        analisiarchivio(std::vector<Column>{
+            {1, 3, 5, 7, 9, 11, 13, 15}, {2, 4, 6, 8, 10, 12, 14, 16}, {1, 2, 4, 5, 7, 8, 10, 11}});
     EXPECT_EQ(a.captions[MaxVuoti], " 1   1");
     EXPECT_EQ(a.testofil[MaxVuoti], " * 1_3");
     EXPECT_EQ(a.MESSFIL23, " * 1_ 100%");
@@ -223,11 +225,13 @@ TEST(Analisi, SumTextsAndTheBestBandOnATie)
     const Column s159{10, 12, 15, 20, 22, 25, 27, 28};
     const Column s131{2, 5, 9, 14, 20, 23, 27, 31};
     // Bands 1 and 10 tie with two coupons each, in either order: the lower band wins.
-    for (const auto& coupons : {std::vector<Column>{s159, s60, s159, s60, s131}, std::vector<Column>{s60, s159, s60, s159, s131}}) {
+    for (const auto& coupons :
+         {std::vector<Column>{s159, s60, s159, s60, s131}, std::vector<Column>{s60, s159, s60, s159, s131}}) {
         const AnalisiArchivio a = analisiarchivio(coupons);
         EXPECT_EQ(a.captions[Somme], " 60_70 2");
         EXPECT_EQ(a.somma, " * 60_2 * 70_0 * 80_0 * 90_0 * 100_0 * 110_0 * 120_0 * 130_1 * 140_0 * 150_2 * 160_0");
-        EXPECT_EQ(a.sommap, " * 60_40% * 70_0% * 80_0% * 90_0% * 100_0% * 110_0% * 120_0% * 130_20% * 140_0% * 150_40% * 160_0%");
+        EXPECT_EQ(a.sommap,
+                  " * 60_40% * 70_0% * 80_0% * 90_0% * 100_0% * 110_0% * 120_0% * 130_20% * 140_0% * 150_40% * 160_0%");
     }
     // A later band must be strictly greater to win.
     const AnalisiArchivio b = analisiarchivio(std::vector<Column>{s131, s159, s159});

@@ -78,7 +78,7 @@ TEST(Colonnafiltro, ComparisonsWithTheArchive)
     EXPECT_EQ(FilterChain(settings, kArchive).judge(columnMask(same)), 20);
     EXPECT_EQ(newest, same);
 
-    // Six numbers shared with the oldest coupon, after steps 1 to 10 pass.
+    // Six numbers shared with the oldest coupon, every earlier step passed.
     const Column six{3, 7, 12, 19, 21, 26, 30, 31};
     const std::vector<Column> archive{six, newest};
     settings.formeammesse = allShapes();

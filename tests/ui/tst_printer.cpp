@@ -278,7 +278,8 @@ void TestPrinter::everyPageHasItsHeader()
     QTemporaryDir dir;
     QtLinePrinter printer(dir.filePath(QStringLiteral("ARCHIVIO")), QtLinePrinter::Target::Pdf);
     const ListingHeader first{QDateTime(QDate(2026, 3, 7), QTime(9, 5, 2)), {1, 5}, {3, 9, 14, 20, 27, 31}, 200, 1};
-    const ListingHeader second{QDateTime(QDate(2026, 3, 7), QTime(9, 6, 40)), {}, {2, 4, 6, 8, 10, 12, 14, 16, 18}, 37, 2};
+    const ListingHeader second{
+        QDateTime(QDate(2026, 3, 7), QTime(9, 6, 40)), {}, {2, 4, 6, 8, 10, 12, 14, 16, 18}, 37, 2};
     QStringList lines;
     printer.beginListing(first);
     for (int c = 1; c <= 200; ++c) {

@@ -87,6 +87,7 @@ private slots:
         StatsPanel* panel = form_->statsPanel();
         QCOMPARE(panel->objectName(), QStringLiteral("SSPanel3"));
         QVERIFY2(!panel->isVisible(), "the statistics panel shows before the first analysis");
+        showAtDesignSize(*form_);
         const QFont defaultFont = panel->font();
         for (int i = 0; i < kCategories; ++i) {
             QLabel* name = panel->nameLabel(i);

@@ -278,6 +278,7 @@ void TestWindow::controlsAtStart()
     QFETCH(bool, visible);
 
     QWidget* c = control(qPrintable(name));
+    showAtDesignSize(*form_);
     QCOMPARE(c->geometry(), geometry);
     QCOMPARE(c->isVisible(), visible);
 
@@ -348,7 +349,7 @@ void TestWindow::stackingOfOverlappingControls()
     // SSPanel1 lies behind everything, the grid boxes over it.
     const auto controls = client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     QCOMPARE(controls.first(), control("SSPanel1"));
-    QCOMPARE(client->childAt(box(3)->geometry().center()), static_cast<QWidget*>(box(3)));
+    QCOMPARE(client->childAt(box(3)->mapTo(client, box(3)->rect().center())), static_cast<QWidget*>(box(3)));
 
     // Command4 lies over the filter panel and is the one a click reaches.
     const QPoint onCommand4 = form_->command4()->geometry().center();

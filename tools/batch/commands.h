@@ -73,6 +73,7 @@ extern const SubCommand kListCommand;
 extern const SubCommand kAnalyseCommand;
 extern const SubCommand kImportCommand;
 extern const SubCommand kBacktestCommand;
+extern const SubCommand kCheckCommand;
 
 // The whole tool: parses argv against the sub-commands and runs the chosen one.
 int dispatch(int argc, char** argv, const std::vector<const SubCommand*>& commands);

@@ -17,6 +17,7 @@ int main(int argc, char** argv)
         &batch::kAnalyseCommand,
         &batch::kImportCommand,
         &batch::kBacktestCommand,
+        &batch::kCheckCommand,
     };
     return batch::dispatch(argc, argv, commands);
 }

@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "cover.h"
 #include "filteroptions.h"
 
 #include "archive/reader.h"
@@ -51,6 +52,9 @@ int runCommand(const Invocation& in)
     const std::optional<trelivo::FilterSettings> settings = filterSettings(in, "run", fault);
     if (!settings)
         return fault;
+    const std::optional<int> cover = coverGuarantee(in, fault);
+    if (!cover)
+        return fault;
 
     // Threads: all the machine has unless asked. The result is the same on
     // any number of them.
@@ -96,6 +100,8 @@ int runCommand(const Invocation& in)
     out[QStringLiteral("accepted")] = accepted;
     out[QStringLiteral("lines")] = lines;
     out[QStringLiteral("archive")] = missing ? QStringLiteral("missing") : QStringLiteral("read");
+    if (*cover > 0)
+        out[QStringLiteral("cover")] = coverJson(r.colris, r.stopped, *cover);
     return print(out);
 }
 
@@ -111,6 +117,7 @@ const SubCommand kRunCommand = {
         {"fixed", "N,N,..", "The fixed signs (default none; --fixed '' for none)."},
         {"variable", "N,N,..", "The variable signs.", true},
         {"threads", "N", "Threads that judge the combinations, 1 to 256 (default all the machine has)."},
+        coverOption(),
     }),
     runCommand,
 };

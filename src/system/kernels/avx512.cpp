@@ -35,6 +35,7 @@ using B = std::int8_t __attribute__((vector_size(64)));
 }
 
 #define TRELIVO_LANE_COUNTS 1
+#define TRELIVO_LANE_SMEAR 1
 
 [[gnu::always_inline]] inline U byteCounts(U x)
 {
@@ -55,6 +56,7 @@ using B = std::int8_t __attribute__((vector_size(64)));
 #include "system/kernels/lanes.inc"
 
 #undef TRELIVO_LANE_COUNTS
+#undef TRELIVO_LANE_SMEAR
 
 void recent(const std::uint32_t* columns, int n, std::uint32_t* fail, const std::uint32_t* coupons,
             int count, int lo, int hi)

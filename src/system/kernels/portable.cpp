@@ -19,28 +19,59 @@ namespace portable {
 using U = std::uint32_t __attribute__((vector_size(16)));
 using I = std::int32_t __attribute__((vector_size(16)));
 using B = std::int8_t __attribute__((vector_size(16)));
-using Bytes = std::uint8_t __attribute__((vector_size(16)));
-
-// Indices below 16 only, as the kernel uses it.
-[[gnu::always_inline]] inline U shuffleBytes(U table, U indices)
-{
-#if defined(__clang__)
-    const Bytes t = (Bytes)table, i = (Bytes)indices;
-    Bytes r;
-    for (int k = 0; k < 16; ++k)
-        r[k] = t[i[k] & 15];
-    return (U)r;
-#else
-    return (U)__builtin_shuffle((Bytes)table, (Bytes)indices);
-#endif
-}
+using F = float __attribute__((vector_size(16)));
 
 [[gnu::always_inline]] inline bool everyLaneSet(U v)
 {
     return v[0] != 0 && v[1] != 0 && v[2] != 0 && v[3] != 0;
 }
 
+// Without a byte shuffle in the baseline (SSE2 has none), the bit counts
+// and the shape's look-up are made of shifts, masks and adds.
+#define TRELIVO_LANE_COUNTS 1
+#define TRELIVO_LANE_NO_SHUFFLE 1
+
+[[gnu::always_inline]] inline U byteCounts(U x)
+{
+    x = x - ((x >> 1) & 0x55555555u);
+    x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+    return (x + (x >> 4)) & 0x0F0F0F0Fu;
+}
+
+[[gnu::always_inline]] inline U popcount(U x)
+{
+    x = byteCounts(x);
+    x += x >> 8;
+    x += x >> 16;
+    return x & 0xFFu;
+}
+
+// Index i of a set bit is the sum of its binary digits: 1 for the bits of
+// 0xAA, 2 for 0xCC, 4 for 0xF0.
+[[gnu::always_inline]] inline U byteIndexSums(U m)
+{
+    return byteCounts(m & 0xAAAAAAAAu) + (byteCounts(m & 0xCCCCCCCCu) << 1) + (byteCounts(m & 0xF0F0F0F0u) << 2);
+}
+
+// 1 << key for key 0..15 from the exponent of a float, as the baseline has
+// no lane-wise variable shift.
+[[gnu::always_inline]] inline U powerOfTwo(U key)
+{
+    return (U)__builtin_convertvector((F)((key + 127u) << 23), I);
+}
+
+[[gnu::always_inline]] inline U shapeRejected(const LaneBounds& b, U key, U quaterne, U quintine)
+{
+    const U q0 = (U)(quaterne == 0u), q1 = (U)(quaterne == 1u);
+    const U Q0 = (U)(quintine == 0u), Q1 = (U)(quintine == 1u);
+    const U table = (q0 & Q0 & b.shapeFailBits[0]) | (q1 & Q0 & b.shapeFailBits[1]) | (q0 & Q1 & b.shapeFailBits[2]);
+    return table & powerOfTwo(key & 15u);
+}
+
 #include "system/kernels/lanes.inc"
+
+#undef TRELIVO_LANE_COUNTS
+#undef TRELIVO_LANE_NO_SHUFFLE
 
 using W = std::uint64_t __attribute__((vector_size(16)));
 

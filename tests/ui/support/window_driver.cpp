@@ -60,6 +60,13 @@ void clickListEntry(Form1& form, int i)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(item).center());
 }
 
+void showAtDesignSize(Form1& form)
+{
+    form.setWindowState(Qt::WindowNoState);
+    QTRY_COMPARE(form.layoutScale(), 1.0);
+    QTRY_COMPARE(form.centralWidget()->findChild<QWidget*>(QStringLiteral("SSPanel1"))->pos(), QPoint(0, 0));
+}
+
 QStringList listEntries(const Form1& form)
 {
     QStringList e;

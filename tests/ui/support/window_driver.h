@@ -35,6 +35,10 @@ void markNumbers(const QObject& window, std::span<const int> numbers);
 // Clicks entry `i` of List1, scrolled into sight first.
 void clickListEntry(Form1& form, int i);
 
+// Takes the window out of its maximised state back to its design size,
+// where the layout is drawn at scale 1.
+void showAtDesignSize(Form1& form);
+
 // Every entry of List1, top to bottom.
 QStringList listEntries(const Form1& form);
 

@@ -1,0 +1,9 @@
+#include "ui/endonsignals.h"
+
+namespace trelivo {
+
+// Windows ends a windowed program through its window (WM_CLOSE, WM_ENDSESSION),
+// which Qt turns into a close request; there is nothing to catch here.
+void endOnSignals(QObject*, std::function<void()>) {}
+
+} // namespace trelivo
