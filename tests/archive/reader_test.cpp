@@ -93,7 +93,8 @@ TEST(ParseArchive, DamagedFilesSayWhatAndWhereAndLoadNothing)
         {"tr\xe9\r\n", Kind::BadCount, 1, "«tr\\xE9»"},
         {"tr\xc3\xa9\r\n", Kind::BadCount, 1, "«tré»"},
         {std::string(60, 'x') + "\r\n", Kind::BadCount, 1, "«" + std::string(40, 'x') + "…»"},
-        {" 1 \r\n" + std::string(20, '\x01') + "\r\n", Kind::BadField, 2, "la schedina «" + repeated("\\x01", 20) + "» è più corta"},
+        {" 1 \r\n" + std::string(20, '\x01') + "\r\n", Kind::BadField, 2,
+         "la schedina «" + repeated("\\x01", 20) + "» è più corta"},
     };
     for (const Case& k : cases) {
         const ArchiveReadResult r = parseArchive(k.text);

@@ -13,6 +13,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -133,6 +134,47 @@ TEST_P(EveryKernel, ChainAgreesForBoundsAtTheEndsOfTheIntRange)
                     << "bound " << i << " = " << value << ", " << describe(s) << name();
             }
             expectSameRun(run(s), referenceRun(s.signs, s.archive, s.settings), describe(s) + name());
+        }
+    }
+}
+
+// Each run-shape box aimed at on its own: a column of each class, alone in
+// its system (eight fixed signs), is rejected under that class's category
+// when only its box is unchecked and accepted when only its box is checked;
+// classes 8 to 11 are never allowed.
+TEST_P(EveryKernel, EachRunShapeBoxDecidesItsOwnClass)
+{
+    struct Case { Column c; int shape; };
+    const Case cases[] = {
+        {{1, 4, 7, 10, 13, 17, 21, 26}, 0}, {{1, 2, 5, 9, 13, 18, 22, 27}, 1}, {{1, 2, 5, 6, 10, 15, 20, 27}, 2},
+        {{1, 2, 3, 7, 11, 16, 22, 28}, 3},  {{1, 2, 3, 8, 9, 10, 20, 27}, 4},  {{1, 2, 3, 8, 9, 14, 20, 27}, 5},
+        {{1, 2, 6, 7, 12, 13, 20, 27}, 6},  {{1, 2, 3, 4, 9, 10, 20, 27}, 7},  {{1, 2, 3, 4, 5, 10, 20, 27}, 9},
+        {{1, 2, 3, 4, 10, 20, 25, 30}, 11},
+    };
+    FilterSettings open;
+    for (int i = 0; i < kBounds; i += 2) {
+        open.limitifiltri[i] = 0;
+        open.limitifiltri[i + 1] = 400;
+    }
+    open.limitifiltri[SommaMax] = 400;
+    open.limitifiltri[SommaMin] = 0;
+    for (const Case& k : cases) {
+        ASSERT_EQ(classeforma(k.c), std::optional<int>(k.shape));
+        Scenario s;
+        s.signs.fixed.assign(k.c.begin(), k.c.end());
+        for (const bool onlyThisBox : {false, true}) {
+            s.settings = open;
+            for (int j = 0; j < kShapes; ++j)
+                s.settings.formeammesse[j] = (j == k.shape) == onlyThisBox;
+            const bool accepted = onlyThisBox && k.shape < kShapes;
+            const int category = k.shape < kShapes ? shapeCategory(k.shape) : AltreCombinazioni;
+            const std::string what = "class " + std::to_string(k.shape)
+                + (onlyThisBox ? ", only its box" : ", all but its box") + name();
+            EXPECT_EQ(FilterChain(s.settings, s.archive, set_).judge(columnMask(k.c)), accepted ? kAccepted : category)
+                << what;
+            const RunResult r = run(s);
+            EXPECT_EQ(r.colfin, accepted ? 1 : 0) << what;
+            EXPECT_EQ(r.elim[category], accepted ? 0 : 1) << what;
         }
     }
 }

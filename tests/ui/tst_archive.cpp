@@ -493,6 +493,23 @@ void TestArchive::clicksOnEntriesThatAreNoArchiveCoupon()
     QCOMPARE(entries(), list);
     QCOMPARE(form_->statoTotsk(), 4);
 
+    // A valid coupon line just below the archive, at place TOTSK: an
+    // insertion listed again before FINE leaves one there. A click on it
+    // deletes nothing; else FINE would drop the newest coupon.
+    menu("CS2");
+    menu("AG2");
+    markCoupon(couponNo(7));
+    ok();
+    QCOMPARE(form_->statoTotsk(), 5);
+    menu("CS2");
+    QCOMPARE(form_->statoTotsk(), 4);
+    QCOMPARE(form_->listEntry(4), listText(5, couponNo(7)));
+    menu("AG4");
+    clickEntry(4);
+    QCOMPARE(form_->listEntry(4), listText(5, couponNo(7)));
+    QCOMPARE(form_->listEntry(3), listText(4, old[3]));
+    QCOMPARE(form_->statoTotsk(), 4);
+
     pressFine();
     QCOMPARE(archiveBytes(), fileOf(old));
 }

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace trelivo;
@@ -46,8 +47,8 @@ private slots:
 };
 
 // Clicks faster than the counts: the numbers shown at the end are those of
-// the last state, and while a count runs the earlier numbers stay beside
-// the "…".
+// the last state, the counts made stale on the way show nothing, and while
+// a count runs the earlier numbers stay beside the "…".
 void TestPreviewWork::burstOfChangesLeavesTheLastNumbers()
 {
     writeArchive(archiveFile(archive999()));
@@ -57,10 +58,11 @@ void TestPreviewWork::burstOfChangesLeavesTheLastNumbers()
     allowAllShapes();
     FilterPreview* p = openPreview();
     QVERIFY(p);
-    p->setThreads(2);
+    p->setThreads(1);
     QTRY_VERIFY_WITH_TIMEOUT(!p->isComputing(), 20000);
     const QString before = p->acceptedText();
 
+    QSignalSpy shown(p, &FilterPreview::resultShown);
     click(QStringLiteral("FF(27)"));
     QVERIFY(p->busyShown());
     QCOMPARE(p->acceptedText(), before);
@@ -71,6 +73,7 @@ void TestPreviewWork::burstOfChangesLeavesTheLastNumbers()
     }
     click(QStringLiteral("FFF(3)"));
     expectCounts(*p, variable, {}, archive999());
+    QCOMPARE(shown.count(), 1);
 }
 
 void TestPreviewWork::runStateIsUntouched()
