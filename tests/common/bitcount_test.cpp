@@ -13,7 +13,8 @@ namespace {
 // std::popcount gives, up to all 32 and 64 bits set.
 TEST(BitCount, AgreesWithTheLibrary)
 {
-    for (const std::uint64_t x : {std::uint64_t{0}, ~std::uint64_t{0}, std::uint64_t{1} << 63, std::uint64_t{0x8000000180000001ull}})
+    const std::uint64_t edges[] = {0, ~std::uint64_t{0}, std::uint64_t{1} << 63, 0x8000000180000001ull};
+    for (const std::uint64_t x : edges)
         EXPECT_EQ(bitCount(x), std::popcount(x)) << x;
     EXPECT_EQ(bitCount(~std::uint32_t{0}), 32);
     std::mt19937_64 rng(3);
