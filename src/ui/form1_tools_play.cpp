@@ -116,7 +116,9 @@ void Form1::riduzioneGarantita()
     const int n = int(ultimeAccettate.size());
     const int k = int(scelte.size());
     mostraMessaggio(Dialogs::Kind::OkInformation,
-                    QStringLiteral("RIDUZIONE GARANTITA: %1 colonne scelte su %2").arg(k).arg(n) + CR
+                    (k == 1 ? QStringLiteral("RIDUZIONE GARANTITA: 1 colonna scelta su %1").arg(n)
+                            : QStringLiteral("RIDUZIONE GARANTITA: %1 colonne scelte su %2").arg(k).arg(n))
+                        + CR
                         + QStringLiteral("se la schedina vincente è tra le %1 colonne accettate, almeno una delle "
                                          "%2 colonne scelte ne indovina almeno %3")
                               .arg(n)
@@ -165,7 +167,10 @@ std::optional<ColumnsToCheck> Form1::colonneDaFile(bool* scelto)
     c.columns = read.columns;
     for (std::size_t i = 0; i < read.columns.size(); ++i)
         c.numbers.push_back(int(i) + 1);
-    c.source = QStringLiteral("il file %1 (%2 colonne)").arg(QFileInfo(*path).fileName()).arg(read.columns.size());
+    c.source = QStringLiteral("il file %1 (%2)")
+                   .arg(QFileInfo(*path).fileName(),
+                        read.columns.size() == 1 ? QStringLiteral("1 colonna")
+                                                 : QStringLiteral("%1 colonne").arg(read.columns.size()));
     return c;
 }
 
@@ -197,7 +202,9 @@ void Form1::controlloVincite()
     std::optional<ColumnsToCheck> file;
     if (!colonneListate.empty()) {
         listed = ColumnsToCheck{colonneListate, numeriListati,
-                                QStringLiteral("le %1 colonne della LISTA").arg(colonneListate.size())};
+                                colonneListate.size() == 1
+                                    ? QStringLiteral("la colonna della LISTA")
+                                    : QStringLiteral("le %1 colonne della LISTA").arg(colonneListate.size())};
     } else {
         bool scelto = false;
         file = colonneDaFile(&scelto);

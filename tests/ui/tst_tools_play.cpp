@@ -255,7 +255,7 @@ void TestToolsPlay::checkOfTheListingOnADrawAndOnTheArchive()
             press(d, "controlla");
             const QString onDraw = dialog->resultText();
             QCOMPARE(onDraw, drawCheckText(listed, accepted[0], QStringLiteral("ESTRAZIONE")));
-            QVERIFY(onDraw.contains(QStringLiteral("\n8 punti: 1 colonne\n")));
+            QVERIFY(onDraw.contains(QStringLiteral("\n8 punti: 1 colonna\n")));
             QVERIFY(onDraw.contains(QStringLiteral("DALLA MIGLIORE:\n8 punti   ")
                                     + QString::fromStdString(resultLine(1, accepted[0])) + '\n'));
 
@@ -321,7 +321,7 @@ void TestToolsPlay::checkWithoutAListingAsksForAFile()
         if (list && !list->isEnabled()) {
             press(d, "archivio");
             const QString result = qobject_cast<CheckDialog*>(&d)->resultText();
-            if (!result.startsWith(QStringLiteral("COLONNE CONTROLLATE: il file buono.csv (1 colonne)\n")))
+            if (!result.startsWith(QStringLiteral("COLONNE CONTROLLATE: il file buono.csv (1 colonna)\n")))
                 shown = false;
         } else {
             shown = false;

@@ -35,10 +35,21 @@ QString numbersText(const Column& c)
     return numbers.join(QLatin1Char(' '));
 }
 
-QString countLine(const QString& hits, int count, const QString& what)
+// «8 punti», «1 punto».
+QString punti(int hits)
 {
-    return QStringLiteral("%1: %2 %3").arg(hits).arg(count).arg(what);
+    return hits == 1 ? QStringLiteral("1 punto") : QStringLiteral("%1 punti").arg(hits);
 }
+
+// «7 punti: 3 colonne», «7 punti: 1 colonna»; `what` holds the singular and
+// the plural.
+QString countLine(const QString& hits, int count, const QStringList& what)
+{
+    return QStringLiteral("%1: %2 %3").arg(hits).arg(count).arg(what.at(count == 1 ? 0 : 1));
+}
+
+const QStringList kColonne = {QStringLiteral("colonna"), QStringLiteral("colonne")};
+const QStringList kSchedine = {QStringLiteral("schedina"), QStringLiteral("schedine")};
 
 QPushButton* newButton(const QString& caption, const char* name)
 {
@@ -57,19 +68,19 @@ QString drawCheckText(const ColumnsToCheck& c, const Column& draw, const QString
     lines << QStringLiteral("COLONNE CONTROLLATE: %1").arg(c.source)
           << QStringLiteral("%1: %2").arg(heading, numbersText(draw)) << QString();
     for (int h = kColumnSize; h >= 4; --h)
-        lines << countLine(QStringLiteral("%1 punti").arg(h), r.byHits[std::size_t(h)], QStringLiteral("colonne"));
+        lines << countLine(punti(h), r.byHits[std::size_t(h)], kColonne);
     int low = 0;
     for (int h = 0; h <= 3; ++h)
         low += r.byHits[std::size_t(h)];
-    lines << countLine(QStringLiteral("3 punti o meno"), low, QStringLiteral("colonne")) << QString();
+    lines << countLine(QStringLiteral("3 punti o meno"), low, kColonne) << QString();
     if (r.best.empty()) {
         lines << QStringLiteral("nessuna colonna con almeno %1 punti").arg(kShownOnDraw);
     } else {
         lines << QStringLiteral("COLONNE CON ALMENO %1 PUNTI, DALLA MIGLIORE:").arg(kShownOnDraw);
         for (const ColumnHits& h : r.best) {
             const std::size_t i = std::size_t(h.column);
-            lines << QStringLiteral("%1 punti   %2")
-                         .arg(h.hits)
+            lines << QStringLiteral("%1   %2")
+                         .arg(punti(h.hits))
                          .arg(QString::fromStdString(resultLine(c.numbers[i], c.columns[i])));
         }
     }
@@ -84,17 +95,17 @@ QString archiveCheckText(const ColumnsToCheck& c, const std::vector<Column>& arc
           << QStringLiteral("SU TUTTO L'ARCHIVIO: %1 schedine, dalla 1 alla %1").arg(archive.size()) << QString()
           << QStringLiteral("il miglior risultato delle colonne su ogni schedina:");
     for (int h = kColumnSize; h >= 0; --h)
-        lines << countLine(QStringLiteral("%1 punti").arg(h), r.byBestHit[std::size_t(h)], QStringLiteral("schedine"));
+        lines << countLine(punti(h), r.byBestHit[std::size_t(h)], kSchedine);
     lines << QString();
     if (r.best.empty()) {
         lines << QStringLiteral("nessuna schedina con almeno %1 punti").arg(kShownOnArchive);
     } else {
         lines << QStringLiteral("SCHEDINE CON ALMENO %1 PUNTI, DALLA MIGLIORE:").arg(kShownOnArchive);
         for (const DrawHits& d : r.best)
-            lines << QStringLiteral("schedina %1 (%2): %3 punti con la colonna %4")
+            lines << QStringLiteral("schedina %1 (%2): %3 con la colonna %4")
                          .arg(d.draw + 1)
                          .arg(numbersText(archive[std::size_t(d.draw)]))
-                         .arg(d.hits)
+                         .arg(punti(d.hits))
                          .arg(c.numbers[std::size_t(d.column)]);
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
