@@ -16,6 +16,10 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using namespace trelivo;
 
 namespace {
@@ -218,7 +222,9 @@ void TestToolsImport::theLimitOf999()
 
 namespace {
 
-enum Refusal { EditInProgress, NoDraw, NotText, NoFile, DamagedArchive, CancelChoice, CancelPreview, NothingNew };
+enum Refusal {
+    EditInProgress, NoDraw, NotText, NoFile, NotAFile, DamagedArchive, CancelChoice, CancelPreview, NothingNew
+};
 
 } // namespace
 
@@ -237,6 +243,10 @@ void TestToolsImport::refusalsChangeNothing_data()
                           "riga 2: contiene 7 numeri invece di 8");
     QTest::newRow("not a text file") << int(NotText) << QStringLiteral("non è un file di testo");
     QTest::newRow("no such file") << int(NoFile) << QStringLiteral("non si può leggere");
+#ifdef Q_OS_UNIX
+    // A pipe would keep the window waiting for a writer for ever.
+    QTest::newRow("a pipe") << int(NotAFile) << QStringLiteral("non si può leggere: non è un file normale");
+#endif
     QTest::newRow("damaged archive") << int(DamagedArchive) << QStringLiteral("\r nessuna estrazione importata");
     QTest::newRow("file choice cancelled") << int(CancelChoice) << QString();
     QTest::newRow("preview cancelled") << int(CancelPreview) << QString();
@@ -263,6 +273,10 @@ void TestToolsImport::refusalsChangeNothing()
         writeDraws(QByteArray("1 2 3 4 5 6 7 8\n\0\0", 18));
     if (refusal == NothingNew)
         writeDraws(lineOf(pool(1)) + lineOf(pool(2)));
+#ifdef Q_OS_UNIX
+    if (refusal == NotAFile)
+        QVERIFY(QFile::remove(draws()) && ::mkfifo(QFile::encodeName(draws()).constData(), 0600) == 0);
+#endif
     if (refusal != EditInProgress)
         dialogs_->queueFile(refusal == CancelChoice ? std::nullopt
                             : refusal == NoFile     ? std::optional(draws() + QStringLiteral(".manca"))
