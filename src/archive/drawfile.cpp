@@ -198,7 +198,19 @@ void forEachLine(std::string_view text, F&& f)
 // most empty lines.
 bool readAsOwnArchive(std::string_view text, DrawFile& file)
 {
-    const ArchiveReadResult archive = parseArchive(text);
+    // The reader ends lines at LF; a file whose lines end in a lone CR (as
+    // some editors save them) is handed to it with LFs in their place.
+    std::string lfEnded;
+    std::string_view forReader = text;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' || (i + 1 < text.size() && text[i + 1] == '\n'))
+            continue;
+        if (lfEnded.empty())
+            lfEnded.assign(text);
+        lfEnded[i] = '\n';
+        forReader = lfEnded;
+    }
+    const ArchiveReadResult archive = parseArchive(forReader);
     if (!archive.ok)
         return false;
     bool onlyTheCoupons = true;

@@ -136,6 +136,19 @@ TEST(DrawFile, TheProgramsOwnArchive)
     EXPECT_EQ(f.draws[1].numbers, k12);
     EXPECT_EQ(f.draws[1].line, 3);
 
+    // The same file with its lines ended by LF alone, or by a lone CR.
+    for (const char* end : {"\n", "\r"}) {
+        std::string other = archive;
+        for (std::size_t at = other.find("\r\n"); at != std::string::npos; at = other.find("\r\n", at))
+            other.replace(at, 2, end);
+        const DrawFile o = parseDrawFile(other);
+        EXPECT_TRUE(o.ownArchive) << int(*end);
+        EXPECT_TRUE(o.refused.empty()) << int(*end);
+        ASSERT_EQ(o.draws.size(), 2u) << int(*end);
+        EXPECT_EQ(o.draws[1].numbers, k12);
+        EXPECT_EQ(o.draws[1].line, 3);
+    }
+
     // A count that promises fewer lines than follow is no archive file: the
     // lines are read one by one, the count line refused.
     const DrawFile g = parseDrawFile(" 1 \r\n1__2__3__4__5__6__7__8__\r\n3__7__12_15_20_24_28_32_\r\n");
