@@ -231,6 +231,22 @@ bool readAsOwnArchive(std::string_view text, DrawFile& file)
     return true;
 }
 
+// A text in UTF-16 (what some editors and spreadsheets save as "Unicode"):
+// its mark, or in its first bytes (four characters at least) NULs in most
+// places of one parity and in none of the other, as the high bytes of Latin
+// letters and digits are.
+bool looksUtf16(std::string_view bytes)
+{
+    if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")
+        return true;
+    const std::size_t n = std::min<std::size_t>(bytes.size(), 4096) & ~std::size_t{1};
+    std::size_t nuls[2] = {0, 0};
+    for (std::size_t i = 0; i < n; ++i)
+        nuls[i % 2] += bytes[i] == '\0';
+    const std::size_t half = n / 2;
+    return half >= 4 && ((nuls[0] == 0 && nuls[1] * 5 >= half * 4) || (nuls[1] == 0 && nuls[0] * 5 >= half * 4));
+}
+
 } // namespace
 
 std::string dateText(const DrawDate& d)
@@ -314,6 +330,7 @@ DrawFile parseDrawFile(std::string_view bytes)
     DrawFile file;
     if (bytes.find('\0') != std::string_view::npos) {
         file.isText = false;
+        file.utf16 = looksUtf16(bytes);
         return file;
     }
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")

@@ -98,8 +98,10 @@ void Form1::importaEstrazioni()
     const DrawFile file = parseDrawFile(std::string_view(bytes->constData(), std::size_t(bytes->size())));
     if (!file.isText) {
         mostraMessaggio(Dialogs::Kind::OkStop,
-                        QStringLiteral("***  ATTENZIONE  *** il file %1 non è un file di testo: "
-                                       "nessuna estrazione importata")
+                        (file.utf16 ? QStringLiteral("***  ATTENZIONE  *** il file %1 è scritto in UTF-16 (Unicode): "
+                                                     "salvalo come testo UTF-8 o ANSI e importalo di nuovo")
+                                    : QStringLiteral("***  ATTENZIONE  *** il file %1 non è un file di testo: "
+                                                     "nessuna estrazione importata"))
                             .arg(shownPath(*path)));
         return;
     }

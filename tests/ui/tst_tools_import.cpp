@@ -223,7 +223,7 @@ void TestToolsImport::theLimitOf999()
 namespace {
 
 enum Refusal {
-    EditInProgress, NoDraw, NotText, NoFile, NotAFile, DamagedArchive, CancelChoice, CancelPreview, NothingNew
+    EditInProgress, NoDraw, NotText, Utf16Text, NoFile, NotAFile, DamagedArchive, CancelChoice, CancelPreview, NothingNew
 };
 
 } // namespace
@@ -242,6 +242,8 @@ void TestToolsImport::refusalsChangeNothing_data()
         << QStringLiteral("non c'è nessuna estrazione: ogni riga deve avere 8 numeri diversi da 1 a 32\r "
                           "riga 2: contiene 7 numeri invece di 8");
     QTest::newRow("not a text file") << int(NotText) << QStringLiteral("non è un file di testo");
+    QTest::newRow("a UTF-16 text")
+        << int(Utf16Text) << QStringLiteral("è scritto in UTF-16 (Unicode): salvalo come testo UTF-8 o ANSI");
     QTest::newRow("no such file") << int(NoFile) << QStringLiteral("non si può leggere");
 #ifdef Q_OS_UNIX
     // A pipe would keep the window waiting for a writer for ever.
@@ -271,6 +273,11 @@ void TestToolsImport::refusalsChangeNothing()
         writeDraws("ESTRAZIONI DEL 2024\n1 2 3 4 5 6 7\n\n33 1 2 3 4 5 6 7\n");
     if (refusal == NotText)
         writeDraws(QByteArray("1 2 3 4 5 6 7 8\n\0\0", 18));
+    if (refusal == Utf16Text) {
+        const QString text = QString::fromLatin1(lineOf(pool(3)) + lineOf(pool(4)));
+        writeDraws(QByteArray("\xFF\xFE")
+                   + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
+    }
     if (refusal == NothingNew)
         writeDraws(lineOf(pool(1)) + lineOf(pool(2)));
 #ifdef Q_OS_UNIX
