@@ -31,11 +31,7 @@ std::string archiveName(const Source& from)
 // archive would throw away every good coupon with the bad one.
 std::string repairAdvice(const Source& from, const char* what)
 {
-    // Appended piece by piece: "\r" + std::string(...) makes GCC 12 warn
-    // (-Wrestrict) about a copy that cannot overlap.
-    std::string advice = "\r";
-    advice += what;
-    advice += " si può correggere con un editor di testo";
+    std::string advice = "\r" + std::string(what) + " si può correggere con un editor di testo";
     if (!from.backup.empty())
         advice += "\rla versione precedente dell'archivio è in " + from.backup;
     return advice;
