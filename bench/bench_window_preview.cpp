@@ -7,12 +7,14 @@
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
+#include "fake_dialogs.h"
+#include "fake_printer.h"
+#include "window_harness.h"
+
 #include "archive/lines.h"
 #include "system/run.h"
-#include "ui/dialogs.h"
 #include "ui/filterpanel.h"
 #include "ui/form1.h"
-#include "ui/lineprinter.h"
 #include "ui/numbergrid.h"
 #include "ui/tools/filterpreview.h"
 #include "ui/widgets.h"
@@ -20,61 +22,34 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QEventLoop>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace {
 
 using namespace trelivo;
 
-// No box is expected on this road: each one answers Cancel and is counted.
-class CountingDialogs : public Dialogs {
-public:
-    int boxes = 0;
-    Answer message(Kind, const QString&) override
-    {
-        ++boxes;
-        return Answer::Cancel;
-    }
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override
-    {
-        ++boxes;
-        return std::nullopt;
-    }
-    std::optional<QString> openFile(const QString&, const QString&) override { return std::nullopt; }
-    std::optional<QString> saveFile(const QString&, const QString&, const QString&) override
-    {
-        return std::nullopt;
-    }
-    int runDialog(QDialog&) override { return 0; }
-};
-
-class NoPrinter : public LinePrinter {
-public:
-    bool printLine(const QString&) override { return true; }
-};
-
 void BM_PreviewAfterAClick(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("MIRALTO/ARCHIVIO"));
-    QDir().mkpath(QFileInfo(path).path());
-    {
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        const std::vector<Column> archive = archive999();
-        f.write(" 999 \r\n");
-        for (const Column& c : archive)
-            f.write(QByteArray::fromStdString(couponLine(c)) + "\r\n");
+    QByteArray file = " 999 \r\n";
+    for (const Column& c : archive999())
+        file += QByteArray::fromStdString(couponLine(c)) + "\r\n";
+    if (const QString error = writeFileBytes(path, file); !error.isEmpty()) {
+        state.SkipWithError(qPrintable(error));
+        return;
     }
 
-    CountingDialogs dialogs;
-    NoPrinter printer;
-    Form1 window(dialogs, printer, path);
+    // No box is expected on this road: one would be recorded.
+    FakeDialogs dialogs;
+    FakePrinter printer;
+    const std::unique_ptr<Form1> built = buildWindow(dialogs, printer, path);
+    Form1& window = *built;
     window.show();
     QCoreApplication::processEvents();
     window.findChild<QAction*>(QStringLiteral("CS2"))->trigger();
@@ -85,7 +60,7 @@ void BM_PreviewAfterAClick(benchmark::State& state)
         window.filterPanel()->shapeBox(j)->click();
     window.findChild<QAction*>(QStringLiteral("ST12"))->trigger();
     FilterPreview* preview = window.findChild<FilterPreview*>();
-    if (!preview || dialogs.boxes != 0) {
+    if (!preview || !dialogs.calls.isEmpty()) {
         state.SkipWithError("the preview was not set up");
         return;
     }

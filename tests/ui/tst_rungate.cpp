@@ -187,10 +187,9 @@ void TestRunGate::theRunsOwnBoxesAnswer()
 {
     QtDialogs real;
     FakePrinter printer;
-    Form1 window(real, printer, path_);
-    window.setQuitHook([] { QFAIL("the program must not end"); });
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const std::unique_ptr<Form1> built = anotherWindow(real, printer, [] { QFAIL("the program must not end"); });
+    Form1& window = *built;
+    showWindow(window);
     triggerMenu(window, "TG1");
     markNumbers(window, std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9});
     clickControl(window, QStringLiteral("Command1"));

@@ -7,6 +7,7 @@
 
 #include "fake_dialogs.h"
 #include "window_driver.h"
+#include "window_harness.h"
 
 #include "archive/lines.h"
 #include "system/results.h"
@@ -26,6 +27,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <memory>
 #include <vector>
 
 using namespace trelivo;
@@ -62,7 +64,8 @@ int child(int argc, char** argv)
     QtLinePrinter printer(path, QtLinePrinter::Target::Pdf);
     FakeDialogs fake;
     QtDialogs real;
-    Form1 window(box ? static_cast<Dialogs&>(real) : fake, printer, path);
+    const std::unique_ptr<Form1> built = buildWindow(box ? static_cast<Dialogs&>(real) : fake, printer, path);
+    Form1& window = *built;
     endOnSignals(&window, [&window] { window.esci(); });
     window.show();
 

@@ -148,7 +148,7 @@ void BacktestDialog::fillCoupons(const Backtest& b, std::span<const Column> coup
                 alone << categoryCaption(c);
         QString verdict = v.accepted() ? QStringLiteral("accettata") : categoryCaption(v.category);
         // conf.totale names the earlier coupon that decided it.
-        if (v.category == 22)
+        if (v.category == ConfTotale)
             verdict += QStringLiteral(" (con la schedina %1)").arg(v.archiveCoupon + 1);
         coupons_->setItem(r, 0, numberItem(v.coupon + 1));
         coupons_->setItem(r, 1, textItem(numbers.join(QLatin1Char(' '))));
