@@ -77,7 +77,9 @@ void Form1::copiaColonne()
         return;
     QGuiApplication::clipboard()->setText(columnsClipboardText(colonneListate));
     mostraMessaggio(Dialogs::Kind::OkInformation,
-                    QStringLiteral("%1 colonne copiate negli appunti").arg(colonneListate.size()));
+                    colonneListate.size() == 1
+                        ? QStringLiteral("1 colonna copiata negli appunti")
+                        : QStringLiteral("%1 colonne copiate negli appunti").arg(colonneListate.size()));
 }
 
 void Form1::esportaAnalisi()
