@@ -1,5 +1,6 @@
 #include "stats/analysis.h"
 
+#include "common/bitcount.h"
 #include "system/features.h"
 #include "system/kernels.h"
 
@@ -129,7 +130,7 @@ void previousCoupon(std::span<const std::uint32_t> masks, AnalisiArchivio& a)
     TabelleAnalisi& t = a.tabelle;
     int max = 0, min = 100;
     for (std::size_t k = 0; k + 1 < masks.size(); ++k) {
-        const int s = std::popcount(masks[k] & masks[k + 1]);
+        const int s = bitCount(masks[k] & masks[k + 1]);
         min = std::min(min, s);
         max = std::max(max, s);
         ++t.conprec[s];

@@ -1,5 +1,6 @@
 #include "stats/backtest.h"
 
+#include "common/bitcount.h"
 #include "system/features.h"
 #include "system/maskfeatures.h"
 
@@ -66,7 +67,7 @@ int firstOutside(std::uint32_t m, std::span<const std::uint32_t> before, int lo,
     if (lo <= 0 && hi >= kColumnSize)
         return -1;
     for (std::size_t j = 0; j < before.size(); ++j) {
-        const int common = std::popcount(m & before[j]);
+        const int common = bitCount(m & before[j]);
         if (common < lo || common > hi)
             return static_cast<int>(j);
     }

@@ -1,5 +1,6 @@
 #include "stats/proposal.h"
 
+#include "common/bitcount.h"
 #include "system/features.h"
 #include "system/maskfeatures.h"
 
@@ -75,7 +76,7 @@ std::vector<ValueRange> couponValues(int p, std::span<const Column> coupons)
         for (std::size_t k = 1; k < masks.size(); ++k) {
             ValueRange r{kColumnSize, 0};
             for (std::size_t j = 0; j < k; ++j) {
-                const int common = std::popcount(masks[k] & masks[j]);
+                const int common = bitCount(masks[k] & masks[j]);
                 r.min = std::min(r.min, common);
                 r.max = std::max(r.max, common);
             }

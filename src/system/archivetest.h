@@ -6,6 +6,7 @@
 // bit-sliced (for every number, one bit per coupon saying whether the coupon
 // holds it) and the shared counts of 128 or 256 coupons are added at once.
 
+#include "common/bitcount.h"
 #include "common/numbers.h"
 #include "system/vectorset.h"
 
@@ -46,7 +47,7 @@ public:
     [[gnu::always_inline]] std::uint32_t coupon(int i) const { return masks_.data()[i]; }
     bool outside(std::uint32_t column, std::uint32_t coupon) const
     {
-        const int common = std::popcount(column & coupon);
+        const int common = bitCount(column & coupon);
         return common < lo_ || common > hi_;
     }
 

@@ -1,5 +1,7 @@
 #include "system/cover.h"
 
+#include "common/bitcount.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -34,19 +36,8 @@ namespace {
 
 using Word = std::uint64_t;
 
-// Bits set in a word. Without a popcount instruction in the x86 baseline
-// the library's bit count is a call; the shifts and masks inline are faster.
-inline int bits(Word x)
-{
-#if defined(__POPCNT__) || !(defined(__x86_64__) || defined(__i386__))
-    return std::popcount(x);
-#else
-    x = x - ((x >> 1) & 0x5555555555555555ull);
-    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    return static_cast<int>((x * 0x0101010101010101ull) >> 56);
-#endif
-}
+// Bits set in a word.
+inline int bits(Word x) { return bitCount(x); }
 
 // A small fixed-seed generator whose sequence is the same on every
 // platform (the standard distributions are not).
@@ -358,7 +349,7 @@ bool coversAll(std::span<const Column> columns, std::span<const int> chosen, int
     for (const Column& c : columns) {
         const std::uint32_t mask = columnMask(c);
         if (std::none_of(picked.begin(), picked.end(),
-                         [&](std::uint32_t p) { return std::popcount(mask & p) >= m; }))
+                         [&](std::uint32_t p) { return bitCount(mask & p) >= m; }))
             return false;
     }
     return true;

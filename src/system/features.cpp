@@ -1,5 +1,7 @@
 #include "system/features.h"
 
+#include "common/bitcount.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -69,7 +71,7 @@ bool zonespeculari(const Column& c)
 
 int comuni(const Column& c, const Column& coupon)
 {
-    return std::popcount(columnMask(c) & columnMask(coupon));
+    return bitCount(columnMask(c) & columnMask(coupon));
 }
 
 int confprec(const Column& c, std::span<const Column> archive)

@@ -5,6 +5,7 @@
 // draw are each one 32-bit mask (bit n - 1 for number n), so the hits of a
 // column are the bits the two masks share.
 
+#include "common/bitcount.h"
 #include "common/numbers.h"
 
 #include <array>
@@ -18,19 +19,9 @@
 
 namespace trelivo {
 
-// Without a popcount instruction in the x86 baseline the library's bit
-// count is a call; the shifts and masks inline are faster.
 inline int hits(std::uint32_t column, std::uint32_t draw)
 {
-    std::uint32_t x = column & draw;
-#if defined(__POPCNT__) || !(defined(__x86_64__) || defined(__i386__))
-    return std::popcount(x);
-#else
-    x = x - ((x >> 1) & 0x55555555u);
-    x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
-    x = (x + (x >> 4)) & 0x0F0F0F0Fu;
-    return static_cast<int>((x * 0x01010101u) >> 24);
-#endif
+    return bitCount(column & draw);
 }
 
 std::vector<std::uint32_t> columnMasks(std::span<const Column> columns);

@@ -9,10 +9,17 @@
 // kernelsFor() asks the processor once which sets it has; no code of a
 // kernel file runs before that.
 //
-// To add an instruction set: a value of VectorSet, a file
-// system/kernels/<set>.cpp defining its Kernels (like avx2.cpp), its flags
-// in src/CMakeLists.txt, and one line in kernelsFor() (kernels.cpp) with
-// the processor features those flags let the compiler use.
+// A kernel file keeps everything in an anonymous namespace and exports only
+// its Kernels record: an out-of-line copy of a shared inline function,
+// compiled there with wider instructions, could become the copy the whole
+// program links to (the test kernel_symbols checks every kernel object).
+//
+// To add an instruction set: a value of VectorSet (and kWidestVectorSet, if
+// it is the widest), a file system/kernels/<set>.cpp defining its Kernels
+// (like avx2.cpp, from the bodies in system/kernels/*.inc), its declaration
+// below, its flags in src/CMakeLists.txt, and one line in kernelsFor()
+// (kernels.cpp) with the processor features those flags let the compiler
+// use. The kernel tests and benchmarks take every VectorSet in turn.
 
 #include "system/archivetest.h"
 #include "system/chainbatch.h"

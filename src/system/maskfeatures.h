@@ -5,6 +5,7 @@
 // over the eight numbers. They give the same values as features.h, which
 // stays the plain definition; the filter chain uses these.
 
+#include "common/bitcount.h"
 #include "system/features.h"
 
 #include <array>
@@ -19,7 +20,7 @@ constexpr std::uint32_t kZone3 = 0x00FF0000u;
 constexpr std::uint32_t kZone4 = 0xFF000000u;
 constexpr std::uint32_t kEven = 0xAAAAAAAAu; // numbers 2, 4, .., 32
 
-inline int count(std::uint32_t m) { return std::popcount(m); }
+inline int count(std::uint32_t m) { return bitCount(m); }
 
 inline int pari(std::uint32_t m) { return count(m & kEven); }
 

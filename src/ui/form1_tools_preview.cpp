@@ -22,9 +22,11 @@ void Form1::anteprimaFiltri()
         connect(grid_, &NumberGrid::statesChanged, p, [this] { aggiornaAnteprima(); });
         connect(filterPanel_, &FilterPanel::settingsChanged, p, [this] { aggiornaAnteprima(); });
         connect(this, &Form1::enumerationStarted, p, [p] { p->setPaused(true); });
+        // The state after the run (with the archive it read) replaces the
+        // one left waiting, then the count starts.
         connect(this, &Form1::enumerationEnded, p, [this, p] {
-            p->setPaused(false);
             aggiornaAnteprima();
+            p->setPaused(false);
         });
         p->adjustSize();
         // Beside the window on its right, or on its left where the screen
@@ -36,9 +38,12 @@ void Form1::anteprimaFiltri()
         p->move(at);
         aggiornaAnteprima();
     }
-    anteprima_->show();
-    anteprima_->raise();
-    anteprima_->activateWindow();
+    if (anteprima_->isVisible()) {
+        anteprima_->raise();
+        anteprima_->activateWindow();
+    } else {
+        anteprima_->show();
+    }
 }
 
 void Form1::aggiornaAnteprima()

@@ -42,9 +42,11 @@ done
 
 # The kernels a qemu64 processor gets: the portable one runs, the others are
 # skipped, and they agree with the plain run.
-"$qemu" "${cpu[@]}" "$test_system" --gtest_filter='Kernels/*:-*/avx512' --gtest_brief=1 > "$work/kernels" 2>&1 \
+"$qemu" "${cpu[@]}" "$test_system" --gtest_filter='Kernels/*:-*/avx512' --gtest_brief=1 \
+  > "$work/kernels" 2>&1 \
   || { cat "$work/kernels"; fail "kernel tests under qemu64"; }
-grep -q "kernel sse42 not tested" "$work/kernels" || { cat "$work/kernels"; fail "qemu64 should lack the sse42 kernel"; }
+grep -q "kernel sse42 not tested" "$work/kernels" \
+  || { cat "$work/kernels"; fail "qemu64 should lack the sse42 kernel"; }
 echo "kernel tests under qemu64: portable passed, wider ones skipped"
 
 # A window program under qemu64 must stay up until it idles in its event
@@ -60,7 +62,11 @@ start_and_close() {
   for _ in $(seq 600); do
     sleep 0.2
     local now; now=$(cpu_ticks $pid)
-    [ "$now" = gone ] && { wait $pid && code=0 || code=$?; cat "$work/$name.log"; fail "$name ended by itself (exit $code)"; }
+    if [ "$now" = gone ]; then
+      wait $pid && code=0 || code=$?
+      cat "$work/$name.log"
+      fail "$name ended by itself (exit $code)"
+    fi
     if [ "$now" = "$last" ]; then idle=$((idle + 1)); else idle=0; fi
     last=$now
     [ $idle -ge 5 ] && break

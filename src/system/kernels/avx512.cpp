@@ -73,7 +73,8 @@ void recent(const std::uint32_t* columns, int n, std::uint32_t* fail, const std:
         for (int k = 0; k < count && bad != open; ++k) {
             const __m512i coupon = _mm512_set1_epi32(static_cast<int>(coupons[k]));
             const __m512i common = _mm512_popcnt_epi32(_mm512_and_si512(m, coupon));
-            bad |= _mm512_mask_cmplt_epi32_mask(open, common, loV) | _mm512_mask_cmpgt_epi32_mask(open, common, hiV);
+            bad |= _mm512_mask_cmplt_epi32_mask(open, common, loV);
+            bad |= _mm512_mask_cmpgt_epi32_mask(open, common, hiV);
         }
         if (bad != 0)
             _mm512_mask_storeu_epi32(fail + i, bad, failed);
@@ -94,6 +95,7 @@ using W = std::uint64_t __attribute__((vector_size(32)));
 
 } // namespace
 
-constinit const Kernels kAvx512Kernels{VectorSet::Avx512, &avx512::kernel, &avx512::recent, &avx512::settle, &avx512::pickArchive, &avx512::pairCounts};
+constinit const Kernels kAvx512Kernels{VectorSet::Avx512, &avx512::kernel, &avx512::recent,
+                                &avx512::settle, &avx512::pickArchive, &avx512::pairCounts};
 
 } // namespace trelivo::detail

@@ -64,7 +64,8 @@ using F = float __attribute__((vector_size(16)));
 {
     const U q0 = (U)(quaterne == 0u), q1 = (U)(quaterne == 1u);
     const U Q0 = (U)(quintine == 0u), Q1 = (U)(quintine == 1u);
-    const U table = (q0 & Q0 & b.shapeFailBits[0]) | (q1 & Q0 & b.shapeFailBits[1]) | (q0 & Q1 & b.shapeFailBits[2]);
+    const U table = (q0 & Q0 & b.shapeFailBits[0]) | (q1 & Q0 & b.shapeFailBits[1])
+        | (q0 & Q1 & b.shapeFailBits[2]);
     return table & powerOfTwo(key & 15u);
 }
 
@@ -94,6 +95,7 @@ using W = std::uint64_t __attribute__((vector_size(16)));
 
 } // namespace
 
-constinit const Kernels kPortableKernels{VectorSet::Portable, &portable::kernel, nullptr, &portable::settle, &portable::pickArchive, &portable::pairCounts};
+constinit const Kernels kPortableKernels{VectorSet::Portable, &portable::kernel, nullptr,
+                                &portable::settle, &portable::pickArchive, &portable::pairCounts};
 
 } // namespace trelivo::detail

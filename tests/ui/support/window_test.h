@@ -16,7 +16,10 @@
 #include "window_harness.h"
 
 #include "ui/form1.h"
+#include "ui/modes.h"
+#include "ui/widgets.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +28,10 @@
 #include <memory>
 
 namespace trelivo {
+
+// The archive enterMode lists for the archive modes.
+inline const QByteArray kThreeCouponArchive = " 3 \r\n1__2__3__4__5__6__7__8__\r\n3__7__12_15_20_24_28_32_\r\n"
+                                              "9__10_17_18_25_26_31_32_\r\n";
 
 template <class ScriptedDialogs = FakeDialogs>
 class WindowTest {
@@ -75,6 +82,54 @@ protected:
         dialogs_.reset();
         dir_.reset();
         QVERIFY2(!hourglass, "the hourglass stayed after the window");
+    }
+
+    // The menu item or the control called `name`; a missing one ends the
+    // test program, as nothing after it could be right.
+    QAction* action(const char* name) const
+    {
+        auto* a = form_->findChild<QAction*>(QString::fromLatin1(name));
+        if (!a)
+            qFatal("no menu item %s", name);
+        return a;
+    }
+    QWidget* control(const char* name) const
+    {
+        auto* c = form_->findChild<QWidget*>(QString::fromLatin1(name));
+        if (!c)
+            qFatal("no control %s", name);
+        return c;
+    }
+
+    // Grid box i (0..31), and clicks on its tick as a player makes them.
+    SSCheck* gridBox(int i) const { return form_->findChild<SSCheck*>(QStringLiteral("SSCheck1(%1)").arg(i)); }
+    void clickGridBox(int i, int times = 1)
+    {
+        SSCheck* b = gridBox(i);
+        for (int k = 0; k < times; ++k)
+            QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(7, b->height() / 2));
+    }
+
+    // Reaches the mode whose text is `mode` the way a player does; the
+    // archive modes start from a listing of kThreeCouponArchive, written as
+    // the archive file first. CREAARK expects no archive file.
+    void enterMode(const QString& mode)
+    {
+        if (mode == QLatin1String("GIOCO")) {
+            action("TG1")->trigger();
+        } else if (mode == QLatin1String("CREAARK")) {
+            action("AG1")->trigger(); // no file yet: no warnings
+        } else if (!mode.isEmpty()) {
+            writeArchive(kThreeCouponArchive);
+            action("CS2")->trigger();
+            if (mode == QLatin1String("inserimento"))
+                action("AG2")->trigger();
+            else if (mode == QLatin1String("correzione"))
+                action("AG3")->trigger();
+            else if (mode == QLatin1String("cancellazione"))
+                action("AG4")->trigger();
+        }
+        QCOMPARE(proceduraText(form_->procedura()), mode);
     }
 
     void writeArchive(const QByteArray& bytes) { writeArchiveFile(path_, bytes); }
