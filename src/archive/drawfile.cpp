@@ -198,7 +198,19 @@ void forEachLine(std::string_view text, F&& f)
 // most empty lines.
 bool readAsOwnArchive(std::string_view text, DrawFile& file)
 {
-    const ArchiveReadResult archive = parseArchive(text);
+    // The reader ends lines at LF; a file whose lines end in a lone CR (as
+    // some editors save them) is handed to it with LFs in their place.
+    std::string lfEnded;
+    std::string_view forReader = text;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' || (i + 1 < text.size() && text[i + 1] == '\n'))
+            continue;
+        if (lfEnded.empty())
+            lfEnded.assign(text);
+        lfEnded[i] = '\n';
+        forReader = lfEnded;
+    }
+    const ArchiveReadResult archive = parseArchive(forReader);
     if (!archive.ok)
         return false;
     bool onlyTheCoupons = true;
@@ -217,6 +229,22 @@ bool readAsOwnArchive(std::string_view text, DrawFile& file)
         file.draws.push_back(d);
     }
     return true;
+}
+
+// A text in UTF-16 (what some editors and spreadsheets save as "Unicode"):
+// its mark, or in its first bytes (four characters at least) NULs in most
+// places of one parity and in none of the other, as the high bytes of Latin
+// letters and digits are.
+bool looksUtf16(std::string_view bytes)
+{
+    if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")
+        return true;
+    const std::size_t n = std::min<std::size_t>(bytes.size(), 4096) & ~std::size_t{1};
+    std::size_t nuls[2] = {0, 0};
+    for (std::size_t i = 0; i < n; ++i)
+        nuls[i % 2] += bytes[i] == '\0';
+    const std::size_t half = n / 2;
+    return half >= 4 && ((nuls[0] == 0 && nuls[1] * 5 >= half * 4) || (nuls[1] == 0 && nuls[0] * 5 >= half * 4));
 }
 
 } // namespace
@@ -302,6 +330,7 @@ DrawFile parseDrawFile(std::string_view bytes)
     DrawFile file;
     if (bytes.find('\0') != std::string_view::npos) {
         file.isText = false;
+        file.utf16 = looksUtf16(bytes);
         return file;
     }
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")

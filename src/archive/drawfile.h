@@ -65,6 +65,7 @@ struct RefusedLine {
 
 struct DrawFile {
     bool isText = true;          // false: not a text file (NUL bytes, UTF-16): nothing read
+    bool utf16 = false;          // and it is a text in UTF-16, which is not read either
     bool ownArchive = false;     // the program's archive file
     int headingLine = 0;         // the heading skipped, 0 when none
     int emptyLines = 0;

@@ -120,10 +120,25 @@ TEST(DrawFile, HeadingEmptyLinesRefusalsAndEncodings)
     EXPECT_EQ(g.headingLine, 0);
     EXPECT_TRUE(g.orderAsked());
 
-    // UTF-16 or any binary file: nothing.
-    const DrawFile h = parseDrawFile(std::string("\xFF\xFE" "1\0 \0" "2\0", 8));
-    EXPECT_FALSE(h.isText);
-    EXPECT_TRUE(h.draws.empty());
+    // UTF-16 or any binary file: nothing; UTF-16 is told apart, with its
+    // mark or without, so that the player can be told what to do.
+    struct Unread {
+        std::string bytes;
+        bool utf16;
+    };
+    const Unread unread[] = {
+        {std::string("\xFF\xFE" "1\0 \0" "2\0", 8), true},
+        {std::string("\xFE\xFF" "\0" "1\0 \0" "2", 8), true},
+        {std::string("1\0 \0" "2\0 \0" "3\0\n\0", 12), true},
+        {std::string("1 2 3 4 5 6 7 8\n\0\0", 18), false},
+        {std::string("\x7F" "ELF\2\1\1\0\0\0\0\0\0\0\0\0\2\0>\0", 20), false},
+    };
+    for (const Unread& u : unread) {
+        const DrawFile h = parseDrawFile(u.bytes);
+        EXPECT_FALSE(h.isText);
+        EXPECT_EQ(h.utf16, u.utf16) << u.bytes.size();
+        EXPECT_TRUE(h.draws.empty());
+    }
 }
 
 TEST(DrawFile, TheProgramsOwnArchive)
@@ -135,6 +150,19 @@ TEST(DrawFile, TheProgramsOwnArchive)
     ASSERT_EQ(f.draws.size(), 2u);
     EXPECT_EQ(f.draws[1].numbers, k12);
     EXPECT_EQ(f.draws[1].line, 3);
+
+    // The same file with its lines ended by LF alone, or by a lone CR.
+    for (const char* end : {"\n", "\r"}) {
+        std::string other = archive;
+        for (std::size_t at = other.find("\r\n"); at != std::string::npos; at = other.find("\r\n", at))
+            other.replace(at, 2, end);
+        const DrawFile o = parseDrawFile(other);
+        EXPECT_TRUE(o.ownArchive) << int(*end);
+        EXPECT_TRUE(o.refused.empty()) << int(*end);
+        ASSERT_EQ(o.draws.size(), 2u) << int(*end);
+        EXPECT_EQ(o.draws[1].numbers, k12);
+        EXPECT_EQ(o.draws[1].line, 3);
+    }
 
     // A count that promises fewer lines than follow is no archive file: the
     // lines are read one by one, the count line refused.

@@ -51,11 +51,12 @@ QString backtestSummary(const Backtest& b)
     if (b.judged == 0)
         return QStringLiteral("nessuna schedina da giudicare");
     return QStringLiteral("schedine giudicate: %1 (dalla 2 alla %2, ognuna con l'archivio delle schedine "
-                          "precedenti)\nla schedina vincente sarebbe stata tra le colonne accettate %3 volte "
-                          "su %1 (%4%)")
+                          "precedenti)\nla schedina vincente sarebbe stata tra le colonne accettate %3 %4 "
+                          "su %1 (%5%)")
         .arg(b.judged)
         .arg(b.judged + 1)
         .arg(b.passed)
+        .arg(b.passed == 1 ? QStringLiteral("volta") : QStringLiteral("volte"))
         .arg(percentuale(b.passed, b.judged));
 }
 

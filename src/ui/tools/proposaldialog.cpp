@@ -21,7 +21,11 @@ QString heldText(int held, int base)
 
 QString passedText(const Backtest& b)
 {
-    return QStringLiteral("%1 volte su %2 (%3%)").arg(b.passed).arg(b.judged).arg(percentuale(b.passed, b.judged));
+    return QStringLiteral("%1 %2 su %3 (%4%)")
+        .arg(b.passed)
+        .arg(b.passed == 1 ? QStringLiteral("volta") : QStringLiteral("volte"))
+        .arg(b.judged)
+        .arg(percentuale(b.passed, b.judged));
 }
 
 } // namespace
