@@ -10,9 +10,12 @@ namespace trelivo {
 
 namespace {
 
+// The double quote too: spreadsheets write CSV fields between quotes.
+constexpr std::string_view kSeparators = " \t,;-_\"";
+
 bool isSeparator(char ch)
 {
-    return ch == ' ' || ch == '\t' || ch == ',' || ch == ';' || ch == '-' || ch == '_';
+    return kSeparators.find(ch) != std::string_view::npos;
 }
 
 bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
@@ -347,7 +350,7 @@ DrawFile parseDrawFile(std::string_view bytes)
     }
     bool seenNonEmpty = false;
     forEachLine(bytes, [&](int number, std::string_view line) {
-        if (line.find_first_not_of(" \t,;-_") == std::string_view::npos) {
+        if (line.find_first_not_of(kSeparators) == std::string_view::npos) {
             ++file.emptyLines;
             return;
         }
