@@ -7,9 +7,10 @@
 // coupons already archived, and the limit of 999 coupons.
 //
 // The rule for one line:
-//   1. Separators are blanks, tabs, commas, semicolons, dashes and "_"; the
-//      pieces between them are the line's items. A line of separators only
-//      is empty and ignored.
+//   1. Separators are blanks (no-break spaces too), tabs, commas,
+//      semicolons, dashes, "_" and double quotes (around the fields of a
+//      CSV); the pieces between them are the line's items. A line of
+//      separators only is empty and ignored.
 //   2. A date is an item dd/mm/yyyy, dd-mm-yyyy, dd.mm.yyyy (day and month
 //      of one or two digits) or yyyy-mm-dd, which must name a real day of
 //      the years 1900..2100. A line holds at most one, and it comes first
@@ -65,6 +66,7 @@ struct RefusedLine {
 
 struct DrawFile {
     bool isText = true;          // false: not a text file (NUL bytes, UTF-16): nothing read
+    bool utf16 = false;          // and it is a text in UTF-16, which is not read either
     bool ownArchive = false;     // the program's archive file
     int headingLine = 0;         // the heading skipped, 0 when none
     int emptyLines = 0;

@@ -5,6 +5,7 @@
 #include "archive/reader.h"
 #include "archive/writer.h"
 #include "ui/tools/importdialog.h"
+#include "ui/tools/savedfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,11 +37,10 @@ QString shownPath(const QString& path)
 // The file's bytes; an empty optional and `why` when it cannot be read.
 std::optional<QByteArray> drawFileBytes(const QString& path, QString& why)
 {
-    QFile file(path);
-    if (QFileInfo(path).isDir()) {
-        why = QStringLiteral("è una cartella");
+    why = notAPlainFile(path);
+    if (!why.isEmpty())
         return std::nullopt;
-    }
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         why = file.errorString();
         return std::nullopt;
@@ -98,8 +98,10 @@ void Form1::importaEstrazioni()
     const DrawFile file = parseDrawFile(std::string_view(bytes->constData(), std::size_t(bytes->size())));
     if (!file.isText) {
         mostraMessaggio(Dialogs::Kind::OkStop,
-                        QStringLiteral("***  ATTENZIONE  *** il file %1 non è un file di testo: "
-                                       "nessuna estrazione importata")
+                        (file.utf16 ? QStringLiteral("***  ATTENZIONE  *** il file %1 è scritto in UTF-16 (Unicode): "
+                                                     "salvalo come testo UTF-8 o ANSI e importalo di nuovo")
+                                    : QStringLiteral("***  ATTENZIONE  *** il file %1 non è un file di testo: "
+                                                     "nessuna estrazione importata"))
                             .arg(shownPath(*path)));
         return;
     }

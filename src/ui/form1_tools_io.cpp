@@ -77,7 +77,9 @@ void Form1::copiaColonne()
         return;
     QGuiApplication::clipboard()->setText(columnsClipboardText(colonneListate));
     mostraMessaggio(Dialogs::Kind::OkInformation,
-                    QStringLiteral("%1 colonne copiate negli appunti").arg(colonneListate.size()));
+                    colonneListate.size() == 1 ? QStringLiteral("1 colonna copiata negli appunti")
+                                               : QStringLiteral("%1 colonne copiate negli appunti")
+                                                     .arg(colonneListate.size()));
 }
 
 void Form1::esportaAnalisi()
@@ -130,12 +132,13 @@ void Form1::caricaFiltri()
                             QStringLiteral("Filtri di trelivo (*.trelivo-filtri *.json);;Tutti i file (*)"));
     if (!path)
         return;
-    const FilterPresetRead preset = readFilterPresetFile(*path);
+    const QString notAFile = notAPlainFile(*path);
+    const FilterPresetRead preset = notAFile.isEmpty() ? readFilterPresetFile(*path) : FilterPresetRead{};
     if (!preset.ok) {
         mostraMessaggio(Dialogs::Kind::OkStop,
                         QStringLiteral("***  ATTENZIONE  *** il file %1 non è stato caricato: %2\r"
                                        "i filtri sul pannello non sono cambiati")
-                            .arg(shownPath(*path), preset.reason));
+                            .arg(shownPath(*path), notAFile.isEmpty() ? preset.reason : notAFile));
         return;
     }
     filterPanel_->setSettings(preset.settings);

@@ -126,15 +126,16 @@ void Form1::riduzioneGarantita()
 
     const int n = int(ultimeAccettate.size());
     const int k = int(scelte.size());
+    const QString tra = n == 1 ? QStringLiteral("se la schedina vincente è la colonna accettata")
+                               : QStringLiteral("se la schedina vincente è tra le %1 colonne accettate").arg(n);
+    const QString garanzia = k == 1 ? QStringLiteral("la colonna scelta ne indovina almeno %1").arg(m)
+                                    : QStringLiteral("almeno una delle %1 colonne scelte ne indovina almeno %2")
+                                          .arg(k)
+                                          .arg(m);
     mostraMessaggio(Dialogs::Kind::OkInformation,
                     (k == 1 ? QStringLiteral("RIDUZIONE GARANTITA: 1 colonna scelta su %1").arg(n)
                             : QStringLiteral("RIDUZIONE GARANTITA: %1 colonne scelte su %2").arg(k).arg(n))
-                        + CR
-                        + QStringLiteral("se la schedina vincente è tra le %1 colonne accettate, almeno una delle "
-                                         "%2 colonne scelte ne indovina almeno %3")
-                              .arg(n)
-                              .arg(k)
-                              .arg(m));
+                        + CR + tra + QStringLiteral(", ") + garanzia);
 }
 
 // The file of columns the player chooses, read whole; nothing when the

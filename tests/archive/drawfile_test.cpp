@@ -35,6 +35,12 @@ TEST(DrawLine, TheRuleOnRealLookingLines)
         {"3-7-12-15-20-24-28-32", k12, "", -1, ""},
         {"  3 , 7 ;12\t15 - 20 24  28 32 ;", k12, "", -1, ""},
         {"3__7__12_15_20_24_28_32_", k12, "", -1, ""},
+        {"\"3\",\"7\",\"12\",\"15\",\"20\",\"24\",\"28\",\"32\"", k12, "", -1, ""},
+        {"\"12/03/2024\";\"87\";3;7;12;15;20;24;28;32", k12, "12/03/2024", 87, ""},
+        // Copied from a web page: no-break spaces; a line of a second file
+        // joined to the first, with its mark.
+        {"12/03/2024\xC2\xA0" "3\xC2\xA0" "7 12 15 20 24 28\xE2\x80\xAF" "32", k12, "12/03/2024", -1, ""},
+        {"\xEF\xBB\xBF" "3 7 12 15 20 24 28 32", k12, "", -1, ""},
         // Dates and draw numbers in front.
         {"12/03/2024 3 7 12 15 20 24 28 32", k12, "12/03/2024", -1, ""},
         {"12-03-2024;3;7;12;15;20;24;28;32", k12, "12/03/2024", -1, ""},
@@ -113,6 +119,16 @@ TEST(DrawFile, HeadingEmptyLinesRefusalsAndEncodings)
     EXPECT_EQ(f.refused[0].reason, "contiene «rinviata\xC3\xA0», che non è né un numero né una data");
     EXPECT_EQ(f.refused[1].line, 7);   // only the first line can be the heading
 
+    // A page of draws saved as Latin-1 keeps its no-break spaces (0xA0).
+    // Its first line, one number short, is refused, not taken for a heading.
+    const DrawFile web = parseDrawFile("2\xA0" "3\xA0" "4\xA0" "5\xA0" "6\xA0" "7\xA0" "8\r\n\xA0\r\n"
+                                       "1\xA0" "2\xA0" "3\xA0" "4\xA0" "5\xA0" "6\xA0" "7\xA0" "8\r\n");
+    EXPECT_EQ(web.draws.size(), 1u);
+    EXPECT_EQ(web.emptyLines, 1);
+    EXPECT_EQ(web.headingLine, 0);
+    ASSERT_EQ(web.refused.size(), 1u);
+    EXPECT_EQ(web.refused[0].reason, "contiene 7 numeri invece di 8");
+
     // UTF-8 with its mark, LF, a lone CR; the heading holds no letter: refused.
     const DrawFile g
         = parseDrawFile("\xEF\xBB\xBF" "1 2 3 4 5 6 7 8\n9 10 11 12 13 14 15 16\r17 18 19 20 21 22 23 24\n");
@@ -120,10 +136,25 @@ TEST(DrawFile, HeadingEmptyLinesRefusalsAndEncodings)
     EXPECT_EQ(g.headingLine, 0);
     EXPECT_TRUE(g.orderAsked());
 
-    // UTF-16 or any binary file: nothing.
-    const DrawFile h = parseDrawFile(std::string("\xFF\xFE" "1\0 \0" "2\0", 8));
-    EXPECT_FALSE(h.isText);
-    EXPECT_TRUE(h.draws.empty());
+    // UTF-16 or any binary file: nothing; UTF-16 is told apart, with its
+    // mark or without, so that the player can be told what to do.
+    struct Unread {
+        std::string bytes;
+        bool utf16;
+    };
+    const Unread unread[] = {
+        {std::string("\xFF\xFE" "1\0 \0" "2\0", 8), true},
+        {std::string("\xFE\xFF" "\0" "1\0 \0" "2", 8), true},
+        {std::string("1\0 \0" "2\0 \0" "3\0\n\0", 12), true},
+        {std::string("1 2 3 4 5 6 7 8\n\0\0", 18), false},
+        {std::string("\x7F" "ELF\2\1\1\0\0\0\0\0\0\0\0\0\2\0>\0", 20), false},
+    };
+    for (const Unread& u : unread) {
+        const DrawFile h = parseDrawFile(u.bytes);
+        EXPECT_FALSE(h.isText);
+        EXPECT_EQ(h.utf16, u.utf16) << u.bytes.size();
+        EXPECT_TRUE(h.draws.empty());
+    }
 }
 
 TEST(DrawFile, TheProgramsOwnArchive)
@@ -135,6 +166,19 @@ TEST(DrawFile, TheProgramsOwnArchive)
     ASSERT_EQ(f.draws.size(), 2u);
     EXPECT_EQ(f.draws[1].numbers, k12);
     EXPECT_EQ(f.draws[1].line, 3);
+
+    // The same file with its lines ended by LF alone, or by a lone CR.
+    for (const char* end : {"\n", "\r"}) {
+        std::string other = archive;
+        for (std::size_t at = other.find("\r\n"); at != std::string::npos; at = other.find("\r\n", at))
+            other.replace(at, 2, end);
+        const DrawFile o = parseDrawFile(other);
+        EXPECT_TRUE(o.ownArchive) << int(*end);
+        EXPECT_TRUE(o.refused.empty()) << int(*end);
+        ASSERT_EQ(o.draws.size(), 2u) << int(*end);
+        EXPECT_EQ(o.draws[1].numbers, k12);
+        EXPECT_EQ(o.draws[1].line, 3);
+    }
 
     // A count that promises fewer lines than follow is no archive file: the
     // lines are read one by one, the count line refused.

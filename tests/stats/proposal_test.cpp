@@ -196,8 +196,9 @@ TEST(ProponiLimiti, RandomArchivesGiveShowableNarrowestBounds)
             const int need = share * static_cast<int>(values.size());
             for (int lo : candidates)
                 for (int hi : candidates)
-                    if (lo <= hi && hi - lo < got.hi - got.lo)
+                    if (lo <= hi && hi - lo < got.hi - got.lo) {
                         EXPECT_LT(held(lo, hi) * 100, need) << i << ": " << lo << "-" << hi;
+                    }
         }
     }
 }

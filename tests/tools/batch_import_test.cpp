@@ -128,6 +128,8 @@ TEST_F(BatchImport, FilesThatGiveNothing)
     const Case cases[] = {
         {"no draw", "'" + writeArchive("x.txt", "ESTRAZIONI\n1 2 3\n").string() + "'" + a, 2, "no line of"},
         {"not text", "'" + writeArchive("b.bin", std::string("1 2\0\0", 5)).string() + "'" + a, 2, "is no text file"},
+        {"UTF-16", "'" + writeArchive("u.txt", std::string("\xFF\xFE" "1\0 \0" "2\0", 8)).string() + "'" + a, 2,
+         "is UTF-16 text: save it as UTF-8 or Latin-1"},
         {"no such file", "'" + (dir_ / "none.txt").string() + "'" + a, 1, "cannot be read"},
         {"damaged archive", "'" + draws.string() + "' '"
                                 + writeArchive("ROTTO", " 2 \r\n1__2__3__\r\n").string() + "'", 1, ""},

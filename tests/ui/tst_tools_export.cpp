@@ -55,6 +55,7 @@ private slots:
     void noColumnsNoAnalysisNoFile_data();
     void noColumnsNoAnalysisNoFile();
     void analysisToAFile();
+    void oneColumnInTheSingular();
 
 private:
     // The small system confirmed on the grid, every shape allowed, and a
@@ -196,6 +197,20 @@ void TestToolsExport::analysisToAFile()
                         .arg(QString::fromLatin1(categoryName(c)), form_->statsPanel()->resultText(c), report);
     }
     QCOMPARE(got, expected);
+}
+
+// The reduction asked for one column: the listing holds one, and the box
+// says so in the singular.
+void TestToolsExport::oneColumnInTheSingular()
+{
+    const std::vector<Column> columns = run(Answer::Ignore);
+    for (Answer a : {Answer::Ok, Answer::Ok, Answer::Yes})
+        dialogs_->queue(a);
+    dialogs_->queueInput(QStringLiteral("1"));
+    click(QStringLiteral("SSCommand1"));
+    menu("ST3");
+    QCOMPARE(form_->ultimoMessaggio(), QStringLiteral("1 colonna copiata negli appunti"));
+    QCOMPARE(QGuiApplication::clipboard()->text().count(QLatin1Char('\n')), 1);
 }
 
 QTEST_MAIN(TestToolsExport)

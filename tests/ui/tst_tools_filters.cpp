@@ -164,7 +164,7 @@ void TestToolsFilters::inspectBacktest(QDialog& d, bool& shown)
     shown = true;
     // Coupon 2 mirrors its zones, 3 has equal zones, 4 passes.
     QVERIFY2(dialog->summary().contains(
-                 QStringLiteral("la schedina vincente sarebbe stata tra le colonne accettate 1 volte su 3 (33%)")),
+                 QStringLiteral("la schedina vincente sarebbe stata tra le colonne accettate 1 volta su 3 (33%)")),
              qPrintable(dialog->summary()));
     const QTableWidget& coupons = *dialog->couponTable();
     QCOMPARE(coupons.rowCount(), 3);
@@ -350,8 +350,9 @@ void TestToolsFilters::inspectProposal(QDialog& d, const Backtest& proposedTest)
     QCOMPARE(cell(t, 3, 2), QStringLiteral("2 - 2"));
     QCOMPARE(cell(t, 3, 3), QStringLiteral("4 di 4 (100%)"));
     QCOMPARE(cell(t, kBoundPairs, 2), QStringLiteral("SINGOLE"));
-    QVERIFY2(dialog->summary().endsWith(QStringLiteral("con i filtri proposti, tutti insieme: %1 volte su 3 (%2%)")
+    QVERIFY2(dialog->summary().endsWith(QStringLiteral("con i filtri proposti, tutti insieme: %1 %2 su 3 (%3%)")
                                             .arg(proposedTest.passed)
+                                            .arg(proposedTest.passed == 1 ? "volta" : "volte")
                                             .arg(percentuale(proposedTest.passed, 3))),
              qPrintable(dialog->summary()));
     button(d, "applica")->click();

@@ -16,6 +16,10 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using namespace trelivo;
 
 namespace {
@@ -218,7 +222,10 @@ void TestToolsImport::theLimitOf999()
 
 namespace {
 
-enum Refusal { EditInProgress, NoDraw, NotText, NoFile, DamagedArchive, CancelChoice, CancelPreview, NothingNew };
+enum Refusal {
+    EditInProgress, NoDraw, NotText, Utf16Text, NoFile, NotAFile, DamagedArchive, CancelChoice, CancelPreview,
+    NothingNew
+};
 
 } // namespace
 
@@ -236,7 +243,13 @@ void TestToolsImport::refusalsChangeNothing_data()
         << QStringLiteral("non c'è nessuna estrazione: ogni riga deve avere 8 numeri diversi da 1 a 32\r "
                           "riga 2: contiene 7 numeri invece di 8");
     QTest::newRow("not a text file") << int(NotText) << QStringLiteral("non è un file di testo");
+    QTest::newRow("a UTF-16 text")
+        << int(Utf16Text) << QStringLiteral("è scritto in UTF-16 (Unicode): salvalo come testo UTF-8 o ANSI");
     QTest::newRow("no such file") << int(NoFile) << QStringLiteral("non si può leggere");
+#ifdef Q_OS_UNIX
+    // A pipe would keep the window waiting for a writer for ever.
+    QTest::newRow("a pipe") << int(NotAFile) << QStringLiteral("non si può leggere: non è un file normale");
+#endif
     QTest::newRow("damaged archive") << int(DamagedArchive) << QStringLiteral("\r nessuna estrazione importata");
     QTest::newRow("file choice cancelled") << int(CancelChoice) << QString();
     QTest::newRow("preview cancelled") << int(CancelPreview) << QString();
@@ -261,8 +274,17 @@ void TestToolsImport::refusalsChangeNothing()
         writeDraws("ESTRAZIONI DEL 2024\n1 2 3 4 5 6 7\n\n33 1 2 3 4 5 6 7\n");
     if (refusal == NotText)
         writeDraws(QByteArray("1 2 3 4 5 6 7 8\n\0\0", 18));
+    if (refusal == Utf16Text) {
+        const QString text = QString::fromLatin1(lineOf(pool(3)) + lineOf(pool(4)));
+        writeDraws(QByteArray("\xFF\xFE")
+                   + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
+    }
     if (refusal == NothingNew)
         writeDraws(lineOf(pool(1)) + lineOf(pool(2)));
+#ifdef Q_OS_UNIX
+    if (refusal == NotAFile)
+        QVERIFY(QFile::remove(draws()) && ::mkfifo(QFile::encodeName(draws()).constData(), 0600) == 0);
+#endif
     if (refusal != EditInProgress)
         dialogs_->queueFile(refusal == CancelChoice ? std::nullopt
                             : refusal == NoFile     ? std::optional(draws() + QStringLiteral(".manca"))

@@ -14,6 +14,10 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using namespace trelivo;
 
 namespace {
@@ -232,6 +236,16 @@ void TestToolsIo::loadRefusesABadFileAndChangesNothing()
     dialogs_->queueFile(dir_->filePath(QStringLiteral("nessuno.json")));
     menu("ST6");
     QVERIFY(form_->ultimoMessaggio().contains(QStringLiteral("non si può aprire")));
+#ifdef Q_OS_UNIX
+    // A pipe is never opened: it would keep the window waiting for a writer.
+    const QString pipe = dir_->filePath(QStringLiteral("tubo.json"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    dialogs_->queueFile(pipe);
+    menu("ST6");
+    QVERIFY2(form_->ultimoMessaggio().contains(QStringLiteral("non è stato caricato: non è un file normale")),
+             qPrintable(form_->ultimoMessaggio()));
+    QCOMPARE(panelCaptions(), before);
+#endif
     dialogs_->clear();
     dialogs_->queueFile(std::nullopt);
     menu("ST6");

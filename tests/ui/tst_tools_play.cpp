@@ -170,6 +170,20 @@ void TestToolsPlay::reductionListsPrintsAndKeepsTheGuarantee()
     QCOMPARE(dialogs_->calls.size(), 1);
     QVERIFY(printer_->lines.isEmpty());
     QCOMPARE(entries(), now);
+
+    // Any two columns share the two fixed signs and two variable ones: with
+    // 4, one column keeps the guarantee, and the boxes say it in the singular.
+    QCOMPARE(guaranteedCover(accepted, 4).size(), std::size_t{1});
+    dialogs_->clear();
+    dialogs_->queueInput(QStringLiteral("4"));
+    menu("ST10");
+    QCOMPARE(dialogs_->texts().value(1),
+             QStringLiteral("RIDUZIONE GARANTITA: 1 colonna scelta su %1\r").arg(n)
+                 + QStringLiteral("se la schedina vincente è tra le %1 colonne accettate, la colonna scelta ne "
+                                  "indovina almeno 4")
+                       .arg(n));
+    menu("ST3");
+    QCOMPARE(form_->ultimoMessaggio(), QStringLiteral("1 colonna copiata negli appunti"));
 }
 
 void TestToolsPlay::reductionRefuses_data()

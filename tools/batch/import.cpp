@@ -75,8 +75,10 @@ int importCommand(const Invocation& in)
     const trelivo::DrawFile file = trelivo::parseDrawFile(std::string_view(bytes->constData(), bytes->size()));
     QJsonObject out = report(file);
     if (file.draws.empty()) {
-        warn(file.isText ? QStringLiteral("import: no line of %1 is a draw").arg(in.arguments().at(0))
-                         : QStringLiteral("import: %1 is no text file").arg(in.arguments().at(0)));
+        warn(file.isText  ? QStringLiteral("import: no line of %1 is a draw").arg(in.arguments().at(0))
+             : file.utf16 ? QStringLiteral("import: %1 is UTF-16 text: save it as UTF-8 or Latin-1")
+                                .arg(in.arguments().at(0))
+                          : QStringLiteral("import: %1 is no text file").arg(in.arguments().at(0)));
         const int printed = print(out);
         return printed == kOk ? kBadArguments : printed;
     }

@@ -51,11 +51,12 @@ QString backtestSummary(const Backtest& b)
     if (b.judged == 0)
         return QStringLiteral("nessuna schedina da giudicare");
     return QStringLiteral("schedine giudicate: %1 (dalla 2 alla %2, ognuna con l'archivio delle schedine "
-                          "precedenti)\nla schedina vincente sarebbe stata tra le colonne accettate %3 volte "
-                          "su %1 (%4%)")
+                          "precedenti)\nla schedina vincente sarebbe stata tra le colonne accettate %3 %4 "
+                          "su %1 (%5%)")
         .arg(b.judged)
         .arg(b.judged + 1)
         .arg(b.passed)
+        .arg(b.passed == 1 ? QStringLiteral("volta") : QStringLiteral("volte"))
         .arg(percentuale(b.passed, b.judged));
 }
 
@@ -125,13 +126,14 @@ void BacktestDialog::fillCategories(const Backtest& b)
         categories_->setItem(c, 4, numberItem(b.alone[i]));
         categories_->setItem(c, 5, numberItem(percentuale(b.alone[i], b.judged)));
     }
+    // Sorting first: the headings then make room for the sort arrow.
+    categories_->setSortingEnabled(true);
+    categories_->sortByColumn(0, Qt::AscendingOrder);
     categories_->resizeColumnsToContents();
     int width = categories_->verticalScrollBar()->sizeHint().width() + 2 * categories_->frameWidth();
     for (int c = 0; c < categories_->columnCount(); ++c)
         width += categories_->columnWidth(c);
     categories_->setFixedWidth(width);
-    categories_->setSortingEnabled(true);
-    categories_->sortByColumn(0, Qt::AscendingOrder);
 }
 
 void BacktestDialog::fillCoupons(const Backtest& b, std::span<const Column> coupons)
@@ -155,10 +157,10 @@ void BacktestDialog::fillCoupons(const Backtest& b, std::span<const Column> coup
         coupons_->setItem(r, 3, textItem(alone.join(QStringLiteral(", "))));
         ++r;
     }
-    coupons_->resizeColumnsToContents();
-    coupons_->horizontalHeader()->setStretchLastSection(true);
     coupons_->setSortingEnabled(true);
     coupons_->sortByColumn(0, Qt::AscendingOrder);
+    coupons_->resizeColumnsToContents();
+    coupons_->horizontalHeader()->setStretchLastSection(true);
 }
 
 void BacktestDialog::buildChart(const Backtest& b)

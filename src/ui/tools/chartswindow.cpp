@@ -45,11 +45,43 @@ std::vector<std::pair<double, double>> bandRanges(const ChartData& d)
     return r;
 }
 
+namespace {
+
+// The chart's title: its subject, then what the panel's setting holds. A
+// long setting (the list of allowed shapes) has a line of its own, so that
+// the count after it is not cut off at the chart's edge.
+QString chartTitle(const ChartData& d)
+{
+    QString share = QString::fromStdString(shareText(d)).toHtmlEscaped();
+    const auto setting = static_cast<qsizetype>(QString::fromStdString(d.setting).toHtmlEscaped().size());
+    if (d.hasBounds && setting > 40 && share.mid(setting, 2) == QLatin1String(": "))
+        share = share.left(setting + 1) + QStringLiteral("<br>") + share.mid(setting + 2);
+    return QString::fromStdString(d.title).toHtmlEscaped() + QStringLiteral("<br>") + share;
+}
+
+// What the bars count, beside the axis of counts: a text of several words
+// goes on short lines, so that it fits beside a chart half the window high.
+QString countTitle(const ChartData& d)
+{
+    constexpr qsizetype kLine = 12;
+    QStringList lines;
+    for (const QString& word : QString::fromStdString(d.counted).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!lines.isEmpty() && lines.back().size() + 1 + word.size() <= kLine)
+            lines.back() += QLatin1Char(' ') + word;
+        else
+            lines << word;
+    }
+    for (QString& line : lines)
+        line = line.toHtmlEscaped();
+    return lines.join(QStringLiteral("<br>"));
+}
+
+} // namespace
+
 QChart* newAnalysisChart(const ChartData& d)
 {
     auto* chart = new QChart;
-    chart->setTitle(QStringLiteral("%1<br>%2").arg(QString::fromStdString(d.title).toHtmlEscaped(),
-                                                    QString::fromStdString(shareText(d)).toHtmlEscaped()));
+    chart->setTitle(chartTitle(d));
 
     QStringList labels;
     long long most = 0;
@@ -67,7 +99,7 @@ QChart* newAnalysisChart(const ChartData& d)
     auto* y = new QValueAxis;
     setCountAxis(*y, most);
     const double top = y->max();
-    y->setTitleText(QString::fromStdString(d.counted));
+    y->setTitleText(countTitle(d));
     chart->addAxis(y, Qt::AlignLeft);
 
     // The band first, so that the bars are drawn over it; it has an axis of

@@ -107,7 +107,8 @@ ImportDialog::ImportDialog(const QString& fileName, const DrawFile& file, std::v
         auto* refused = new QPlainTextEdit(this);
         refused->setObjectName(QStringLiteral("righeScartate"));
         refused->setReadOnly(true);
-        refused->setLineWrapMode(QPlainTextEdit::NoWrap);
+        // A long line's reason comes last: wrapped, it stays in sight.
+        refused->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         QStringList lines;
         for (const RefusedLine& r : file_.refused)
             lines << refusedText(r);

@@ -21,7 +21,11 @@ QString heldText(int held, int base)
 
 QString passedText(const Backtest& b)
 {
-    return QStringLiteral("%1 volte su %2 (%3%)").arg(b.passed).arg(b.judged).arg(percentuale(b.passed, b.judged));
+    return QStringLiteral("%1 %2 su %3 (%4%)")
+        .arg(b.passed)
+        .arg(b.passed == 1 ? QStringLiteral("volta") : QStringLiteral("volte"))
+        .arg(b.judged)
+        .arg(percentuale(b.passed, b.judged));
 }
 
 } // namespace
@@ -76,8 +80,15 @@ ProposalDialog::ProposalDialog(const FilterSettings& current, const Proposal& pr
     table_->setItem(kBoundPairs, 1, textItem(shapesText(current.formeammesse)));
     table_->setItem(kBoundPairs, 2, textItem(shapesText(proposal.settings.formeammesse)));
     table_->setItem(kBoundPairs, 3, textItem(heldText(proposal.shapesHeld, currentTest.judged + 1)));
-    table_->resizeColumnsToContents();
-    table_->horizontalHeader()->setStretchLastSection(true);
+    // The lists of shapes are long: the current and proposed columns share
+    // the width the dialog leaves them and the shapes' row wraps, so that
+    // every column stays in sight.
+    QHeaderView* header = table_->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
+    header->setSectionResizeMode(2, QHeaderView::Stretch);
+    table_->setWordWrap(true);
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     auto* buttons = new QDialogButtonBox;
     QPushButton* applica = buttons->addButton(QStringLiteral("APPLICA"), QDialogButtonBox::AcceptRole);

@@ -20,6 +20,16 @@ QString writeWholeFile(const QString& path, const QByteArray& bytes)
     return QString();
 }
 
+QString notAPlainFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return QStringLiteral("è una cartella");
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("non è un file normale");
+    return QString();
+}
+
 QString suffixOf(const QString& path, const QStringList& suffixes)
 {
     const QString name = QFileInfo(path).fileName().toLower();

@@ -46,16 +46,18 @@ QString tableText(const QTableWidget& table)
 
 void setCountAxis(QValueAxis& axis, long long most)
 {
-    // The step of the ticks: 1, 2 or 5 times a power of ten, about five of
-    // them up to the top.
-    const long long wanted = std::max<long long>(1, most / 5);
+    // The step of the ticks: the smallest of 1, 2 or 5 times a power of ten
+    // that passes `most` in at most five steps. More ticks do not fit beside
+    // a chart half the window high, where the toolkit cuts their numbers
+    // short to "...".
+    constexpr long long kMostSteps = 5;
     long long step = 1;
-    while (step * 10 <= wanted)
-        step *= 10;
-    if (step * 5 <= wanted)
-        step *= 5;
-    else if (step * 2 <= wanted)
-        step *= 2;
+    for (long long power = 1; most / step + 1 > kMostSteps; power *= 10)
+        for (long long m : {1, 2, 5}) {
+            step = m * power;
+            if (most / step + 1 <= kMostSteps)
+                break;
+        }
     const long long ticks = most / step + 1;
     axis.setRange(0, static_cast<double>(ticks * step));
     axis.setTickCount(static_cast<int>(ticks) + 1);
