@@ -4,11 +4,13 @@
 
 #include "stats/analysis.h"
 #include "stats/backtest.h"
+#include "system/kernels.h"
 
 #include <benchmark/benchmark.h>
 
 #include <bit>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -49,6 +51,30 @@ void BM_ConfrontoTotale(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ConfrontoTotale)->Unit(benchmark::kMillisecond);
+
+// The same counts by the pair kernel of each instruction set (argument:
+// VectorSet); confrontoTotale takes the widest the processor has.
+void BM_PairCounts(benchmark::State& state)
+{
+    const auto set = static_cast<trelivo::VectorSet>(state.range(0));
+    const trelivo::detail::Kernels& kernels = trelivo::detail::kernelsFor(set);
+    if (kernels.set != set) {
+        state.SkipWithError((std::string("the processor lacks ") + trelivo::vectorSetName(set)).c_str());
+        return;
+    }
+    state.SetLabel(trelivo::vectorSetName(set));
+    std::vector<std::uint32_t> masks;
+    for (const auto& c : fullArchive())
+        masks.push_back(trelivo::columnMask(c));
+    for (auto _ : state) {
+        long long counts[trelivo::kColumnSize + 1] = {};
+        kernels.pairs(masks.data(), masks.size(), counts);
+        benchmark::DoNotOptimize(counts);
+    }
+}
+BENCHMARK(BM_PairCounts)
+    ->DenseRange(0, static_cast<int>(trelivo::kWidestVectorSet))
+    ->Unit(benchmark::kMillisecond);
 
 // Every shape allowed and the initial bounds: most coupons pass the column
 // steps and are compared with every coupon before them.

@@ -2,6 +2,7 @@
 
 #include "archive/lines.h"
 #include "archive/reader.h"
+#include "archive/textencoding.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,17 +14,54 @@ namespace {
 // The double quote too: spreadsheets write CSV fields between quotes.
 constexpr std::string_view kSeparators = " \t,;-_\"";
 
-bool isSeparator(char ch)
-{
-    return kSeparators.find(ch) != std::string_view::npos;
-}
+// Blanks of the text as UTF-8 (a Latin-1 text has been turned into it):
+// the no-break spaces that draws copied from a web page carry, and the
+// mark a second file's text brings along when files are joined.
+constexpr std::string_view kWideBlanks[] = {"\xC2\xA0", "\xE2\x80\xAF", "\xEF\xBB\xBF"};
 
-bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
+// The length of the separator at `pos`, 0 when there is none.
+std::size_t separatorAt(std::string_view s, std::size_t pos)
+{
+    if (kSeparators.find(s[pos]) != std::string_view::npos)
+        return 1;
+    for (std::string_view blank : kWideBlanks)
+        if (s.substr(pos, blank.size()) == blank)
+            return blank.size();
+    return 0;
+}
 
 bool isLetter(unsigned char ch)
 {
     return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch >= 0x80;
 }
+
+// A letter, or any character beyond ASCII but the wide blanks.
+bool hasLetter(std::string_view s)
+{
+    for (std::size_t pos = 0; pos < s.size();) {
+        if (const std::size_t len = separatorAt(s, pos)) {
+            pos += len;
+            continue;
+        }
+        if (isLetter(static_cast<unsigned char>(s[pos])))
+            return true;
+        ++pos;
+    }
+    return false;
+}
+
+bool onlySeparators(std::string_view s)
+{
+    for (std::size_t pos = 0; pos < s.size();) {
+        const std::size_t len = separatorAt(s, pos);
+        if (len == 0)
+            return false;
+        pos += len;
+    }
+    return true;
+}
+
+bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
 struct Item {
     enum class Kind { Number, Date, BadDate, Word } kind;
@@ -58,7 +96,7 @@ bool realDay(const DrawDate& d)
 // A date written at `start`, up to the end or a separator; its length, or 0.
 std::size_t dateAt(std::string_view s, std::size_t start, DrawDate& date)
 {
-    auto ends = [&](std::size_t pos) { return pos == s.size() || isSeparator(s[pos]); };
+    auto ends = [&](std::size_t pos) { return pos == s.size() || separatorAt(s, pos) > 0; };
     // yyyy-mm-dd
     {
         std::size_t pos = start;
@@ -98,8 +136,8 @@ std::vector<Item> itemsOf(std::string_view line)
     std::vector<Item> items;
     std::size_t pos = 0;
     while (pos < line.size()) {
-        if (isSeparator(line[pos])) {
-            ++pos;
+        if (const std::size_t len = separatorAt(line, pos)) {
+            pos += len;
             continue;
         }
         DrawDate date;
@@ -109,7 +147,7 @@ std::vector<Item> itemsOf(std::string_view line)
             continue;
         }
         const std::size_t start = pos;
-        while (pos < line.size() && !isSeparator(line[pos]))
+        while (pos < line.size() && separatorAt(line, pos) == 0)
             ++pos;
         Item item{Item::Kind::Number, line.substr(start, pos - start), 0, {}};
         for (char ch : item.text) {
@@ -136,48 +174,6 @@ std::string quoted(std::string_view s)
     if (cut < s.size())
         shown += "...";
     return "«" + shown + "»";
-}
-
-bool validUtf8(std::string_view s)
-{
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        int more = 0;
-        if (c < 0x80)
-            more = 0;
-        else if (c >= 0xC2 && c <= 0xDF)
-            more = 1;
-        else if (c >= 0xE0 && c <= 0xEF)
-            more = 2;
-        else if (c >= 0xF0 && c <= 0xF4)
-            more = 3;
-        else
-            return false;
-        if (more > 0 && i + more >= s.size())
-            return false;
-        for (int k = 1; k <= more; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += more + 1;
-    }
-    return true;
-}
-
-std::string latin1ToUtf8(std::string_view s)
-{
-    std::string out;
-    out.reserve(s.size());
-    for (char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x80) {
-            out += ch;
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
 }
 
 // Lines ended by LF, CR LF or a lone CR.
@@ -232,22 +228,6 @@ bool readAsOwnArchive(std::string_view text, DrawFile& file)
         file.draws.push_back(d);
     }
     return true;
-}
-
-// A text in UTF-16 (what some editors and spreadsheets save as "Unicode"):
-// its mark, or in its first bytes (four characters at least) NULs in most
-// places of one parity and in none of the other, as the high bytes of Latin
-// letters and digits are.
-bool looksUtf16(std::string_view bytes)
-{
-    if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")
-        return true;
-    const std::size_t n = std::min<std::size_t>(bytes.size(), 4096) & ~std::size_t{1};
-    std::size_t nuls[2] = {0, 0};
-    for (std::size_t i = 0; i < n; ++i)
-        nuls[i % 2] += bytes[i] == '\0';
-    const std::size_t half = n / 2;
-    return half >= 4 && ((nuls[0] == 0 && nuls[1] * 5 >= half * 4) || (nuls[1] == 0 && nuls[0] * 5 >= half * 4));
 }
 
 } // namespace
@@ -350,7 +330,7 @@ DrawFile parseDrawFile(std::string_view bytes)
     }
     bool seenNonEmpty = false;
     forEachLine(bytes, [&](int number, std::string_view line) {
-        if (line.find_first_not_of(kSeparators) == std::string_view::npos) {
+        if (onlySeparators(line)) {
             ++file.emptyLines;
             return;
         }
@@ -363,9 +343,7 @@ DrawFile parseDrawFile(std::string_view bytes)
             file.draws.push_back(draw);
             return;
         }
-        const bool hasLetter = std::any_of(line.begin(), line.end(),
-                                           [](char ch) { return isLetter(static_cast<unsigned char>(ch)); });
-        if (first && hasLetter) {
+        if (first && hasLetter(line)) {
             file.headingLine = number;
             return;
         }

@@ -7,9 +7,10 @@
 // coupons already archived, and the limit of 999 coupons.
 //
 // The rule for one line:
-//   1. Separators are blanks, tabs, commas, semicolons, dashes, "_" and
-//      double quotes (around the fields of a CSV); the pieces between them
-//      are the line's items. A line of separators only is empty and ignored.
+//   1. Separators are blanks (no-break spaces too), tabs, commas,
+//      semicolons, dashes, "_" and double quotes (around the fields of a
+//      CSV); the pieces between them are the line's items. A line of
+//      separators only is empty and ignored.
 //   2. A date is an item dd/mm/yyyy, dd-mm-yyyy, dd.mm.yyyy (day and month
 //      of one or two digits) or yyyy-mm-dd, which must name a real day of
 //      the years 1900..2100. A line holds at most one, and it comes first

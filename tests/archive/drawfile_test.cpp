@@ -37,6 +37,10 @@ TEST(DrawLine, TheRuleOnRealLookingLines)
         {"3__7__12_15_20_24_28_32_", k12, "", -1, ""},
         {"\"3\",\"7\",\"12\",\"15\",\"20\",\"24\",\"28\",\"32\"", k12, "", -1, ""},
         {"\"12/03/2024\";\"87\";3;7;12;15;20;24;28;32", k12, "12/03/2024", 87, ""},
+        // Copied from a web page: no-break spaces; a line of a second file
+        // joined to the first, with its mark.
+        {"12/03/2024\xC2\xA0" "3\xC2\xA0" "7 12 15 20 24 28\xE2\x80\xAF" "32", k12, "12/03/2024", -1, ""},
+        {"\xEF\xBB\xBF" "3 7 12 15 20 24 28 32", k12, "", -1, ""},
         // Dates and draw numbers in front.
         {"12/03/2024 3 7 12 15 20 24 28 32", k12, "12/03/2024", -1, ""},
         {"12-03-2024;3;7;12;15;20;24;28;32", k12, "12/03/2024", -1, ""},
@@ -114,6 +118,16 @@ TEST(DrawFile, HeadingEmptyLinesRefusalsAndEncodings)
     EXPECT_EQ(f.refused[0].text, "09/01/2024;9;10;11;12;13;14;15;rinviata\xC3\xA0");   // shown as UTF-8
     EXPECT_EQ(f.refused[0].reason, "contiene «rinviata\xC3\xA0», che non è né un numero né una data");
     EXPECT_EQ(f.refused[1].line, 7);   // only the first line can be the heading
+
+    // A page of draws saved as Latin-1 keeps its no-break spaces (0xA0).
+    // Its first line, one number short, is refused, not taken for a heading.
+    const DrawFile web = parseDrawFile("2\xA0" "3\xA0" "4\xA0" "5\xA0" "6\xA0" "7\xA0" "8\r\n\xA0\r\n"
+                                       "1\xA0" "2\xA0" "3\xA0" "4\xA0" "5\xA0" "6\xA0" "7\xA0" "8\r\n");
+    EXPECT_EQ(web.draws.size(), 1u);
+    EXPECT_EQ(web.emptyLines, 1);
+    EXPECT_EQ(web.headingLine, 0);
+    ASSERT_EQ(web.refused.size(), 1u);
+    EXPECT_EQ(web.refused[0].reason, "contiene 7 numeri invece di 8");
 
     // UTF-8 with its mark, LF, a lone CR; the heading holds no letter: refused.
     const DrawFile g

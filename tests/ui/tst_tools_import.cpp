@@ -223,7 +223,8 @@ void TestToolsImport::theLimitOf999()
 namespace {
 
 enum Refusal {
-    EditInProgress, NoDraw, NotText, Utf16Text, NoFile, NotAFile, DamagedArchive, CancelChoice, CancelPreview, NothingNew
+    EditInProgress, NoDraw, NotText, Utf16Text, NoFile, NotAFile, DamagedArchive, CancelChoice, CancelPreview,
+    NothingNew
 };
 
 } // namespace
