@@ -320,7 +320,8 @@ void TestToolsPlay::checkOfTheListingOnADrawAndOnTheArchive()
 
 void TestToolsPlay::checkWithoutAListingAsksForAFile()
 {
-    writeArchive(archiveOf(someCoupons(5)));
+    // An archive of one coupon: said in the singular.
+    writeArchive(archiveOf(someCoupons(1)));
     writeArchiveFile(file("rotto.csv"), "n1;n2;n3;n4;n5;n6;n7;n8\r\n1;2;3;4;5;6;7;8\r\n1;2;3;4;5;6;7;40\r\n");
     writeArchiveFile(file("buono.csv"), "n1;n2;n3;n4;n5;n6;n7;n8\r\n1;2;3;4;5;6;7;8\r\n");
 
@@ -347,7 +348,8 @@ void TestToolsPlay::checkWithoutAListingAsksForAFile()
         if (list && !list->isEnabled()) {
             press(d, "archivio");
             const QString result = qobject_cast<CheckDialog*>(&d)->resultText();
-            if (!result.startsWith(QStringLiteral("COLONNE CONTROLLATE: il file buono.csv (1 colonna)\n")))
+            if (!result.startsWith(QStringLiteral("COLONNE CONTROLLATE: il file buono.csv (1 colonna)\n"
+                                                  "SU TUTTO L'ARCHIVIO: 1 schedina\n")))
                 shown = false;
         } else {
             shown = false;

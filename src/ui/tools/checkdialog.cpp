@@ -90,9 +90,12 @@ QString drawCheckText(const ColumnsToCheck& c, const Column& draw, const QString
 QString archiveCheckText(const ColumnsToCheck& c, const std::vector<Column>& archive)
 {
     const ArchiveCheck r = checkArchive(columnMasks(c.columns), columnMasks(archive), kShownOnArchive);
+    const QString drawn = archive.size() == 1
+        ? QStringLiteral("1 schedina")
+        : QStringLiteral("%1 schedine, dalla 1 alla %1").arg(archive.size());
     QStringList lines;
     lines << QStringLiteral("COLONNE CONTROLLATE: %1").arg(c.source)
-          << QStringLiteral("SU TUTTO L'ARCHIVIO: %1 schedine, dalla 1 alla %1").arg(archive.size()) << QString()
+          << QStringLiteral("SU TUTTO L'ARCHIVIO: %1").arg(drawn) << QString()
           << QStringLiteral("il miglior risultato delle colonne su ogni schedina:");
     for (int h = kColumnSize; h >= 0; --h)
         lines << countLine(punti(h), r.byBestHit[std::size_t(h)], kSchedine);
