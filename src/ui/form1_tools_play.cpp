@@ -31,6 +31,8 @@ const QString kGaranziaErrata = QStringLiteral("***  ATTENZIONE  *** la garanzia
 const QString kStampaRiduzioneFallita = QStringLiteral(
     "***  ATTENZIONE  *** le colonne non sono state stampate: nessuna stampante disponibile e il file PDF")
     + CR + QStringLiteral("non si può scrivere nella cartella dell'archivio; le colonne restano nella LISTA");
+const QString kStampaRiduzioneNelFile = QStringLiteral(
+    "nessuna stampante disponibile: le colonne stampate in questa sessione sono salvate nel file");
 
 // The guarantee typed in the box, blanks around it allowed.
 std::optional<int> garanziaLetta(const QString& text)
@@ -105,6 +107,12 @@ void Form1::riduzioneGarantita()
     numeriListati.clear();
     bool stampate = true;
     int posizione = 0;
+    // On paper under a header of their own (the run's signs, its accepted
+    // columns and the guarantee), not under that of an earlier listing.
+    ListingHeader intestazioneRiduzione = intestazione(1);
+    intestazioneRiduzione.accepted = int(ultimeAccettate.size());
+    intestazioneRiduzione.guarantee = m;
+    printer_.beginListing(intestazioneRiduzione);
     for (int i : scelte) {
         const Column& c = ultimeAccettate[std::size_t(i)];
         colonneListate.push_back(c);
@@ -113,8 +121,11 @@ void Form1::riduzioneGarantita()
         setListEntry(posizione++, riga);
         stampate = printer_.printLine(riga) && stampate;
     }
+    stampate = printer_.endListing() && stampate;
     if (!stampate)
         mostraMessaggio(Dialogs::Kind::OkStop, kStampaRiduzioneFallita);
+    else if (const QString pdf = printer_.newPdfFile(); !pdf.isEmpty())
+        mostraMessaggio(Dialogs::Kind::OkInformation, kStampaRiduzioneNelFile + CR + QDir::toNativeSeparators(pdf));
 
     const int n = int(ultimeAccettate.size());
     const int k = int(scelte.size());

@@ -112,6 +112,8 @@ void TestToolsPlay::reductionListsPrintsAndKeepsTheGuarantee()
     const QStringList listed = entries();
     printer_->lines.clear();
     dialogs_->clear();
+    const qsizetype headers = printer_->headers.size();
+    const int ended = printer_->listingsEnded;
 
     // A wrong answer is asked again; 5 is taken.
     dialogs_->queueInput(QStringLiteral("8"));
@@ -124,6 +126,16 @@ void TestToolsPlay::reductionListsPrintsAndKeepsTheGuarantee()
     for (int i : chosen)
         expected << QString::fromStdString(resultLine(i + 1, accepted[std::size_t(i)]));
     QCOMPARE(printer_->lines, expected);
+    // On paper the chosen columns stand under a header of their own: the
+    // run's signs and accepted columns, and the guarantee; the listing is
+    // closed, so that a PDF holds them at once.
+    QCOMPARE(printer_->headers.size(), headers + 1);
+    QCOMPARE(printer_->listingsEnded, ended + 1);
+    const ListingHeader& h = printer_->headers.last();
+    QCOMPARE(h.fixed, QList<int>(kSigns.fixed.begin(), kSigns.fixed.end()));
+    QCOMPARE(h.variable, QList<int>(kSigns.variable.begin(), kSigns.variable.end()));
+    QCOMPARE(h.accepted, int(accepted.size()));
+    QCOMPARE(h.guarantee, 5);
     // The list from entry 0; the entries below keep the run's lines.
     const QStringList now = entries();
     QCOMPARE(now.mid(0, expected.size()), expected);
