@@ -7,11 +7,14 @@
 #include "ui/lineprinter.h"
 #include "ui/localpath.h"
 #include "ui/tools/checkdialog.h"
+#include "ui/tools/savedfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+
+#include <cerrno>
 
 namespace trelivo {
 
@@ -156,13 +159,13 @@ std::optional<ColumnsToCheck> Form1::colonneDaFile(bool* scelto)
     if (QFileInfo(*path).isDir()) {
         why = QStringLiteral("è una cartella");
     } else if (!file.open(QIODevice::ReadOnly)) {
-        why = file.errorString();
+        why = fileErrorText(errno);
     } else {
         bytes = file.read(kColumnFileLimit + 1);
         if (bytes.size() > kColumnFileLimit)
             why = QStringLiteral("è troppo grande per essere un file di colonne");
         else if (file.error() != QFileDevice::NoError)
-            why = file.errorString();
+            why = fileErrorText(errno);
     }
     if (!why.isEmpty()) {
         mostraMessaggio(Dialogs::Kind::OkStop, QStringLiteral("***  ATTENZIONE  *** il file %1 non si può leggere: %2")
