@@ -156,8 +156,10 @@ std::optional<ColumnsToCheck> Form1::colonneDaFile(bool* scelto)
     QFile file(*path);
     QString why;
     QByteArray bytes;
-    if (QFileInfo(*path).isDir()) {
-        why = QStringLiteral("è una cartella");
+    // A folder, a pipe or a device is no file of columns (a pipe would keep
+    // the window waiting for a writer).
+    if (const QString notAFile = notAPlainFile(*path); !notAFile.isEmpty()) {
+        why = notAFile;
     } else if (!file.open(QIODevice::ReadOnly)) {
         why = fileErrorText(errno);
     } else {

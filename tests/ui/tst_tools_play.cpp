@@ -22,6 +22,10 @@
 
 #include <bit>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using namespace trelivo;
 
 namespace {
@@ -338,6 +342,16 @@ void TestToolsPlay::checkWithoutAListingAsksForAFile()
     QCOMPARE(dialogs_->calls.size(), 2);
     QVERIFY2(dialogs_->calls.at(1).text.contains(QStringLiteral("alla riga 3")),
              qPrintable(dialogs_->texts().join('|')));
+#ifdef Q_OS_UNIX
+    // A pipe would keep the window waiting for a writer for ever.
+    dialogs_->clear();
+    QVERIFY(::mkfifo(QFile::encodeName(file("tubo.txt")).constData(), 0600) == 0);
+    dialogs_->queueFile(file("tubo.txt"));
+    menu("ST11");
+    QCOMPARE(dialogs_->calls.size(), 2);
+    QVERIFY2(dialogs_->calls.at(1).text.contains(QStringLiteral("non si può leggere: non è un file normale")),
+             qPrintable(dialogs_->texts().join('|')));
+#endif
 
     dialogs_->clear();
     dialogs_->queueFile(file("buono.csv"));
