@@ -103,6 +103,9 @@ ColumnFileRead parseColumnFile(std::string_view text)
         seenContent = true;
         if (first && isHeader(fields))
             continue;
+        if (fields.size() == 1)
+            return fault(lineNo, quoted(fields[0]) + " non è una colonna: ci vogliono 8 numeri separati da spazi "
+                                                     "o da punti e virgola (una colonna per riga)");
         if (fields.size() != static_cast<std::size_t>(kColumnSize))
             return fault(lineNo, "ci sono " + std::to_string(fields.size())
                                      + " numeri invece di 8 (una colonna per riga)");

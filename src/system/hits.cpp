@@ -123,6 +123,8 @@ std::string drawParseMessage(const DrawParse& p)
     }
     case DrawParse::Error::TooFew:
     case DrawParse::Error::TooMany:
+        if (p.count == 1)
+            return head + "nell'estrazione c'è un numero solo invece di 8: " + how;
         return head + "nell'estrazione ci sono " + std::to_string(p.count) + " numeri invece di 8: " + how;
     case DrawParse::Error::OutOfRange:
         if (p.number > 999)

@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <cerrno>
+
 #include <string>
 #include <vector>
 
@@ -42,7 +44,7 @@ std::optional<QByteArray> drawFileBytes(const QString& path, QString& why)
         return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        why = file.errorString();
+        why = fileErrorText(errno);
         return std::nullopt;
     }
     QByteArray bytes = file.read(kDrawFileLimit + 1);
@@ -51,7 +53,7 @@ std::optional<QByteArray> drawFileBytes(const QString& path, QString& why)
         return std::nullopt;
     }
     if (file.error() != QFileDevice::NoError) {
-        why = file.errorString();
+        why = fileErrorText(errno);
         return std::nullopt;
     }
     return bytes;

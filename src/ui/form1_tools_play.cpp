@@ -7,11 +7,14 @@
 #include "ui/lineprinter.h"
 #include "ui/localpath.h"
 #include "ui/tools/checkdialog.h"
+#include "ui/tools/savedfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+
+#include <cerrno>
 
 namespace trelivo {
 
@@ -28,6 +31,8 @@ const QString kGaranziaErrata = QStringLiteral("***  ATTENZIONE  *** la garanzia
 const QString kStampaRiduzioneFallita = QStringLiteral(
     "***  ATTENZIONE  *** le colonne non sono state stampate: nessuna stampante disponibile e il file PDF")
     + CR + QStringLiteral("non si può scrivere nella cartella dell'archivio; le colonne restano nella LISTA");
+const QString kStampaRiduzioneNelFile = QStringLiteral(
+    "nessuna stampante disponibile: le colonne stampate in questa sessione sono salvate nel file");
 
 // The guarantee typed in the box, blanks around it allowed.
 std::optional<int> garanziaLetta(const QString& text)
@@ -102,6 +107,12 @@ void Form1::riduzioneGarantita()
     numeriListati.clear();
     bool stampate = true;
     int posizione = 0;
+    // On paper under a header of their own (the run's signs, its accepted
+    // columns and the guarantee), not under that of an earlier listing.
+    ListingHeader intestazioneRiduzione = intestazione(1);
+    intestazioneRiduzione.accepted = int(ultimeAccettate.size());
+    intestazioneRiduzione.guarantee = m;
+    printer_.beginListing(intestazioneRiduzione);
     for (int i : scelte) {
         const Column& c = ultimeAccettate[std::size_t(i)];
         colonneListate.push_back(c);
@@ -110,8 +121,11 @@ void Form1::riduzioneGarantita()
         setListEntry(posizione++, riga);
         stampate = printer_.printLine(riga) && stampate;
     }
+    stampate = printer_.endListing() && stampate;
     if (!stampate)
         mostraMessaggio(Dialogs::Kind::OkStop, kStampaRiduzioneFallita);
+    else if (const QString pdf = printer_.newPdfFile(); !pdf.isEmpty())
+        mostraMessaggio(Dialogs::Kind::OkInformation, kStampaRiduzioneNelFile + CR + QDir::toNativeSeparators(pdf));
 
     const int n = int(ultimeAccettate.size());
     const int k = int(scelte.size());
@@ -142,16 +156,18 @@ std::optional<ColumnsToCheck> Form1::colonneDaFile(bool* scelto)
     QFile file(*path);
     QString why;
     QByteArray bytes;
-    if (QFileInfo(*path).isDir()) {
-        why = QStringLiteral("è una cartella");
+    // A folder, a pipe or a device is no file of columns (a pipe would keep
+    // the window waiting for a writer).
+    if (const QString notAFile = notAPlainFile(*path); !notAFile.isEmpty()) {
+        why = notAFile;
     } else if (!file.open(QIODevice::ReadOnly)) {
-        why = file.errorString();
+        why = fileErrorText(errno);
     } else {
         bytes = file.read(kColumnFileLimit + 1);
         if (bytes.size() > kColumnFileLimit)
             why = QStringLiteral("è troppo grande per essere un file di colonne");
         else if (file.error() != QFileDevice::NoError)
-            why = file.errorString();
+            why = fileErrorText(errno);
     }
     if (!why.isEmpty()) {
         mostraMessaggio(Dialogs::Kind::OkStop, QStringLiteral("***  ATTENZIONE  *** il file %1 non si può leggere: %2")

@@ -16,6 +16,10 @@ namespace trelivo {
 // latest state once the run is over.
 void Form1::anteprimaFiltri()
 {
+    // A preview closed a moment ago deletes itself at the next turn of the
+    // event loop and counts nothing more: a new one takes its place.
+    if (anteprima_ && anteprima_->isClosed())
+        anteprima_ = nullptr;
     if (!anteprima_) {
         anteprima_ = new FilterPreview(this);
         FilterPreview* const p = anteprima_;

@@ -13,6 +13,7 @@ struct ListingHeader {
     QList<int> variable;     // the system's variable signs, ascending
     int accepted = 0;        // columns the filters accepted
     long long stride = 1;    // every stride-th of them is listed
+    int guarantee = 0;       // > 0: the columns chosen by a reduction with this guarantee
 };
 
 // The default printer, one text line at a time. Every line printed while

@@ -129,7 +129,11 @@ QStringList QtLinePrinter::headerLines(const ListingHeader& header, int page)
     return {
         QStringLiteral("trelivo   %1").arg(header.when.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))),
         QStringLiteral("segni fissi: %1   segni variabili: %2").arg(numbers(header.fixed), numbers(header.variable)),
-        QStringLiteral("colonne accettate: %1   passo: %2").arg(header.accepted).arg(header.stride),
+        header.guarantee > 0
+            ? QStringLiteral("colonne accettate: %1   riduzione garantita: almeno %2 punti")
+                  .arg(header.accepted)
+                  .arg(header.guarantee)
+            : QStringLiteral("colonne accettate: %1   passo: %2").arg(header.accepted).arg(header.stride),
     };
 }
 

@@ -1,6 +1,7 @@
 #include "ui/uniformscale.h"
 
 #include "ui/fitting.h"
+#include "ui/widgets.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>
@@ -87,10 +88,14 @@ void UniformScale::apply()
             r.translate(offset);
         p.widget->setGeometry(r);
     }
-    if (rescale)
-        for (const Placed& p : placed_)
+    if (rescale) {
+        for (const Placed& p : placed_) {
             if (auto* fit = dynamic_cast<CaptionFit*>(p.widget.data()))
                 fit->setScale(f);
+            else if (auto* box = qobject_cast<SSCheck*>(p.widget.data()))
+                box->setScale(f);
+        }
+    }
 }
 
 } // namespace trelivo

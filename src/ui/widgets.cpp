@@ -7,11 +7,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QStylePainter>
+
+#include <cmath>
 
 namespace trelivo {
 
@@ -205,9 +208,28 @@ void SSPanel::paintEvent(QPaintEvent* event)
 
 // ---------------------------------------------------------------- SSCheck
 
+// The desktop's style with the check box's indicator and the gap after it
+// drawn at a scale.
+class IndicatorStyle : public QProxyStyle {
+public:
+    IndicatorStyle() : QProxyStyle(QApplication::style()->name()) {}
+
+    qreal factor = 1.0;
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        const int v = QProxyStyle::pixelMetric(metric, option, widget);
+        if (metric == PM_IndicatorWidth || metric == PM_IndicatorHeight || metric == PM_CheckBoxLabelSpacing)
+            return int(std::lround(v * factor));
+        return v;
+    }
+};
+
 SSCheck::SSCheck(const QString& caption, QWidget* parent)
-    : QCheckBox(caption, parent), captionColor_(systemTextColor())
+    : QCheckBox(caption, parent), captionColor_(systemTextColor()), indicatorStyle_(new IndicatorStyle)
 {
+    indicatorStyle_->setParent(this);
+    setStyle(indicatorStyle_);
     installAccessibility();
     setGreyBackground(this);
     setTextColor(this, QPalette::WindowText, captionColor_);
@@ -217,6 +239,15 @@ void SSCheck::setCaptionColor(const QColor& c)
 {
     captionColor_ = c;
     setTextColor(this, QPalette::WindowText, c);
+}
+
+void SSCheck::setScale(qreal factor)
+{
+    if (indicatorStyle_->factor == factor)
+        return;
+    indicatorStyle_->factor = factor;
+    updateGeometry();
+    update();
 }
 
 void SSCheck::nextCheckState()

@@ -59,11 +59,17 @@ private:
 // clicked(); setChecked, setCheckState and setCaptionColor from the program
 // emit no clicked(). It may hold the third (grey) state when the program
 // sets it; a user click on it then checks it.
+class IndicatorStyle;
+
 class SSCheck : public QCheckBox {
     Q_OBJECT
 
 public:
     explicit SSCheck(const QString& caption = QString(), QWidget* parent = nullptr);
+
+    // The tick and the gap after it grow with the layout's scale, as the
+    // box and its caption do.
+    void setScale(qreal factor);
 
     QString caption() const { return text(); }
     void setCaption(const QString& caption) { setText(caption); }
@@ -79,6 +85,7 @@ protected:
 
 private:
     QColor captionColor_;
+    IndicatorStyle* indicatorStyle_;
 };
 
 // A 3-D command button whose caption and caption colour change at run time.

@@ -50,8 +50,8 @@ TEST(ColumnFile, RefusesABadLineNamingIt)
         {"a repeat", "1 3 5 9 11 14 22 22\n", 1, "22 compare due volte"},
         {"an empty csv field", "n1;n2;n3;n4;n5;n6;n7;n8\n1;3;5;;11;14;22;30\n", 2, "«»"},
         {"a header not first", "1 3 5 9 11 14 22 30\nn1;n2;n3;n4;n5;n6;n7;n8\n", 2, "«n1»"},
-        {"a comma list", "1,3,5,9,11,14,22,30\n", 1, "1 numeri"},
-        {"the archive's own form", "1\n1__3__5__9_11_14_22_30\n", 1, "1 numeri"},
+        {"a comma list", "1,3,5,9,11,14,22,30\n", 1, "«1,3,5,9,11,1…» non è una colonna: ci vogliono 8 numeri"},
+        {"the archive's own form", "1\n1__3__5__9_11_14_22_30\n", 1, "«1» non è una colonna"},
         {"nothing", "\n\n", 0, "nessuna colonna"},
         {"only a header", "n1;n2;n3;n4;n5;n6;n7;n8\n", 0, "nessuna colonna"},
     };

@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace trelivo {
@@ -133,6 +134,24 @@ TEST(Hits, ParsesTheTypedDraw)
         } else if (c.error == Error::BadCharacter) {
             EXPECT_EQ(p.character, static_cast<char>(c.detail)) << c.text;
         }
+    }
+}
+
+// What the player reads for a wrong draw names the fault in plain Italian.
+TEST(Hits, SaysWhatIsWrongWithTheTypedDraw)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"7", "c'è un numero solo invece di 8"},
+        {"1 2 3 4 5 6 7", "ci sono 7 numeri invece di 8"},
+        {"1 2 3 4 5 6 7 8 9", "ci sono 9 numeri invece di 8"},
+        {"1 2 3 4 5 6 7 40", "c'è il numero 40"},
+        {"1 2 3 4 5 6 7 7", "il numero 7 compare due volte"},
+        {"1;2;3;4;5;6;7;8", "c'è «;»"},
+    };
+    for (const auto& [text, says] : cases) {
+        const std::string m = drawParseMessage(parseDraw(text));
+        EXPECT_NE(m.find(says), std::string::npos) << text << ": " << m;
+        EXPECT_EQ(m.rfind("***  ATTENZIONE  *** ", 0), 0u) << text;
     }
 }
 

@@ -14,12 +14,14 @@
 #include "ui/widgets.h"
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QtTest>
 
 #include <cmath>
@@ -264,9 +266,21 @@ void TestLayout::twiceTheDesignSize()
             used |= d.geometry;
     QCOMPARE(used.topLeft(), QPoint(0, 0));
     const qreal designFont = form_->centralWidget()->font().pointSizeF();
+    // The ticks of a grid box and of a run-shape box, as the style draws them.
+    auto tick = [this](const char* name) {
+        auto* box = form_->findChild<QCheckBox*>(QLatin1String(name));
+        QStyleOptionButton opt;
+        opt.initFrom(box);
+        opt.text = box->text();
+        return box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, box).size();
+    };
+    const QSize gridTick = tick("SSCheck1(0)");
+    const QSize shapeTick = tick("FFF(0)");
 
     resizeClient(used.size() * 2);
     QCOMPARE(form_->layoutScale(), 2.0);
+    QCOMPARE(tick("SSCheck1(0)"), gridTick * 2);
+    QCOMPARE(tick("FFF(0)"), shapeTick * 2);
     for (const Design& d : design) {
         const QRect now = d.widget->geometry();
         const QRect want(d.geometry.topLeft() * 2, d.geometry.size() * 2);

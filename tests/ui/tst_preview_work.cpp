@@ -163,6 +163,18 @@ void TestPreviewWork::closingStopsTheCount()
     FilterPreview* again = openPreview();
     QVERIFY(again);
     expectCounts(*again, upTo(1, 32), {}, {});
+
+    // Closed and opened again at once, before the closed one is gone: a new
+    // preview stays open and follows the changes.
+    QPointer<FilterPreview> closed = again;
+    QVERIFY(again->close());
+    menu("ST12");
+    click(QStringLiteral("FF(27)"));
+    QTRY_VERIFY(closed.isNull());
+    FilterPreview* third = preview();
+    QVERIFY(third);
+    QVERIFY(third->isVisible());
+    expectCounts(*third, upTo(1, 32), {}, {});
 }
 
 void TestPreviewWork::closingTheMainWindowStopsTheCount()

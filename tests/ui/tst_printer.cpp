@@ -280,6 +280,8 @@ void TestPrinter::everyPageHasItsHeader()
     const ListingHeader first{QDateTime(QDate(2026, 3, 7), QTime(9, 5, 2)), {1, 5}, {3, 9, 14, 20, 27, 31}, 200, 1};
     const ListingHeader second{
         QDateTime(QDate(2026, 3, 7), QTime(9, 6, 40)), {}, {2, 4, 6, 8, 10, 12, 14, 16, 18}, 37, 2};
+    ListingHeader reduced = second;
+    reduced.guarantee = 5;
     QStringList lines;
     printer.beginListing(first);
     for (int c = 1; c <= 200; ++c) {
@@ -317,6 +319,9 @@ void TestPrinter::everyPageHasItsHeader()
     QCOMPARE(expected[2], QStringLiteral("colonne accettate: 200 passo: 1"));
     QCOMPARE(expected.last(), QStringLiteral("colonne accettate: 37 passo: 2"));
     QVERIFY(expected[expected.size() - 2].startsWith(QStringLiteral("segni fissi: nessuno segni variabili: 2 4")));
+    // The chosen columns of a reduction with a guarantee have no stride.
+    QCOMPARE(QtLinePrinter::headerLines(reduced, 1).at(2),
+             QStringLiteral("colonne accettate: 37   riduzione garantita: almeno 5 punti"));
 }
 
 // After each listing the file on disk holds every line printed so far, in

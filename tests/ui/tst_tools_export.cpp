@@ -197,6 +197,13 @@ void TestToolsExport::analysisToAFile()
                         .arg(QString::fromLatin1(categoryName(c)), form_->statsPanel()->resultText(c), report);
     }
     QCOMPARE(got, expected);
+
+    // Into a folder that is not there: the reason in Italian.
+    const QString lost = file("nessuna/analisi.txt");
+    dialogs_->queueFile(lost);
+    menu("ST4");
+    QVERIFY2(form_->ultimoMessaggio().endsWith(QStringLiteral(": il file o la sua cartella non c'è")),
+             qPrintable(form_->ultimoMessaggio()));
 }
 
 // The reduction asked for one column: the listing holds one, and the box

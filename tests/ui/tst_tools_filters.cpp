@@ -176,6 +176,8 @@ void TestToolsFilters::inspectBacktest(QDialog& d, bool& shown)
 
     // Category 5: rejected first once, on its own once, of 3.
     QTableWidget& cats = *dialog->categoryTable();
+    // Categories numbered from 1, as ESPORTA ANALISI and the charts number them.
+    QCOMPARE(cell(cats, 5, 0), QStringLiteral("6"));
     QCOMPARE(cell(cats, 5, 1), QStringLiteral("Z. SPECUL."));
     QCOMPARE(cell(cats, 5, 2), QStringLiteral("1"));
     QCOMPARE(cell(cats, 5, 3), QStringLiteral("33"));
@@ -222,6 +224,7 @@ void TestToolsFilters::chartsNeedAnAnalysisAndFollowThePanel()
     auto* charts = form_->findChild<ChartsWindow*>();
     QVERIFY(charts);
     QVERIFY(charts->isVisible());
+    QCOMPARE(charts->chooser()->itemText(0), QStringLiteral("1  ZONA  1-8"));
     // Zone 1: the band spans the bars 0 to 5 (the initial bounds).
     charts->showCategory(0);
     QCOMPARE(charts->shown().size(), std::size_t{1});

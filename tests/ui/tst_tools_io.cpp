@@ -235,7 +235,11 @@ void TestToolsIo::loadRefusesABadFileAndChangesNothing()
     // A file that is not there, and a cancelled choice, change nothing either.
     dialogs_->queueFile(dir_->filePath(QStringLiteral("nessuno.json")));
     menu("ST6");
-    QVERIFY(form_->ultimoMessaggio().contains(QStringLiteral("non si può aprire")));
+    // The system's reason in Italian, not in Qt's English.
+    QCOMPARE(form_->ultimoMessaggio(),
+             QStringLiteral("***  ATTENZIONE  *** il file %1 non è stato caricato: non si può aprire (il file o la sua "
+                            "cartella non c'è)\ri filtri sul pannello non sono cambiati")
+                 .arg(QDir::toNativeSeparators(dir_->filePath(QStringLiteral("nessuno.json")))));
 #ifdef Q_OS_UNIX
     // A pipe is never opened: it would keep the window waiting for a writer.
     const QString pipe = dir_->filePath(QStringLiteral("tubo.json"));

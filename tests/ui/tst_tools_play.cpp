@@ -22,6 +22,10 @@
 
 #include <bit>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using namespace trelivo;
 
 namespace {
@@ -112,6 +116,8 @@ void TestToolsPlay::reductionListsPrintsAndKeepsTheGuarantee()
     const QStringList listed = entries();
     printer_->lines.clear();
     dialogs_->clear();
+    const qsizetype headers = printer_->headers.size();
+    const int ended = printer_->listingsEnded;
 
     // A wrong answer is asked again; 5 is taken.
     dialogs_->queueInput(QStringLiteral("8"));
@@ -124,6 +130,16 @@ void TestToolsPlay::reductionListsPrintsAndKeepsTheGuarantee()
     for (int i : chosen)
         expected << QString::fromStdString(resultLine(i + 1, accepted[std::size_t(i)]));
     QCOMPARE(printer_->lines, expected);
+    // On paper the chosen columns stand under a header of their own: the
+    // run's signs and accepted columns, and the guarantee; the listing is
+    // closed, so that a PDF holds them at once.
+    QCOMPARE(printer_->headers.size(), headers + 1);
+    QCOMPARE(printer_->listingsEnded, ended + 1);
+    const ListingHeader& h = printer_->headers.last();
+    QCOMPARE(h.fixed, QList<int>(kSigns.fixed.begin(), kSigns.fixed.end()));
+    QCOMPARE(h.variable, QList<int>(kSigns.variable.begin(), kSigns.variable.end()));
+    QCOMPARE(h.accepted, int(accepted.size()));
+    QCOMPARE(h.guarantee, 5);
     // The list from entry 0; the entries below keep the run's lines.
     const QStringList now = entries();
     QCOMPARE(now.mid(0, expected.size()), expected);
@@ -260,12 +276,20 @@ void TestToolsPlay::checkOfTheListingOnADrawAndOnTheArchive()
             const QString warning = dialogs_->calls.at(1).text;
             QVERIFY2(warning.contains(QStringLiteral("«x»")), qPrintable(warning));
             QCOMPARE(dialog->resultText(), QString());
+            // Enter in the field checks once: one message, not two.
+            d.show();
+            QTest::keyClick(dialog->drawField(), Qt::Key_Return);
+            QCOMPARE(dialogs_->calls.size(), 3);
+            QCOMPARE(dialogs_->calls.at(2).text, warning);
 
             // The first accepted column as the draw, typed with dashes.
             QStringList typed;
             for (int n : accepted[0])
                 typed << QString::number(n);
             dialog->drawField()->setText(typed.join('-'));
+            QTest::keyClick(dialog->drawField(), Qt::Key_Return);
+            QCOMPARE(dialog->resultText(), drawCheckText(listed, accepted[0], QStringLiteral("ESTRAZIONE")));
+            QCOMPARE(dialogs_->calls.size(), 3);
             press(d, "controlla");
             const QString onDraw = dialog->resultText();
             QCOMPARE(onDraw, drawCheckText(listed, accepted[0], QStringLiteral("ESTRAZIONE")));
@@ -308,7 +332,8 @@ void TestToolsPlay::checkOfTheListingOnADrawAndOnTheArchive()
 
 void TestToolsPlay::checkWithoutAListingAsksForAFile()
 {
-    writeArchive(archiveOf(someCoupons(5)));
+    // An archive of one coupon: said in the singular.
+    writeArchive(archiveOf(someCoupons(1)));
     writeArchiveFile(file("rotto.csv"), "n1;n2;n3;n4;n5;n6;n7;n8\r\n1;2;3;4;5;6;7;8\r\n1;2;3;4;5;6;7;40\r\n");
     writeArchiveFile(file("buono.csv"), "n1;n2;n3;n4;n5;n6;n7;n8\r\n1;2;3;4;5;6;7;8\r\n");
 
@@ -325,6 +350,16 @@ void TestToolsPlay::checkWithoutAListingAsksForAFile()
     QCOMPARE(dialogs_->calls.size(), 2);
     QVERIFY2(dialogs_->calls.at(1).text.contains(QStringLiteral("alla riga 3")),
              qPrintable(dialogs_->texts().join('|')));
+#ifdef Q_OS_UNIX
+    // A pipe would keep the window waiting for a writer for ever.
+    dialogs_->clear();
+    QVERIFY(::mkfifo(QFile::encodeName(file("tubo.txt")).constData(), 0600) == 0);
+    dialogs_->queueFile(file("tubo.txt"));
+    menu("ST11");
+    QCOMPARE(dialogs_->calls.size(), 2);
+    QVERIFY2(dialogs_->calls.at(1).text.contains(QStringLiteral("non si può leggere: non è un file normale")),
+             qPrintable(dialogs_->texts().join('|')));
+#endif
 
     dialogs_->clear();
     dialogs_->queueFile(file("buono.csv"));
@@ -335,7 +370,8 @@ void TestToolsPlay::checkWithoutAListingAsksForAFile()
         if (list && !list->isEnabled()) {
             press(d, "archivio");
             const QString result = qobject_cast<CheckDialog*>(&d)->resultText();
-            if (!result.startsWith(QStringLiteral("COLONNE CONTROLLATE: il file buono.csv (1 colonna)\n")))
+            if (!result.startsWith(QStringLiteral("COLONNE CONTROLLATE: il file buono.csv (1 colonna)\n"
+                                                  "SU TUTTO L'ARCHIVIO: 1 schedina\n")))
                 shown = false;
         } else {
             shown = false;

@@ -119,7 +119,8 @@ void BacktestDialog::fillCategories(const Backtest& b)
 {
     for (int c = 0; c < kCategories; ++c) {
         const auto i = static_cast<std::size_t>(c);
-        categories_->setItem(c, 0, numberItem(c));
+        // Numbered from 1, as ESPORTA ANALISI numbers them.
+        categories_->setItem(c, 0, numberItem(c + 1));
         categories_->setItem(c, 1, textItem(categoryCaption(c)));
         categories_->setItem(c, 2, numberItem(b.first[i]));
         categories_->setItem(c, 3, numberItem(percentuale(b.first[i], b.judged)));
@@ -174,7 +175,7 @@ void BacktestDialog::buildChart(const Backtest& b)
         const int n = b.alone[static_cast<std::size_t>(c)];
         *set << n;
         most = std::max(most, n);
-        names << QStringLiteral("%1 %2").arg(c).arg(categoryCaption(c));
+        names << QStringLiteral("%1 %2").arg(c + 1).arg(categoryCaption(c));
     }
     auto* series = new QHorizontalBarSeries;
     series->append(set);

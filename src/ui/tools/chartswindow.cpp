@@ -169,7 +169,8 @@ ChartsWindow::ChartsWindow(const AnalisiArchivio& analysis, const std::vector<Co
     chooser_ = new QComboBox;
     chooser_->setObjectName(QStringLiteral("categoria"));
     for (int c = 0; c < kCategories; ++c)
-        chooser_->addItem(QStringLiteral("%1  %2").arg(c).arg(QString::fromLatin1(categoryName(c)).trimmed()));
+        // Numbered from 1, as ESPORTA ANALISI numbers them.
+        chooser_->addItem(QStringLiteral("%1  %2").arg(c + 1).arg(QString::fromLatin1(categoryName(c)).trimmed()));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(chooser_);
     for (std::size_t i = 0; i < views_.size(); ++i) {

@@ -90,9 +90,12 @@ QString drawCheckText(const ColumnsToCheck& c, const Column& draw, const QString
 QString archiveCheckText(const ColumnsToCheck& c, const std::vector<Column>& archive)
 {
     const ArchiveCheck r = checkArchive(columnMasks(c.columns), columnMasks(archive), kShownOnArchive);
+    const QString drawn = archive.size() == 1
+        ? QStringLiteral("1 schedina")
+        : QStringLiteral("%1 schedine, dalla 1 alla %1").arg(archive.size());
     QStringList lines;
     lines << QStringLiteral("COLONNE CONTROLLATE: %1").arg(c.source)
-          << QStringLiteral("SU TUTTO L'ARCHIVIO: %1 schedine, dalla 1 alla %1").arg(archive.size()) << QString()
+          << QStringLiteral("SU TUTTO L'ARCHIVIO: %1").arg(drawn) << QString()
           << QStringLiteral("il miglior risultato delle colonne su ogni schedina:");
     for (int h = kColumnSize; h >= 0; --h)
         lines << countLine(punti(h), r.byBestHit[std::size_t(h)], kSchedine);
@@ -158,7 +161,8 @@ CheckDialog::CheckDialog(std::optional<ColumnsToCheck> listed, std::optional<Col
 
     connect(choose, &QPushButton::clicked, this, &CheckDialog::chooseFile);
     connect(check, &QPushButton::clicked, this, &CheckDialog::checkTyped);
-    connect(draw_, &QLineEdit::returnPressed, this, &CheckDialog::checkTyped);
+    // Enter in the field presses CONTROLLA, the default button (a second
+    // connection to returnPressed would check, and warn, twice).
     connect(newest, &QPushButton::clicked, this, &CheckDialog::checkNewest);
     connect(whole, &QPushButton::clicked, this, &CheckDialog::checkArchive);
     connect(copia, &QPushButton::clicked, this, [this] { QGuiApplication::clipboard()->setText(resultText()); });

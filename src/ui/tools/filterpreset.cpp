@@ -1,11 +1,14 @@
 #include "ui/tools/filterpreset.h"
 
+#include "ui/tools/savedfile.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
 
+#include <cerrno>
 #include <cmath>
 #include <functional>
 
@@ -169,12 +172,12 @@ FilterPresetRead readFilterPresetFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return refused(QStringLiteral("non si può aprire (%1)").arg(file.errorString()));
+        return refused(QStringLiteral("non si può aprire (%1)").arg(fileErrorText(errno)));
     if (file.size() > kMaxPresetBytes)
         return refused(QStringLiteral("è troppo grande per essere un file di filtri di trelivo"));
     const QByteArray bytes = file.read(kMaxPresetBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        return refused(QStringLiteral("non si può leggere (%1)").arg(file.errorString()));
+        return refused(QStringLiteral("non si può leggere (%1)").arg(fileErrorText(errno)));
     return readFilterPreset(bytes);
 }
 

@@ -63,6 +63,8 @@ public:
     bool countRunning() const { return running_; }
     // True when no thread of this window is at work.
     bool threadsIdle() const { return pool_.activeThreadCount() == 0; }
+    // True once closed: it counts nothing more and is about to go.
+    bool isClosed() const { return closed_; }
 
     // The texts shown (read by tests).
     QString acceptedText() const;

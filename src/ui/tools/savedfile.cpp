@@ -1,7 +1,11 @@
 #include "ui/tools/savedfile.h"
 
+#include "archive/systemerror.h"
+
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
 
 namespace trelivo {
 
@@ -9,15 +13,22 @@ QString writeWholeFile(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
+        return fileErrorText(errno);
     if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
+        const QString why = fileErrorText(errno);
         file.cancelWriting();
         return why;
     }
     if (!file.commit())
-        return file.errorString();
+        return fileErrorText(errno);
     return QString();
+}
+
+QString fileErrorText(int err)
+{
+    if (err == ENOENT)
+        return QStringLiteral("il file o la sua cartella non c'è");
+    return QString::fromStdString(systemErrorText(err));
 }
 
 QString notAPlainFile(const QString& path)

@@ -15,6 +15,11 @@ namespace trelivo {
 // reason of the failure (Italian).
 QString writeWholeFile(const QString& path, const QByteArray& bytes);
 
+// What the system's error number `err`, read right after a failed file
+// call, says, in the player's words: Qt's own texts are the system's, in
+// English.
+QString fileErrorText(int err);
+
 // Why the file at `path` is none a command may open to read it whole: a
 // folder, or something that is not a plain file (a pipe or a device, whose
 // opening or reading could wait for ever and the window with it). Empty
