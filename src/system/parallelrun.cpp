@@ -15,6 +15,10 @@
 #include <system_error>
 #include <thread>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace trelivo {
 
 namespace {
@@ -181,8 +185,16 @@ int threadsFor(const RunOptions& options, long long total)
 
 } // namespace
 
+// The processors this process may run on: on Linux those of its affinity
+// mask (taskset, a container's cpuset), which the machine's count ignores.
 int availableThreads()
 {
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return CPU_COUNT(&set);
+#endif
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 

@@ -13,8 +13,9 @@ using detail::SettleTables;
 namespace {
 
 // Columns gathered before the lanes judge them: small enough to stay in the
-// first-level cache, large enough to keep the lanes busy.
-constexpr int kBatch = 64;
+// first-level cache (3 KB with their outcomes), large enough that the calls
+// into the kernels, through pointers, cost little per column.
+constexpr int kBatch = 256;
 
 // Counts an accepted column, stored unless every column is counted; true
 // when it was the one judging ends at.

@@ -14,6 +14,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace trelivo {
 namespace {
 
@@ -158,6 +162,27 @@ TEST(ThreadedRun, ThirtyTwoVariableSignsOnEveryThread)
     for (std::size_t i = 1; i + 1 < calls.size(); ++i)
         EXPECT_GE(calls[i] - calls[i - 1], kProgressInterval) << i;
 }
+
+#if defined(__linux__)
+// Held to fewer processors than the machine has (taskset, a container's
+// cpuset), a run takes no more threads than it may run on.
+TEST(ThreadedRun, TakesTheProcessorsItMayRunOn)
+{
+    cpu_set_t before;
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &before))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const int held = availableThreads();
+    ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+    EXPECT_EQ(held, 1);
+    EXPECT_EQ(availableThreads(), CPU_COUNT(&before));
+}
+#endif
 
 TEST(ThreadedRun, EndsSoonOnceCancelled)
 {

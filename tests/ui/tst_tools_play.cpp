@@ -276,12 +276,20 @@ void TestToolsPlay::checkOfTheListingOnADrawAndOnTheArchive()
             const QString warning = dialogs_->calls.at(1).text;
             QVERIFY2(warning.contains(QStringLiteral("«x»")), qPrintable(warning));
             QCOMPARE(dialog->resultText(), QString());
+            // Enter in the field checks once: one message, not two.
+            d.show();
+            QTest::keyClick(dialog->drawField(), Qt::Key_Return);
+            QCOMPARE(dialogs_->calls.size(), 3);
+            QCOMPARE(dialogs_->calls.at(2).text, warning);
 
             // The first accepted column as the draw, typed with dashes.
             QStringList typed;
             for (int n : accepted[0])
                 typed << QString::number(n);
             dialog->drawField()->setText(typed.join('-'));
+            QTest::keyClick(dialog->drawField(), Qt::Key_Return);
+            QCOMPARE(dialog->resultText(), drawCheckText(listed, accepted[0], QStringLiteral("ESTRAZIONE")));
+            QCOMPARE(dialogs_->calls.size(), 3);
             press(d, "controlla");
             const QString onDraw = dialog->resultText();
             QCOMPARE(onDraw, drawCheckText(listed, accepted[0], QStringLiteral("ESTRAZIONE")));

@@ -56,7 +56,7 @@ int runCommand(const Invocation& in)
     if (!cover)
         return fault;
 
-    // Threads: all the machine has unless asked. The result is the same on
+    // Threads: all the processors it may run on unless asked. The result is the same on
     // any number of them.
     trelivo::RunOptions options;
     if (in.isSet("threads")) {
@@ -116,7 +116,7 @@ const SubCommand kRunCommand = {
     withFilterOptions({
         {"fixed", "N,N,..", "The fixed signs (default none; --fixed '' for none)."},
         {"variable", "N,N,..", "The variable signs.", true},
-        {"threads", "N", "Threads that judge the combinations, 1 to 256 (default all the machine has)."},
+        {"threads", "N", "Threads that judge the combinations, 1 to 256 (default all the processors it may run on)."},
         coverOption(),
     }),
     runCommand,

@@ -161,7 +161,8 @@ CheckDialog::CheckDialog(std::optional<ColumnsToCheck> listed, std::optional<Col
 
     connect(choose, &QPushButton::clicked, this, &CheckDialog::chooseFile);
     connect(check, &QPushButton::clicked, this, &CheckDialog::checkTyped);
-    connect(draw_, &QLineEdit::returnPressed, this, &CheckDialog::checkTyped);
+    // Enter in the field presses CONTROLLA, the default button (a second
+    // connection to returnPressed would check, and warn, twice).
     connect(newest, &QPushButton::clicked, this, &CheckDialog::checkNewest);
     connect(whole, &QPushButton::clicked, this, &CheckDialog::checkArchive);
     connect(copia, &QPushButton::clicked, this, [this] { QGuiApplication::clipboard()->setText(resultText()); });
