@@ -19,11 +19,13 @@ namespace trelivo {
 // The categories in the order the chain takes its steps; the shape step
 // stands for TutteSingole to AltreCombinazioni (a coupon fails at most one
 // of them) and the interruption step of IntTripQuad for both its features.
+// clang-format off
 constexpr std::array<Category, kCategories> kChainOrder = {
     Zona1, Zona2, Zona3, Zona4, PariDispari, ZoneEguali, ZoneSpeculari, ConfPrec, QuintinePrec, MaxVuoti,
     TutteSingole, UnaCoppia, DueCoppie, UnaTerna, DueTerne, CoppiaTerna, TreCoppie, CoppiaQuaterna,
     AltreCombinazioni, Somme, IntSing, IntDopp, IntTripQuad, ConfTotale,
 };
+// clang-format on
 
 struct BacktestVerdict {
     int coupon = 0;               // index in the archive, 1..TOTSK - 1

@@ -9,10 +9,12 @@ namespace trelivo {
 
 namespace {
 
+// clang-format off
 const char* const kShapeBars[13] = {
     "SINGOLE", "UNA COPPIA", "DUE COPPIE", "UNA TERNA", "DUE TERNE", "COPP+TERNA", "TRE COPPIE", "COPP+QUAT",
     "TERNA+QUAT.", "QUINTINA", "COP+QUINT.", "QUATERNA", "ALTRO",
 };
+// clang-format on
 
 const char* const kSchedine = "schedine";
 const char* const kConsecutive = "coppie di schedine consecutive";

@@ -12,10 +12,12 @@ namespace trelivo {
 
 namespace {
 
+// clang-format off
 enum PairIndex : int {
     PConfprec, PQuintine, PComuni, PZona1, PZona2, PZona3, PZona4,
     PIntsing, PIntdopp, PInttrip, PIntquad, PPari, PVuoti, PSomma,
 };
+// clang-format on
 
 int columnValue(int p, std::uint32_t m)
 {

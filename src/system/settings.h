@@ -10,6 +10,7 @@ namespace trelivo {
 
 // Index of each bound in limitifiltri. Pairs are (even, odd); in every pair
 // but the sum's the even one is the lower bound.
+// clang-format off
 enum Bound : int {
     ConfprecMin = 0, ConfprecMax = 1,
     QuintineMin = 2, QuintineMax = 3,
@@ -26,6 +27,7 @@ enum Bound : int {
     VuotiMin = 24, VuotiMax = 25,
     SommaMax = 26, SommaMin = 27,
 };
+// clang-format on
 
 constexpr int kBounds = 28;
 constexpr int kShapes = 8;
@@ -33,6 +35,7 @@ constexpr int kShapes = 8;
 using Limiti = std::array<int, kBounds>;
 using Forme = std::array<bool, kShapes>;
 
+// clang-format off
 constexpr Limiti kInitialLimiti = {
     0, 5, 0, 5, 0, 5,                 // comparisons
     0, 5, 0, 5, 0, 5, 0, 5,           // zones
@@ -41,6 +44,7 @@ constexpr Limiti kInitialLimiti = {
     4, 13,                            // largest empty stretch
     160, 70,                          // sum: upper, then lower
 };
+// clang-format on
 
 struct FilterSettings {
     Limiti limitifiltri = kInitialLimiti;
