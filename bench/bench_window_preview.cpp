@@ -19,7 +19,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -31,11 +30,9 @@ using namespace trelivo;
 
 void BM_PreviewAfterAClick(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("MIRALTO/ARCHIVIO"));
     // No box is expected on this road: one would be recorded.
     BenchWindow bench;
-    if (!bench.open(state, path))
+    if (!bench.open(state))
         return;
     Form1& window = *bench.form;
     FakeDialogs& dialogs = bench.dialogs;

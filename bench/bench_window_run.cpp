@@ -19,7 +19,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -58,10 +57,8 @@ BENCHMARK(BM_EngineAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime
 
 void BM_WindowRun(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("MIRALTO/ARCHIVIO"));
     BenchWindow bench;
-    if (!bench.open(state, path))
+    if (!bench.open(state))
         return;
     Form1& window = *bench.form;
     FakeDialogs& dialogs = bench.dialogs;

@@ -13,6 +13,7 @@
 #include "sample_archive.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -21,15 +22,17 @@
 namespace trelivo {
 
 struct BenchWindow {
+    QTemporaryDir dir; // made first, so it outlives the window on its archive
     FakeDialogs dialogs;
     FakePrinter printer;
     std::unique_ptr<Form1> form;
 
-    // Writes the 999 coupons as the archive at `path`, then builds and shows
-    // the window on it. False, with the benchmark skipped, when the file
-    // could not be written.
-    bool open(benchmark::State& state, const QString& path)
+    // Writes the 999 coupons as the archive MIRALTO/ARCHIVIO in `dir`, then
+    // builds and shows the window on it. False, with the benchmark skipped,
+    // when the file could not be written.
+    bool open(benchmark::State& state)
     {
+        const QString path = dir.filePath(QStringLiteral("MIRALTO/ARCHIVIO"));
         QByteArray file = " 999 \r\n";
         for (const Column& c : archive999())
             file += QByteArray::fromStdString(couponLine(c)) + "\r\n";
