@@ -8,22 +8,17 @@
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
-#include "fake_dialogs.h"
-#include "fake_printer.h"
-#include "window_harness.h"
+#include "window_bench.h"
 
-#include "archive/lines.h"
 #include "system/run.h"
 #include "ui/filterpanel.h"
 #include "ui/form1.h"
 #include "ui/numbergrid.h"
 #include "ui/widgets.h"
-#include "sample_archive.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -62,22 +57,11 @@ BENCHMARK(BM_EngineAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime
 
 void BM_WindowRun(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("MIRALTO/ARCHIVIO"));
-    QByteArray file = " 999 \r\n";
-    for (const Column& c : archive999())
-        file += QByteArray::fromStdString(couponLine(c)) + "\r\n";
-    if (const QString error = writeFileBytes(path, file); !error.isEmpty()) {
-        state.SkipWithError(qPrintable(error));
+    BenchWindow bench;
+    if (!bench.open(state))
         return;
-    }
-
-    FakeDialogs dialogs;
-    FakePrinter printer;
-    const std::unique_ptr<Form1> built = buildWindow(dialogs, printer, path);
-    Form1& window = *built;
-    window.show();
-    QCoreApplication::processEvents();
+    Form1& window = *bench.form;
+    FakeDialogs& dialogs = bench.dialogs;
 
     window.findChild<QAction*>(QStringLiteral("TG1"))->trigger();
     for (int i = 0; i < 31; ++i)
@@ -112,13 +96,5 @@ BENCHMARK(BM_WindowRun)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return trelivo::runWindowBenchmarks(argc, argv);
 }

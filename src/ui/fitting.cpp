@@ -89,24 +89,29 @@ int FitLabel::captionWidth() const
     return width;
 }
 
-void FitLabel::refit()
+void FittedCaption::fit(QWidget& control, const QString& text, const QFont& base, int width)
 {
     bool fits = true;
-    const QFont f = fittedFont(baseFont(), text(), captionWidth(), &fits);
-    fitted_ = text();
-    if (f != font() || !testAttribute(Qt::WA_SetFont))
-        setFont(f);
+    const QFont f = fittedFont(base, text, width, &fits);
+    fitted_ = text;
+    if (f != control.font() || !control.testAttribute(Qt::WA_SetFont))
+        control.setFont(f);
     elided_ = !fits;
     if (elided_) {
-        setToolTip(text());
-        setAccessibleDescription(text());
+        control.setToolTip(text);
+        control.setAccessibleDescription(text);
         ownTip_ = true;
     } else if (ownTip_) {
-        setToolTip(QString());
-        setAccessibleDescription(QString());
+        control.setToolTip(QString());
+        control.setAccessibleDescription(QString());
         ownTip_ = false;
     }
-    update();
+    control.update();
+}
+
+void FitLabel::refit()
+{
+    caption_.fit(*this, text(), baseFont(), captionWidth());
 }
 
 void FitLabel::resizeEvent(QResizeEvent* event)
@@ -118,9 +123,9 @@ void FitLabel::resizeEvent(QResizeEvent* event)
 void FitLabel::paintEvent(QPaintEvent* event)
 {
     // A caption set with setText() is fitted before it is first drawn.
-    if (text() != fitted_)
+    if (caption_.isStale(text()))
         refit();
-    if (!elided_) {
+    if (!caption_.isElided()) {
         QLabel::paintEvent(event);
         return;
     }

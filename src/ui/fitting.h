@@ -39,6 +39,25 @@ QFont fittedFont(const QFont& base, const QString& text, int width, bool* fits =
 // `base` at `scale` times its size.
 QFont scaledFont(const QFont& base, qreal scale);
 
+// How one control's caption was last fitted: the text, and whether it was
+// cut short. The control keeps one and calls fit() whenever its size, font
+// or caption changes.
+class FittedCaption {
+public:
+    // Gives `control` the font fitted from `base` to `width` for `text`; a
+    // caption cut short becomes the control's tooltip and accessible
+    // description, which are taken back once it fits again. Repaints.
+    void fit(QWidget& control, const QString& text, const QFont& base, int width);
+    // Whether `text` is not the caption last fitted (set since then).
+    bool isStale(const QString& text) const { return text != fitted_; }
+    bool isElided() const { return elided_; }
+
+private:
+    bool elided_ = false;
+    bool ownTip_ = false;
+    QString fitted_;
+};
+
 // A plain-text label whose caption is fitted.
 class FitLabel : public QLabel, public CaptionFit {
     Q_OBJECT
@@ -55,7 +74,7 @@ public:
 
     // The width the caption may take: the contents less margins and indent.
     int captionWidth() const;
-    bool isElided() const { return elided_; }
+    bool isElided() const { return caption_.isElided(); }
     // The font the layout gives the label, before it is fitted.
     QFont baseFont() const;
 
@@ -67,9 +86,7 @@ private:
 
     std::optional<QFont> designFont_;
     qreal scale_ = 1.0;
-    bool elided_ = false;
-    bool ownTip_ = false;
-    QString fitted_;
+    FittedCaption caption_;
 };
 
 // A list box whose entries fit its width beside the vertical scroll bar,

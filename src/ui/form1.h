@@ -144,6 +144,9 @@ private:
     void mostraElim();                  // FIL(0..23) := elim
     // What the printed pages of this run's listing say about it.
     ListingHeader intestazione(long long passo) const;
+    // After a listing went to the printer: the box that says it was not
+    // printed, or the one that names the PDF file it went into instead.
+    void avvisoStampa(bool stampate);
 
     // ---- form1_stats.cpp: archive analysis --------------------------------------
     void filtraggioArchivio();          // FL1 "FILTRAGGIO  ARCHIVIO"

@@ -278,6 +278,17 @@ void Form1::passiFinali()
     }
     if (colfin > 0)
         stampate = printer_.endListing() && stampate;
+    avvisoStampa(stampate);
+
+    statsPanel_->setCaption(QStringLiteral("N.COL.ELIM.*.FILTRO"));
+    mostraElim();
+    showArrow();
+    colfin = 0;
+    colris.clear();
+}
+
+void Form1::avvisoStampa(bool stampate)
+{
     if (!stampate) {
         mostraMessaggio(Dialogs::Kind::OkStop, kStampaFallita);
     } else if (const QString pdf = printer_.newPdfFile(); !pdf.isEmpty()) {
@@ -285,12 +296,6 @@ void Form1::passiFinali()
         // where, once.
         mostraMessaggio(Dialogs::Kind::OkInformation, kStampaNelFile + CR + QDir::toNativeSeparators(pdf));
     }
-
-    statsPanel_->setCaption(QStringLiteral("N.COL.ELIM.*.FILTRO"));
-    mostraElim();
-    showArrow();
-    colfin = 0;
-    colris.clear();
 }
 
 ListingHeader Form1::intestazione(long long passo) const

@@ -8,7 +8,7 @@
 
 namespace trelivo {
 
-// MENU7 "STRUMENTI", at the right of the specified menus: commands that
+// MENU7 "STRUMENTI", at the right of the four original menus: commands that
 // players of comparable programs expect, none of which changes what the
 // other menus do.
 void Form1::buildToolsMenu()

@@ -28,11 +28,6 @@ const QString kGaranziaPrompt = QStringLiteral(
 const QString kGaranziaTitolo = QStringLiteral("RIDUZIONE GARANTITA");
 const QString kGaranziaProposta = QStringLiteral("6");
 const QString kGaranziaErrata = QStringLiteral("***  ATTENZIONE  *** la garanzia è un numero solo: 7, 6, 5 o 4");
-const QString kStampaRiduzioneFallita = QStringLiteral(
-    "***  ATTENZIONE  *** le colonne non sono state stampate: nessuna stampante disponibile e il file PDF")
-    + CR + QStringLiteral("non si può scrivere nella cartella dell'archivio; le colonne restano nella LISTA");
-const QString kStampaRiduzioneNelFile = QStringLiteral(
-    "nessuna stampante disponibile: le colonne stampate in questa sessione sono salvate nel file");
 
 // The guarantee typed in the box, blanks around it allowed.
 std::optional<int> garanziaLetta(const QString& text)
@@ -122,10 +117,7 @@ void Form1::riduzioneGarantita()
         stampate = printer_.printLine(riga) && stampate;
     }
     stampate = printer_.endListing() && stampate;
-    if (!stampate)
-        mostraMessaggio(Dialogs::Kind::OkStop, kStampaRiduzioneFallita);
-    else if (const QString pdf = printer_.newPdfFile(); !pdf.isEmpty())
-        mostraMessaggio(Dialogs::Kind::OkInformation, kStampaRiduzioneNelFile + CR + QDir::toNativeSeparators(pdf));
+    avvisoStampa(stampate);
 
     const int n = int(ultimeAccettate.size());
     const int k = int(scelte.size());

@@ -297,22 +297,7 @@ QFont SSCommand::baseFont() const
 
 void SSCommand::refit()
 {
-    bool fits = true;
-    const QFont f = fittedFont(baseFont(), text(), captionWidth(), &fits);
-    fitted_ = text();
-    if (f != font() || !testAttribute(Qt::WA_SetFont))
-        setFont(f);
-    elided_ = !fits;
-    if (elided_) {
-        setToolTip(text());
-        setAccessibleDescription(text());
-        ownTip_ = true;
-    } else if (ownTip_) {
-        setToolTip(QString());
-        setAccessibleDescription(QString());
-        ownTip_ = false;
-    }
-    update();
+    caption_.fit(*this, text(), baseFont(), captionWidth());
 }
 
 void SSCommand::resizeEvent(QResizeEvent* event)
@@ -323,9 +308,9 @@ void SSCommand::resizeEvent(QResizeEvent* event)
 
 void SSCommand::paintEvent(QPaintEvent* event)
 {
-    if (text() != fitted_)
+    if (caption_.isStale(text()))
         refit();
-    if (!elided_) {
+    if (!caption_.isElided()) {
         QPushButton::paintEvent(event);
         return;
     }

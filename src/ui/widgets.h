@@ -106,7 +106,7 @@ public:
     void refit() override;
     // The width the caption may take inside the bevel.
     int captionWidth() const;
-    bool isElided() const { return elided_; }
+    bool isElided() const { return caption_.isElided(); }
     // The font the layout gives the button (its parent's), before it is fitted.
     QFont baseFont() const;
 
@@ -116,9 +116,7 @@ protected:
 
 private:
     QColor captionColor_;
-    bool elided_ = false;
-    bool ownTip_ = false;
-    QString fitted_;
+    FittedCaption caption_;
 };
 
 // A label that answers a left click (and the accessibility press action)

@@ -1,6 +1,7 @@
 #include "stats/analysis.h"
 
 #include "system/features.h"
+#include "worked_archive.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +12,6 @@
 
 namespace trelivo {
 namespace {
-
-// The four-coupon archive every figure of the zone and comparison statistics
-// was first worked out on.
-const std::vector<Column> kWorked{
-    {2, 5, 10, 13, 18, 22, 25, 28}, // equal zones, zone 1 against zone 4
-    {1, 6, 10, 13, 18, 20, 25, 30}, // mirrored zones
-    {3, 7, 12, 16, 20, 24, 29, 31}, // equal zones, zone 2 against zone 3
-    {2, 5, 11, 14, 19, 23, 28, 32},
-};
 
 TEST(Analisi, WorkedArchiveItemByItem)
 {

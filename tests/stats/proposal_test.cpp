@@ -2,6 +2,7 @@
 
 #include "stats/backtest.h"
 #include "system/features.h"
+#include "worked_archive.h"
 
 #include <gtest/gtest.h>
 
@@ -107,13 +108,6 @@ TEST(FewestShapes, RuleAsATable)
         EXPECT_EQ(held, c.held);
     }
 }
-
-const std::vector<Column> kWorked{
-    {2, 5, 10, 13, 18, 22, 25, 28},
-    {1, 6, 10, 13, 18, 20, 25, 30},
-    {3, 7, 12, 16, 20, 24, 29, 31},
-    {2, 5, 11, 14, 19, 23, 28, 32},
-};
 
 TEST(CouponValues, ComparisonsLookOnlyAtTheCouponsBefore)
 {

@@ -1,18 +1,13 @@
 #include "stats/analysis.h"
 
+#include "worked_archive.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace trelivo {
 namespace {
-
-const std::vector<Column> kWorked{
-    {2, 5, 10, 13, 18, 22, 25, 28},
-    {1, 6, 10, 13, 18, 20, 25, 30},
-    {3, 7, 12, 16, 20, 24, 29, 31},
-    {2, 5, 11, 14, 19, 23, 28, 32},
-};
 
 TEST(Reports, ComposedFromHeadingsLineBreaksAndStoredTexts)
 {

@@ -18,6 +18,7 @@
 #ifdef TRELIVO_BATCH
 
 #include "batch_tool.h"
+#include "worked_archive.h"
 
 namespace trelivo {
 namespace {
@@ -31,16 +32,7 @@ protected:
 
 TEST_F(BatchAnalyse, PrintsTheCountCaptionsAndReports)
 {
-    const std::vector<Column> coupons{
-        {2, 5, 10, 13, 18, 22, 25, 28},
-        {1, 6, 10, 13, 18, 20, 25, 30},
-        {3, 7, 12, 16, 20, 24, 29, 31},
-        {2, 5, 11, 14, 19, 23, 28, 32},
-    };
-    std::vector<std::string> lines;
-    for (const Column& c : coupons)
-        lines.push_back(couponLine(c));
-    const Outcome r = analyse(writeArchive("ARCHIVIO", archiveText(lines)));
+    const Outcome r = analyse(writeCoupons(kWorked));
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     ASSERT_EQ(r.out.back(), '\n');
@@ -51,7 +43,7 @@ TEST_F(BatchAnalyse, PrintsTheCountCaptionsAndReports)
     ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << ": " << r.out;
     const QJsonObject o = doc.object();
     EXPECT_EQ(o.keys(), (QStringList{"captions", "reports", "totsk"}));
-    const AnalisiArchivio a = analisiarchivio(coupons);
+    const AnalisiArchivio a = analisiarchivio(kWorked);
     EXPECT_EQ(o["totsk"].toInt(-1), 4);
     const QJsonArray captions = o["captions"].toArray();
     const QJsonArray reports = o["reports"].toArray();

@@ -18,28 +18,16 @@
 #ifdef TRELIVO_BATCH
 
 #include "batch_tool.h"
+#include "worked_archive.h"
 
 namespace trelivo {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<Column> kWorked{
-    {2, 5, 10, 13, 18, 22, 25, 28},
-    {1, 6, 10, 13, 18, 20, 25, 30},
-    {3, 7, 12, 16, 20, 24, 29, 31},
-    {2, 5, 11, 14, 19, 23, 28, 32},
-};
-
 class BatchBacktest : public testing::BatchToolTest {
 protected:
-    fs::path archive() const
-    {
-        std::vector<std::string> lines;
-        for (const Column& c : kWorked)
-            lines.push_back(couponLine(c));
-        return writeArchive("ARCHIVIO", archiveText(lines));
-    }
+    fs::path archive() const { return writeCoupons(kWorked); }
     Outcome backtest(const std::string& options) const
     {
         return run("backtest '" + archive().string() + "' " + options);

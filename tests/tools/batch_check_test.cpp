@@ -41,13 +41,7 @@ const std::vector<Column> kCoupons{
 
 class BatchCheck : public testing::BatchToolTest {
 protected:
-    fs::path archive(const std::vector<Column>& coupons) const
-    {
-        std::vector<std::string> lines;
-        for (const Column& c : coupons)
-            lines.push_back(couponLine(c));
-        return writeArchive("ARCHIVIO", archiveText(lines));
-    }
+    fs::path archive(const std::vector<Column>& coupons) const { return writeCoupons(coupons); }
     std::string quoted(const fs::path& p) const { return "'" + p.string() + "'"; }
 };
 

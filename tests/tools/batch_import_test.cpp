@@ -20,14 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using BatchImport = testing::BatchToolTest;
 
-std::string archiveOf(const std::vector<Column>& coupons)
-{
-    std::vector<std::string> lines;
-    for (const Column& c : coupons)
-        lines.push_back(couponLine(c));
-    return archiveText(lines);
-}
-
 // Column k: k+1 .. k+8, distinct for k = 0..24.
 Column col(int k) { return {k + 1, k + 2, k + 3, k + 4, k + 5, k + 6, k + 7, k + 8}; }
 

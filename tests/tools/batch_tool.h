@@ -5,6 +5,8 @@
 
 #include "test_files.h"
 
+#include "archive/lines.h"
+#include "common/numbers.h"
 #include "system/settings.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace trelivo::testing {
 
@@ -31,6 +34,21 @@ protected:
         const std::filesystem::path p = dir_ / name;
         writeBytes(p.string(), text);
         return p;
+    }
+
+    // The text of the archive file that holds `coupons`, in their order.
+    static std::string archiveOf(const std::vector<Column>& coupons)
+    {
+        std::vector<std::string> lines;
+        for (const Column& c : coupons)
+            lines.push_back(couponLine(c));
+        return archiveText(lines);
+    }
+
+    // Writes `coupons` as the archive ARCHIVIO in the folder and gives its path.
+    std::filesystem::path writeCoupons(const std::vector<Column>& coupons) const
+    {
+        return writeArchive("ARCHIVIO", archiveOf(coupons));
     }
 
     // `args` go to the shell as they are written: quote paths in them.

@@ -10,6 +10,7 @@
 #include "ui/numbergrid.h"
 #include "ui/statspanel.h"
 #include "ui/widgets.h"
+#include "worked_archive.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -36,19 +37,6 @@ public:
         return FakeDialogs::message(kind, text);
     }
 };
-
-const std::vector<Column> kWorked{
-    {2, 5, 10, 13, 18, 22, 25, 28},
-    {1, 6, 10, 13, 18, 20, 25, 30},
-    {3, 7, 12, 16, 20, 24, 29, 31},
-    {2, 5, 11, 14, 19, 23, 28, 32},
-};
-
-const char* const kWorkedFile = " 4 \r\n"
-                                "2__5__10_13_18_22_25_28_\r\n"
-                                "1__6__10_13_18_20_25_30_\r\n"
-                                "3__7__12_16_20_24_29_31_\r\n"
-                                "2__5__11_14_19_23_28_32_\r\n";
 
 } // namespace
 

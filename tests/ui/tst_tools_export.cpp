@@ -1,6 +1,7 @@
 // ESPORTA COLONNE…, COPIA COLONNE and ESPORTA ANALISI… on the real window:
 // a real run or analysis first, then the files on disk and the clipboard.
 
+#include "tools_run.h"
 #include "window_test.h"
 
 #include "archive/lines.h"
@@ -24,21 +25,6 @@ using namespace trelivo;
 namespace {
 
 using Answer = Dialogs::Answer;
-
-std::vector<Column> someCoupons(int count)
-{
-    std::vector<Column> all = archive999();
-    all.resize(std::size_t(count));
-    return all;
-}
-
-QByteArray archiveOf(const std::vector<Column>& coupons)
-{
-    std::vector<std::string> lines;
-    for (const Column& c : coupons)
-        lines.push_back(couponLine(c));
-    return QByteArray::fromStdString(archiveText(lines));
-}
 
 const SystemSigns kSigns{{1, 5, 11, 22, 30}, {3, 9, 14, 20, 27}};
 
@@ -77,22 +63,7 @@ void TestToolsExport::cleanup()
 
 std::vector<Column> TestToolsExport::run(Answer closing)
 {
-    writeArchive(archiveOf(someCoupons(30)));
-    menu("TG1");
-    markNumbers(*form_, kSigns.variable);
-    for (int n : kSigns.fixed) {
-        click(QStringLiteral("SSCheck1(%1)").arg(n - 1));
-        click(QStringLiteral("SSCheck1(%1)").arg(n - 1));
-    }
-    click(QStringLiteral("Command1"));
-    for (int j = 0; j < kShapes; ++j)
-        if (!form_->filterPanel()->settings().formeammesse[std::size_t(j)])
-            click(QStringLiteral("FFF(%1)").arg(j));
-    const RunResult expected = runSystem(kSigns, someCoupons(30), form_->filterPanel()->settings());
-    for (Answer a : {Answer::Ok, Answer::Ok, Answer::No, closing})
-        dialogs_->queue(a);
-    click(QStringLiteral("SSCommand1"));
-    return expected.colris;
+    return runEveryShape(*form_, *dialogs_, path_, kSigns, closing);
 }
 
 void TestToolsExport::columnsToTextCsvAndClipboardThenBackIn()

@@ -14,6 +14,7 @@
 #include "ui/tools/chartswindow.h"
 #include "ui/tools/proposaldialog.h"
 #include "ui/widgets.h"
+#include "worked_archive.h"
 
 #include <QAreaSeries>
 #include <QChartView>
@@ -29,19 +30,6 @@
 using namespace trelivo;
 
 namespace {
-
-const std::vector<Column> kWorked{
-    {2, 5, 10, 13, 18, 22, 25, 28},
-    {1, 6, 10, 13, 18, 20, 25, 30},
-    {3, 7, 12, 16, 20, 24, 29, 31},
-    {2, 5, 11, 14, 19, 23, 28, 32},
-};
-
-const char* const kWorkedFile = " 4 \r\n"
-                                "2__5__10_13_18_22_25_28_\r\n"
-                                "1__6__10_13_18_20_25_30_\r\n"
-                                "3__7__12_16_20_24_29_31_\r\n"
-                                "2__5__11_14_19_23_28_32_\r\n";
 
 QString cell(const QTableWidget& t, int row, int column)
 {
@@ -74,7 +62,6 @@ private slots:
     void proposalAppliesAsClickedOrChangesNothing();
 
 private:
-    QString panelCaptions() const;
     // GIOCO shows the filter panel, so that its buttons can be clicked.
     void showPanel() { menu("TG1"); }
     void inspectBacktest(QDialog& d, bool& shown);
@@ -89,16 +76,6 @@ void TestToolsFilters::init()
 void TestToolsFilters::cleanup()
 {
     closeWindow();
-}
-
-QString TestToolsFilters::panelCaptions() const
-{
-    QStringList shown;
-    for (int i = 0; i < kBounds; ++i)
-        shown << form_->filterPanel()->boundButton(i)->caption();
-    for (int j = 0; j < kShapes; ++j)
-        shown << (form_->filterPanel()->shapeBox(j)->isChecked() ? QStringLiteral("x") : QStringLiteral("-"));
-    return shown.join(QLatin1Char(' '));
 }
 
 // ---------------------------------------------------------------- refusals

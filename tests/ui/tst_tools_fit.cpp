@@ -2,6 +2,7 @@
 // coupons: every heading, column, number and reason in sight, nothing cut
 // short by the toolkit.
 
+#include "tools_run.h"
 #include "window_test.h"
 
 #include "archive/lines.h"
@@ -28,14 +29,6 @@
 using namespace trelivo;
 
 namespace {
-
-QByteArray archiveOf(const std::vector<Column>& coupons)
-{
-    std::vector<std::string> lines;
-    for (const Column& c : coupons)
-        lines.push_back(couponLine(c));
-    return QByteArray::fromStdString(archiveText(lines));
-}
 
 // The dialog shown as the program shows it, laid out at its opening size.
 void showDialog(QDialog& d)

@@ -2,6 +2,7 @@
 // boxes' script, the preview driven by its buttons, the archive checked on
 // disk and in the list.
 
+#include "tools_run.h"
 #include "window_test.h"
 
 #include "archive/lines.h"
@@ -23,14 +24,6 @@
 using namespace trelivo;
 
 namespace {
-
-QByteArray archiveOf(const std::vector<Column>& coupons)
-{
-    std::vector<std::string> lines;
-    for (const Column& c : coupons)
-        lines.push_back(couponLine(c));
-    return QByteArray::fromStdString(archiveText(lines));
-}
 
 QByteArray lineOf(const Column& c, const QByteArray& before = {}, char separator = ' ')
 {

@@ -63,9 +63,6 @@ private slots:
 
     void saveThenLoadGivesTheSamePanel();
     void loadRefusesABadFileAndChangesNothing();
-
-private:
-    QString panelCaptions() const;
 };
 
 void TestToolsIo::init()
@@ -76,16 +73,6 @@ void TestToolsIo::init()
 void TestToolsIo::cleanup()
 {
     closeWindow();
-}
-
-QString TestToolsIo::panelCaptions() const
-{
-    QStringList shown;
-    for (int i = 0; i < kBounds; ++i)
-        shown << form_->filterPanel()->boundButton(i)->caption();
-    for (int j = 0; j < kShapes; ++j)
-        shown << (form_->filterPanel()->shapeBox(j)->isChecked() ? QStringLiteral("x") : QStringLiteral("-"));
-    return shown.join(QLatin1Char(' '));
 }
 
 // ---------------------------------------------------------------- the preset format

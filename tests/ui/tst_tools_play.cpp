@@ -1,6 +1,7 @@
 // RIDUZIONE GARANTITA… and CONTROLLO VINCITE… on the real window: a real run
 // first, then the list, the printer, the boxes and the check dialog.
 
+#include "tools_run.h"
 #include "window_test.h"
 
 #include "archive/lines.h"
@@ -31,21 +32,6 @@ using namespace trelivo;
 namespace {
 
 using Answer = Dialogs::Answer;
-
-std::vector<Column> someCoupons(int count)
-{
-    std::vector<Column> all = archive999();
-    all.resize(std::size_t(count));
-    return all;
-}
-
-QByteArray archiveOf(const std::vector<Column>& coupons)
-{
-    std::vector<std::string> lines;
-    for (const Column& c : coupons)
-        lines.push_back(couponLine(c));
-    return QByteArray::fromStdString(archiveText(lines));
-}
 
 // Two fixed signs and ten variable: 210 columns before the filters.
 const SystemSigns kSigns{{1, 5}, {3, 9, 12, 14, 17, 20, 24, 27, 29, 31}};
@@ -89,22 +75,7 @@ void TestToolsPlay::cleanup()
 
 std::vector<Column> TestToolsPlay::run(Answer closing)
 {
-    writeArchive(archiveOf(someCoupons(30)));
-    menu("TG1");
-    markNumbers(*form_, kSigns.variable);
-    for (int n : kSigns.fixed) {
-        click(QStringLiteral("SSCheck1(%1)").arg(n - 1));
-        click(QStringLiteral("SSCheck1(%1)").arg(n - 1));
-    }
-    click(QStringLiteral("Command1"));
-    for (int j = 0; j < kShapes; ++j)
-        if (!form_->filterPanel()->settings().formeammesse[std::size_t(j)])
-            click(QStringLiteral("FFF(%1)").arg(j));
-    const RunResult expected = runSystem(kSigns, someCoupons(30), form_->filterPanel()->settings());
-    for (Answer a : {Answer::Ok, Answer::Ok, Answer::No, closing})
-        dialogs_->queue(a);
-    click(QStringLiteral("SSCommand1"));
-    return expected.colris;
+    return runEveryShape(*form_, *dialogs_, path_, kSigns, closing);
 }
 
 // ---------------------------------------------------------------- RIDUZIONE GARANTITA

@@ -29,20 +29,28 @@ QJsonObject analysisObject(const trelivo::AnalisiArchivio& a)
 
 int analyseCommand(const Invocation& in)
 {
-    const trelivo::ArchiveReadResult archive = trelivo::readArchiveFile(in.path(0));
+    const std::optional<std::vector<trelivo::Column>> coupons = analysisArchive(in.path(0));
+    if (!coupons)
+        return kArchiveFault;
+    return print(analysisObject(trelivo::analisiarchivio(*coupons)));
+}
+
+} // namespace
+
+std::optional<std::vector<trelivo::Column>> analysisArchive(const std::string& path)
+{
+    const trelivo::ArchiveReadResult archive = trelivo::readArchiveFile(path);
     if (!archive.ok) {
         printArchiveFault(archive.error.message);
-        return kArchiveFault;
+        return std::nullopt;
     }
     const int totsk = static_cast<int>(archive.coupons.size());
     if (totsk < trelivo::kMinCouponsForAnalysis) {
         printArchiveFault(trelivo::messaggioArchivioCorto(totsk));
-        return kArchiveFault;
+        return std::nullopt;
     }
-    return print(analysisObject(trelivo::analisiarchivio(archive.coupons)));
+    return archive.coupons;
 }
-
-} // namespace
 
 const SubCommand kAnalyseCommand = {
     "analyse", "ARCHIVE", 1, 1, "The archive analysis: every category's summary and report.", {}, analyseCommand,

@@ -62,17 +62,10 @@ int backtestCommand(const Invocation& in)
         return fault;
     // The archive as the analysis takes it: missing, damaged or under two
     // coupons stops here with the window's message.
-    const trelivo::ArchiveReadResult archive = trelivo::readArchiveFile(in.path(0));
-    if (!archive.ok) {
-        printArchiveFault(archive.error.message);
+    const std::optional<std::vector<trelivo::Column>> coupons = analysisArchive(in.path(0));
+    if (!coupons)
         return kArchiveFault;
-    }
-    const int totsk = static_cast<int>(archive.coupons.size());
-    if (totsk < trelivo::kMinCouponsForAnalysis) {
-        printArchiveFault(trelivo::messaggioArchivioCorto(totsk));
-        return kArchiveFault;
-    }
-    return print(backtestObject(trelivo::backtest(*settings, archive.coupons), archive.coupons));
+    return print(backtestObject(trelivo::backtest(*settings, *coupons), *coupons));
 }
 
 } // namespace

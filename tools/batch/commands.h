@@ -99,6 +99,11 @@ void warn(const QString& text);
 
 QJsonArray jsonColumn(const trelivo::Column& c);
 
+// The archive at `path` as the analysis takes it (analyse.cpp): nothing,
+// with the window's message on standard error, when it is missing, damaged
+// or holds under two coupons.
+std::optional<std::vector<trelivo::Column>> analysisArchive(const std::string& path);
+
 // Writes the document compactly, one line, on standard output, and returns
 // the exit code: kOk, or kFileFault (with a message) when it could not be
 // written whole. Every sub-command writes its result this way.

@@ -2,8 +2,10 @@
 
 #include "window_harness.h"
 
+#include "ui/filterpanel.h"
 #include "ui/form1.h"
 #include "ui/statspanel.h"
+#include "ui/widgets.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -73,6 +75,16 @@ QStringList listEntries(const Form1& form)
     for (int i = 0; i < form.listCount(); ++i)
         e << form.listEntry(i);
     return e;
+}
+
+QString filterPanelCaptions(const Form1& form)
+{
+    QStringList shown;
+    for (int i = 0; i < kBounds; ++i)
+        shown << form.filterPanel()->boundButton(i)->caption();
+    for (int j = 0; j < kShapes; ++j)
+        shown << (form.filterPanel()->shapeBox(j)->isChecked() ? QStringLiteral("x") : QStringLiteral("-"));
+    return shown.join(QLatin1Char(' '));
 }
 
 QStringList counterTexts(const Form1& form)

@@ -42,6 +42,10 @@ void showAtDesignSize(Form1& form);
 // Every entry of List1, top to bottom.
 QStringList listEntries(const Form1& form);
 
+// The filter panel at a glance: the captions of its bound buttons, then x
+// or - for each shape box, ticked or not, all in one line.
+QString filterPanelCaptions(const Form1& form);
+
 // The texts of the statistics panel's counters FIL(0) to FIL(23).
 QStringList counterTexts(const Form1& form);
 

@@ -137,6 +137,7 @@ protected:
     void menu(const char* name) { triggerMenu(*form_, name); }
     void click(const QString& name) { clickControl(*form_, name); }
     QStringList entries() const { return listEntries(*form_); }
+    QString panelCaptions() const { return filterPanelCaptions(*form_); }
 
     std::unique_ptr<QTemporaryDir> dir_;
     QString path_;
