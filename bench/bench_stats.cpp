@@ -72,9 +72,7 @@ void BM_PairCounts(benchmark::State& state)
         benchmark::DoNotOptimize(counts);
     }
 }
-BENCHMARK(BM_PairCounts)
-    ->DenseRange(0, static_cast<int>(trelivo::kWidestVectorSet))
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PairCounts)->DenseRange(0, static_cast<int>(trelivo::kWidestVectorSet))->Unit(benchmark::kMillisecond);
 
 // Every shape allowed and the initial bounds: most coupons pass the column
 // steps and are compared with every coupon before them.

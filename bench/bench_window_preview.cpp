@@ -69,7 +69,4 @@ BENCHMARK(BM_PreviewAfterAClick)->Arg(1)->Arg(8)->Arg(0)->Unit(benchmark::kMilli
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    return trelivo::runWindowBenchmarks(argc, argv);
-}
+int main(int argc, char** argv) { return trelivo::runWindowBenchmarks(argc, argv); }

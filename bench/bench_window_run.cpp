@@ -94,7 +94,4 @@ BENCHMARK(BM_WindowRun)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    return trelivo::runWindowBenchmarks(argc, argv);
-}
+int main(int argc, char** argv) { return trelivo::runWindowBenchmarks(argc, argv); }

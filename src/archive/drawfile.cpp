@@ -30,10 +30,7 @@ std::size_t separatorAt(std::string_view s, std::size_t pos)
     return 0;
 }
 
-bool isLetter(unsigned char ch)
-{
-    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch >= 0x80;
-}
+bool isLetter(unsigned char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch >= 0x80; }
 
 // A letter, or any character beyond ASCII but the wide blanks.
 bool hasLetter(std::string_view s)
@@ -66,8 +63,8 @@ bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
 struct Item {
     enum class Kind { Number, Date, BadDate, Word } kind;
     std::string_view text;
-    long long value = 0;   // Number; capped, so a long run of digits stays large
-    DrawDate date;         // Date
+    long long value = 0; // Number; capped, so a long run of digits stays large
+    DrawDate date;       // Date
 };
 
 // Digits at `pos`, between `least` and `most` of them; the value, or -1.

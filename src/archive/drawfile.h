@@ -51,28 +51,28 @@ struct DrawDate {
 std::string dateText(const DrawDate& d);
 
 struct RecognisedDraw {
-    int line = 0;                // of the file, from 1
-    Column numbers{};            // ascending
+    int line = 0;     // of the file, from 1
+    Column numbers{}; // ascending
     bool hasDate = false;
     DrawDate date;
-    long long drawNumber = -1;   // when the line carries one
+    long long drawNumber = -1; // when the line carries one
 };
 
 struct RefusedLine {
-    int line = 0;                // of the file, from 1
-    std::string text;            // the line as it stands, UTF-8
-    std::string reason;          // Italian
+    int line = 0;       // of the file, from 1
+    std::string text;   // the line as it stands, UTF-8
+    std::string reason; // Italian
 };
 
 struct DrawFile {
-    bool isText = true;          // false: not a text file (NUL bytes, UTF-16): nothing read
-    bool utf16 = false;          // and it is a text in UTF-16, which is not read either
-    bool ownArchive = false;     // the program's archive file
-    int headingLine = 0;         // the heading skipped, 0 when none
+    bool isText = true;      // false: not a text file (NUL bytes, UTF-16): nothing read
+    bool utf16 = false;      // and it is a text in UTF-16, which is not read either
+    bool ownArchive = false; // the program's archive file
+    int headingLine = 0;     // the heading skipped, 0 when none
     int emptyLines = 0;
-    std::vector<RecognisedDraw> draws;   // in the file's order
+    std::vector<RecognisedDraw> draws; // in the file's order
     std::vector<RefusedLine> refused;
-    int datedDraws = 0;          // draws that carry a date
+    int datedDraws = 0; // draws that carry a date
 
     // Every draw carries a date: the dates decide the order.
     bool datesDecide() const { return !ownArchive && !draws.empty() && datedDraws == int(draws.size()); }
@@ -89,8 +89,8 @@ bool parseDrawLine(std::string_view line, int lineNumber, RecognisedDraw& draw, 
 enum class FileOrder { OldestFirst, NewestFirst };
 
 struct OrderedDraws {
-    std::vector<RecognisedDraw> draws;   // oldest first, the archive's order
-    bool turned = false;                 // the file ran newest first and was turned round
+    std::vector<RecognisedDraw> draws; // oldest first, the archive's order
+    bool turned = false;               // the file ran newest first and was turned round
 };
 
 // The archive's own file keeps its order; dated draws go by date (a file
@@ -101,13 +101,13 @@ OrderedDraws inArchiveOrder(const DrawFile& file, FileOrder undated);
 enum class ImportMode { Append, Replace };
 
 struct ImportPlan {
-    int skipped = 0;     // Append: draws up to the end of the overlap, not added
-    int overlap = 0;     // Append: the archive's newest coupons found in the file in order
-    int added = 0;       // draws written: after the archive (Append) or as the archive (Replace)
-    int repeats = 0;     // draws written that equal an archived coupon or an earlier draw
-    int total = 0;       // coupons of the result
-    int dropped = 0;     // the oldest of them beyond 999, left out when the newest 999 are kept
-    std::vector<Column> result;   // the new archive, oldest first, the newest 999 at most
+    int skipped = 0;            // Append: draws up to the end of the overlap, not added
+    int overlap = 0;            // Append: the archive's newest coupons found in the file in order
+    int added = 0;              // draws written: after the archive (Append) or as the archive (Replace)
+    int repeats = 0;            // draws written that equal an archived coupon or an earlier draw
+    int total = 0;              // coupons of the result
+    int dropped = 0;            // the oldest of them beyond 999, left out when the newest 999 are kept
+    std::vector<Column> result; // the new archive, oldest first, the newest 999 at most
     bool exceedsLimit() const { return dropped > 0; }
 };
 

@@ -62,10 +62,7 @@ int fieldValue(std::string_view field)
     return value < 0 ? 0 : value;
 }
 
-int entryNumberOf(std::string_view line)
-{
-    return fieldValue(line);
-}
+int entryNumberOf(std::string_view line) { return fieldValue(line); }
 
 int strictFieldValue(std::string_view field)
 {
@@ -104,7 +101,7 @@ bool parseListLine(std::string_view line, int& entry, Column& coupon)
         return false;
     const std::string prefix = entryPrefix(n);
     if (line.substr(0, prefix.size()) != prefix)
-        return false;   // a leading zero, a blank or a wrong marker
+        return false; // a leading zero, a blank or a wrong marker
     const std::string_view rest = line.substr(prefix.size());
     Column c{};
     if (rest.size() != kCouponLineLength || !parseCouponLine(rest, c) || couponLine(c) != rest)
@@ -130,8 +127,8 @@ ListArchiveText archiveTextFromList(const std::vector<std::string>& entries, int
 {
     ListArchiveText out;
     if (totsk < 0 || totsk > kMaxCoupons) {
-        out.message = "***  ATTENZIONE  *** il numero delle schedine (" + std::to_string(totsk)
-            + ") non è tra 0 e " + std::to_string(kMaxCoupons) + ": l'archivio non è stato scritto";
+        out.message = "***  ATTENZIONE  *** il numero delle schedine (" + std::to_string(totsk) + ") non è tra 0 e "
+                      + std::to_string(kMaxCoupons) + ": l'archivio non è stato scritto";
         return out;
     }
     std::vector<std::string> lines;
@@ -155,8 +152,8 @@ ListArchiveText archiveTextFromList(const std::vector<std::string>& entries, int
         else
             what = " («" + entryText(entries[i]) + "») non è una schedina dell'archivio";
         out.message = "***  ATTENZIONE  *** la riga " + std::to_string(i + 1) + " della LISTA" + what
-            + ": l'archivio non è stato scritto\r"
-              "esegui di nuovo LISTA  ARCHIVIO e rifai l'aggiornamento: le modifiche non salvate vanno perse";
+                      + ": l'archivio non è stato scritto\r"
+                        "esegui di nuovo LISTA  ARCHIVIO e rifai l'aggiornamento: le modifiche non salvate vanno perse";
         return out;
     }
     out.ok = true;

@@ -59,9 +59,9 @@ std::string archiveText(const std::vector<std::string>& couponLines);
 // names the entry (counted from 1, as the player sees them).
 struct ListArchiveText {
     bool ok = false;
-    std::string text;      // the file's bytes when ok
-    int badEntry = -1;     // list position (from 0) of the first bad entry
-    std::string message;   // Italian, ready to show, when !ok
+    std::string text;    // the file's bytes when ok
+    int badEntry = -1;   // list position (from 0) of the first bad entry
+    std::string message; // Italian, ready to show, when !ok
 };
 ListArchiveText archiveTextFromList(const std::vector<std::string>& entries, int totsk);
 

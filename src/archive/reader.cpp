@@ -72,10 +72,7 @@ bool nextLine(std::string_view& text, std::string_view& line)
 
 // A piece of the file as the message shows it: bytes no box can show as
 // \xHH, a long damaged line cut.
-std::string quoted(std::string_view s)
-{
-    return "«" + printableText(s, 40) + "»";
-}
+std::string quoted(std::string_view s) { return "«" + printableText(s, 40) + "»"; }
 
 // The count as it is written, blanks around it left out: a count too large
 // for any number is shown as the digits it has.
@@ -87,10 +84,7 @@ std::string countText(std::string_view line)
 }
 
 // "il 1° numero della schedina" .. "l'8° numero della schedina" (ottavo)
-std::string fieldName(int k)
-{
-    return (k + 1 == 8 ? "l'" : "il ") + std::to_string(k + 1) + "° numero della schedina";
-}
+std::string fieldName(int k) { return (k + 1 == 8 ? "l'" : "il ") + std::to_string(k + 1) + "° numero della schedina"; }
 
 // The count line: one number, blanks before and after it allowed.
 // Returns false for anything else; `count` may be far out of range.
@@ -119,7 +113,7 @@ bool parseCount(std::string_view line, long long& count)
 ArchiveReadResult parseArchiveText(std::string_view text, const Source& from)
 {
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
-        text.remove_prefix(3);   // the mark some editors put before the text
+        text.remove_prefix(3); // the mark some editors put before the text
 
     std::string_view line;
     if (!nextLine(text, line))
@@ -157,8 +151,8 @@ ArchiveReadResult parseArchiveText(std::string_view text, const Source& from)
                                fieldName(k) + " " + quoted(field) + " non è un numero da 1 a 32");
             if (k > 0 && c[k] == c[k - 1])
                 return damaged(from, Kind::NotAscending, fileLine,
-                               "il numero " + std::to_string(c[k]) + " è ripetuto (" + std::to_string(k)
-                                   + "° e " + std::to_string(k + 1) + "° numero della schedina)");
+                               "il numero " + std::to_string(c[k]) + " è ripetuto (" + std::to_string(k) + "° e "
+                                   + std::to_string(k + 1) + "° numero della schedina)");
             if (k > 0 && c[k] < c[k - 1])
                 return damaged(from, Kind::NotAscending, fileLine,
                                "i numeri non sono in ordine crescente (" + std::to_string(c[k]) + " dopo "
@@ -172,10 +166,7 @@ ArchiveReadResult parseArchiveText(std::string_view text, const Source& from)
 
 } // namespace
 
-ArchiveReadResult parseArchive(std::string_view text)
-{
-    return parseArchiveText(text, Source{});
-}
+ArchiveReadResult parseArchive(std::string_view text) { return parseArchiveText(text, Source{}); }
 
 ArchiveReadResult readArchiveFile(const std::string& path)
 {
@@ -184,8 +175,9 @@ ArchiveReadResult readArchiveFile(const std::string& path)
     const int err = takeArchiveSnapshot(path, file);
     if (err == 0 && !file.exists) {
         ArchiveReadResult r = failure(Kind::Missing, 0,
-                                      "l'archivio " + shown + " non esiste\run nuovo archivio si crea con "
-                                                              "CREAZIONE ARCHIVIO");
+                                      "l'archivio " + shown
+                                          + " non esiste\run nuovo archivio si crea con "
+                                            "CREAZIONE ARCHIVIO");
         r.file = file;
         return r;
     }

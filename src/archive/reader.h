@@ -16,14 +16,14 @@ namespace trelivo {
 struct ArchiveError {
     enum class Kind { Missing, Unreadable, BadCount, CountOutOfRange, ShortFile, BadField, NotAscending };
     Kind kind = Kind::Missing;
-    int line = 0;            // 1-based line of the file where the fault is (0 for Missing/Unreadable)
-    std::string message;     // Italian, ready to show, names what is wrong and the line
+    int line = 0;        // 1-based line of the file where the fault is (0 for Missing/Unreadable)
+    std::string message; // Italian, ready to show, names what is wrong and the line
 };
 
 struct ArchiveReadResult {
     bool ok = false;
-    std::vector<Column> coupons;   // oldest first; TOTSK = coupons.size()
-    ArchiveError error;            // meaningful when !ok
+    std::vector<Column> coupons; // oldest first; TOTSK = coupons.size()
+    ArchiveError error;          // meaningful when !ok
     // What readArchiveFile found at the path, whether it parses or not; the
     // edit that starts from this reading may replace only this file.
     ArchiveSnapshot file;

@@ -15,8 +15,8 @@ namespace trelivo {
 constexpr std::size_t kArchiveReadLimit = std::size_t{8} << 20;
 
 struct ArchiveSnapshot {
-    bool exists = false;   // false: nothing was at the path
-    std::string bytes;     // the file's first kArchiveReadLimit + 1 bytes
+    bool exists = false; // false: nothing was at the path
+    std::string bytes;   // the file's first kArchiveReadLimit + 1 bytes
 
     bool operator==(const ArchiveSnapshot&) const = default;
 

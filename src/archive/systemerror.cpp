@@ -8,28 +8,19 @@ namespace trelivo {
 std::string systemErrorText(int err)
 {
     switch (err) {
-    case ENOSPC:
-        return "il disco è pieno";
+    case ENOSPC: return "il disco è pieno";
 #ifdef EDQUOT
-    case EDQUOT:
-        return "lo spazio concesso sul disco è esaurito";
+    case EDQUOT: return "lo spazio concesso sul disco è esaurito";
 #endif
     case EACCES:
-    case EPERM:
-        return "permesso negato";
-    case EROFS:
-        return "il disco è protetto in scrittura";
-    case EFBIG:
-        return "il file supera la dimensione consentita";
+    case EPERM: return "permesso negato";
+    case EROFS: return "il disco è protetto in scrittura";
+    case EFBIG: return "il file supera la dimensione consentita";
     case ENOTDIR:
-    case EEXIST:
-        return "il percorso della cartella passa per un file";
-    case EISDIR:
-        return "al posto dell'archivio c'è una cartella";
-    case EIO:
-        return "errore del disco";
-    default:
-        return "errore di sistema " + std::to_string(err) + " (" + std::strerror(err) + ")";
+    case EEXIST: return "il percorso della cartella passa per un file";
+    case EISDIR: return "al posto dell'archivio c'è una cartella";
+    case EIO: return "errore del disco";
+    default: return "errore di sistema " + std::to_string(err) + " (" + std::strerror(err) + ")";
     }
 }
 

@@ -127,8 +127,7 @@ int writeTemporary(const fs::path& dir, const std::string& base, const Contents&
 
     int err = 0;
     if (old != nullptr) {
-        if ((old->st_uid != ::geteuid() || old->st_gid != ::getegid())
-            && ::fchown(fd, old->st_uid, old->st_gid) != 0) {
+        if ((old->st_uid != ::geteuid() || old->st_gid != ::getegid()) && ::fchown(fd, old->st_uid, old->st_gid) != 0) {
             // Only root can give the file to another user; anyone else keeps
             // the group when a member of it, and is the owner anyway.
             if (::geteuid() == 0)
@@ -175,7 +174,7 @@ void syncFolder(const fs::path& dir)
 {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
-        ::fsync(fd);   // best effort: the rename has already happened
+        ::fsync(fd); // best effort: the rename has already happened
         ::close(fd);
     }
 }
@@ -236,8 +235,7 @@ ArchiveWriteResult replaceArchiveFile(const std::string& path, std::string_view 
         std::error_code ec;
         const fs::path to = fs::read_symlink(path, ec);
         return failed(Failure::NotAFile, shown,
-                      "è un collegamento a " + (ec ? std::string("un file") : to.string()) + ", che non esiste",
-                      false);
+                      "è un collegamento a " + (ec ? std::string("un file") : to.string()) + ", che non esiste", false);
     }
     fs::path dir = target.parent_path();
     if (dir.empty())
@@ -264,7 +262,7 @@ ArchiveWriteResult replaceArchiveFile(const std::string& path, std::string_view 
         r.failure = Failure::Protected;
         r.reason = "l'archivio è protetto in scrittura";
         r.message = "***  ATTENZIONE  *** l'archivio è protetto in scrittura: " + shown
-            + "\rl'archivio non è stato scritto ed è rimasto com'era";
+                    + "\rl'archivio non è stato scritto ed è rimasto com'era";
         return r;
     }
 #endif
@@ -278,8 +276,8 @@ ArchiveWriteResult replaceArchiveFile(const std::string& path, std::string_view 
         r.reason = expected.exists ? "è stato cambiato da un altro programma dopo che è stato letto"
                                    : "è stato creato da un altro programma dopo CREAZIONE ARCHIVIO";
         r.message = "***  ATTENZIONE  *** l'archivio " + shown + " " + r.reason
-            + ": le modifiche non sono state scritte e l'archivio sul disco è rimasto com'era"
-              "\rLISTA  ARCHIVIO lo legge di nuovo";
+                    + ": le modifiche non sono state scritte e l'archivio sul disco è rimasto com'era"
+                      "\rLISTA  ARCHIVIO lo legge di nuovo";
         return r;
     }
 

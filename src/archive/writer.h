@@ -25,27 +25,26 @@ namespace trelivo {
 struct ArchiveWriteResult {
     enum class Failure {
         None,
-        Folder,       // the archive's folder cannot be made or used
-        NotAFile,     // a folder, a pipe, a device or a link to nothing at the path
-        Protected,    // the archive is read-only
-        Unreadable,   // the file now at the path cannot be read to compare it
-        Changed,      // the file is no longer the one the edit started from
-        Backup,       // ARCHIVIO.bak could not be made
-        Write,        // the new file could not be written, flushed or renamed
+        Folder,     // the archive's folder cannot be made or used
+        NotAFile,   // a folder, a pipe, a device or a link to nothing at the path
+        Protected,  // the archive is read-only
+        Unreadable, // the file now at the path cannot be read to compare it
+        Changed,    // the file is no longer the one the edit started from
+        Backup,     // ARCHIVIO.bak could not be made
+        Write,      // the new file could not be written, flushed or renamed
     };
     bool ok = false;
     Failure failure = Failure::None;
-    std::string reason;       // Italian, why the write failed, when !ok
-    std::string message;      // Italian, ready to show, when !ok; names the path
-    std::string backupPath;   // when ok and an old file was replaced: where it was kept
+    std::string reason;     // Italian, why the write failed, when !ok
+    std::string message;    // Italian, ready to show, when !ok; names the path
+    std::string backupPath; // when ok and an old file was replaced: where it was kept
 };
 
 // Writes `text` as the whole archive at `path`, creating the file's folder
 // (and the folders above it) when missing, provided the file at `path` is
 // still `expected` (ArchiveSnapshot::noFile() when the edit started from no
 // file).
-ArchiveWriteResult replaceArchiveFile(const std::string& path, std::string_view text,
-                                      const ArchiveSnapshot& expected);
+ArchiveWriteResult replaceArchiveFile(const std::string& path, std::string_view text, const ArchiveSnapshot& expected);
 
 // Where replaceArchiveFile keeps the file it replaces: ARCHIVIO.bak beside
 // the real file (through a link, beside the link's target).

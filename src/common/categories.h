@@ -9,30 +9,30 @@
 namespace trelivo {
 
 enum Category : int {
-    Zona1,              // numbers 1-8 of the column out of bounds
-    Zona2,              // 9-16
-    Zona3,              // 17-23
-    Zona4,              // 24-32
-    ZoneEguali,         // equal zones
-    ZoneSpeculari,      // mirrored zones
-    TutteSingole,       // run-shape class 0 not allowed
-    UnaCoppia,          // class 1
-    DueCoppie,          // class 2
-    UnaTerna,           // class 3
-    DueTerne,           // class 4
-    CoppiaTerna,        // class 5
-    TreCoppie,          // class 6
-    CoppiaQuaterna,     // class 7
-    AltreCombinazioni,  // classes 8 to 11, never allowed
-    IntSing,            // single interruptions out of bounds
-    IntDopp,            // double interruptions
-    IntTripQuad,        // triple, or else quadruple interruptions
-    PariDispari,        // even numbers
-    Somme,              // sum of the column
-    ConfPrec,           // numbers shared with the newest coupon
-    QuintinePrec,       // quintets agreeing with the newest coupon
-    ConfTotale,         // numbers shared with some coupon of the archive
-    MaxVuoti,           // largest empty stretch
+    Zona1,             // numbers 1-8 of the column out of bounds
+    Zona2,             // 9-16
+    Zona3,             // 17-23
+    Zona4,             // 24-32
+    ZoneEguali,        // equal zones
+    ZoneSpeculari,     // mirrored zones
+    TutteSingole,      // run-shape class 0 not allowed
+    UnaCoppia,         // class 1
+    DueCoppie,         // class 2
+    UnaTerna,          // class 3
+    DueTerne,          // class 4
+    CoppiaTerna,       // class 5
+    TreCoppie,         // class 6
+    CoppiaQuaterna,    // class 7
+    AltreCombinazioni, // classes 8 to 11, never allowed
+    IntSing,           // single interruptions out of bounds
+    IntDopp,           // double interruptions
+    IntTripQuad,       // triple, or else quadruple interruptions
+    PariDispari,       // even numbers
+    Somme,             // sum of the column
+    ConfPrec,          // numbers shared with the newest coupon
+    QuintinePrec,      // quintets agreeing with the newest coupon
+    ConfTotale,        // numbers shared with some coupon of the archive
+    MaxVuoti,          // largest empty stretch
 };
 
 constexpr int kCategories = 24;

@@ -26,10 +26,7 @@ bool isValidColumn(const Column& c)
     return true;
 }
 
-std::string plainForm(long long v)
-{
-    return std::to_string(v);
-}
+std::string plainForm(long long v) { return std::to_string(v); }
 
 std::string signedForm(long long v)
 {

@@ -102,8 +102,7 @@ private:
 };
 
 template <class Pulsante>
-QPushButton* pulsante(QWidget* padre, const char* nome, const char* testo,
-                      int left, int top, int width, int height)
+QPushButton* pulsante(QWidget* padre, const char* nome, const char* testo, int left, int top, int width, int height)
 {
     auto* b = new Pulsante(QString::fromLatin1(testo), padre);
     b->setObjectName(QString::fromLatin1(nome));
@@ -114,8 +113,7 @@ QPushButton* pulsante(QWidget* padre, const char* nome, const char* testo,
 
 } // namespace
 
-Form1::Form1(Generatore& generatore, QWidget* parent)
-    : QWidget(parent), generatore_(generatore)
+Form1::Form1(Generatore& generatore, QWidget* parent) : QWidget(parent), generatore_(generatore)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));

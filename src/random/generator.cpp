@@ -6,10 +6,8 @@ namespace casuali {
 
 void GeneratoreOrologio::semina()
 {
-    const auto adesso = static_cast<std::uint64_t>(
-        std::chrono::system_clock::now().time_since_epoch().count());
-    std::seed_seq seme{static_cast<std::uint32_t>(adesso),
-                       static_cast<std::uint32_t>(adesso >> 32)};
+    const auto adesso = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    std::seed_seq seme{static_cast<std::uint32_t>(adesso), static_cast<std::uint32_t>(adesso >> 32)};
     motore_.seed(seme);
 }
 

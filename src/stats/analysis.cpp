@@ -35,21 +35,12 @@ std::string cat(std::initializer_list<std::string_view> pieces)
     return s;
 }
 
-std::string pct(long long count, long long base)
-{
-    return cat({plainForm(percentuale(count, base)), "%"});
-}
+std::string pct(long long count, long long base) { return cat({plainForm(percentuale(count, base)), "%"}); }
 
-std::string signedPct(long long count, long long base)
-{
-    return cat({signedForm(percentuale(count, base)), "%"});
-}
+std::string signedPct(long long count, long long base) { return cat({signedForm(percentuale(count, base)), "%"}); }
 
 // Largest first, as every caption of extremes shows them.
-std::string extremesCaption(int max, int min)
-{
-    return cat({signedForm(max), "  ", signedForm(min)});
-}
+std::string extremesCaption(int max, int min) { return cat({signedForm(max), "  ", signedForm(min)}); }
 
 void couponPass(std::span<const Column> coupons, AnalisiArchivio& a)
 {
@@ -92,8 +83,8 @@ void zoneTexts(AnalisiArchivio& a)
         // inner ones against 8, although every zone holds eight numbers;
         // players have always read the zone captions that way.
         const long long base = static_cast<long long>(a.totsk) * (z == 1 || z == 4 ? 7 : 8);
-        a.captions[zoneCategory(z)] =
-            cat({signedForm(t.totzona[z]), "  ", signedForm(percentuale(t.totzona[z], base)), "%%"});
+        a.captions[zoneCategory(z)] = cat(
+            {signedForm(t.totzona[z]), "  ", signedForm(percentuale(t.totzona[z], base)), "%%"});
 
         const char* zpSep = z == 1 ? " * " : "* ";
         std::string zp, zpp = "0";
@@ -239,15 +230,12 @@ void runShapes(std::span<const Column> coupons, AnalisiArchivio& a)
     }
     const int others = t.forma[8] + t.forma[9] + t.forma[10] + t.forma[11] + t.altre;
     a.captions[AltreCombinazioni] = cat({signedForm(others), "    ", signedPct(others, a.totsk)});
-    a.testofil[AltreCombinazioni] =
-        cat({listaforma[8], "  ", listaforma[9], "  ", listaforma[10], "  ", listaforma[11], "  ", listaltre});
+    a.testofil[AltreCombinazioni] = cat(
+        {listaforma[8], "  ", listaforma[9], "  ", listaforma[10], "  ", listaforma[11], "  ", listaltre});
 }
 
 // Band b (1..10) holds the sums 50 + 10b .. 59 + 10b; band 11 every other sum.
-int sumBand(int s)
-{
-    return s >= 60 && s < 160 ? (s - 50) / 10 : 11;
-}
+int sumBand(int s) { return s >= 60 && s < 160 ? (s - 50) / 10 : 11; }
 
 void sums(std::span<const Column> coupons, AnalisiArchivio& a)
 {
@@ -262,9 +250,9 @@ void sums(std::span<const Column> coupons, AnalisiArchivio& a)
             best = b;
         }
     }
-    a.captions[Somme] = best == 0
-        ? std::string()
-        : cat({" ", plainForm(50 + 10 * best), "_", plainForm(60 + 10 * best), " ", plainForm(max)});
+    a.captions[Somme] = best == 0 ? std::string()
+                                  : cat({" ", plainForm(50 + 10 * best), "_", plainForm(60 + 10 * best), " ",
+                                         plainForm(max)});
     std::string counts, pcts;
     for (int b = 1; b <= 11; ++b) {
         add(counts, {" * ", plainForm(50 + 10 * b), "_", plainForm(t.distsomme[b])});

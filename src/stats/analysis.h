@@ -27,10 +27,10 @@ std::string messaggioArchivioCorto(int totsk);
 // report texts list only their usual rows. All counters are 32 bits or more:
 // the pair counts of 999 coupons run to 498,501.
 struct TabelleAnalisi {
-    std::array<int, 5> totzona{};                // rows 1..4: numbers per zone
-    std::array<int, 33> uscite{};                // rows 1..32: coupons holding n
-    std::array<std::array<int, 9>, 4> distz{};   // zone z-1, row r: coupons with r numbers in zone z
-    std::array<int, 9> distpari{};               // coupons with r even numbers
+    std::array<int, 5> totzona{};              // rows 1..4: numbers per zone
+    std::array<int, 33> uscite{};              // rows 1..32: coupons holding n
+    std::array<std::array<int, 9>, 4> distz{}; // zone z-1, row r: coupons with r numbers in zone z
+    std::array<int, 9> distpari{};             // coupons with r even numbers
     long long totpari = 0;
     long long totdisp = 0;
     int eguali = 0;                              // coupons with equal zones

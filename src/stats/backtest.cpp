@@ -10,10 +10,7 @@ namespace trelivo {
 
 namespace {
 
-bool outside(int v, const Limiti& f, int lower, int upper)
-{
-    return v < f[lower] || v > f[upper];
-}
+bool outside(int v, const Limiti& f, int lower, int upper) { return v < f[lower] || v > f[upper]; }
 
 constexpr std::uint32_t bit(int category) { return std::uint32_t{1} << category; }
 
@@ -86,8 +83,8 @@ int firstInChainOrder(std::uint32_t categories)
     return -1;
 }
 
-std::uint32_t rejectingCategories(const FilterSettings& s, std::uint32_t m,
-                                  std::span<const std::uint32_t> before, int& archiveCoupon)
+std::uint32_t rejectingCategories(const FilterSettings& s, std::uint32_t m, std::span<const std::uint32_t> before,
+                                  int& archiveCoupon)
 {
     const Limiti& f = s.limitifiltri;
     std::uint32_t r = columnCategories(s, m);

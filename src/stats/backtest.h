@@ -28,22 +28,22 @@ constexpr std::array<Category, kCategories> kChainOrder = {
 // clang-format on
 
 struct BacktestVerdict {
-    int coupon = 0;               // index in the archive, 1..TOTSK - 1
-    int category = -1;            // the first category that rejects it; -1 accepted
-    std::uint32_t alone = 0;      // bit c: category c rejects it on its own
-    int archiveCoupon = -1;       // the first earlier coupon out of the conf.totale
-                                  // bounds with it, -1 when none is
+    int coupon = 0;          // index in the archive, 1..TOTSK - 1
+    int category = -1;       // the first category that rejects it; -1 accepted
+    std::uint32_t alone = 0; // bit c: category c rejects it on its own
+    int archiveCoupon = -1;  // the first earlier coupon out of the conf.totale
+                             // bounds with it, -1 when none is
 
     bool accepted() const { return category < 0; }
     bool rejectedBy(int c) const { return (alone >> c) & 1u; }
 };
 
 struct Backtest {
-    int judged = 0;                            // TOTSK - 1 (0 for an empty archive)
-    int passed = 0;                            // coupons the whole chain accepts
-    std::array<int, kCategories> first{};      // coupons each category rejected first
-    std::array<int, kCategories> alone{};      // coupons each category rejects on its own
-    std::vector<BacktestVerdict> verdicts;     // coupons 1..TOTSK - 1, in archive order
+    int judged = 0;                        // TOTSK - 1 (0 for an empty archive)
+    int passed = 0;                        // coupons the whole chain accepts
+    std::array<int, kCategories> first{};  // coupons each category rejected first
+    std::array<int, kCategories> alone{};  // coupons each category rejects on its own
+    std::vector<BacktestVerdict> verdicts; // coupons 1..TOTSK - 1, in archive order
 };
 
 // Coupons oldest first, each an ascending column.

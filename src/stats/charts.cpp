@@ -21,8 +21,8 @@ const char* const kConsecutive = "coppie di schedine consecutive";
 
 // Bars for the values first..last of a table, inside where lo <= v <= hi.
 template <class Table>
-ChartData valueChart(std::string title, const char* counted, const Table& table, int first, int last,
-                     int lo, int hi, long long total)
+ChartData valueChart(std::string title, const char* counted, const Table& table, int first, int last, int lo, int hi,
+                     long long total)
 {
     ChartData d;
     d.title = std::move(title);
@@ -45,10 +45,10 @@ std::string name(Category category) { return categoryName(category); }
 ChartData zoneChart(const AnalisiArchivio& a, const FilterSettings& s, int z)
 {
     const Limiti& f = s.limitifiltri;
-    return valueChart(name(zoneCategory(z + 1)) + ": schedine per quantità di numeri da " + plainForm(8 * z + 1)
-                          + " a " + plainForm(8 * z + 8),
-                      kSchedine, a.tabelle.distz[static_cast<std::size_t>(z)], 0, kColumnSize,
-                      f[Zona1Min + 2 * z], f[Zona1Max + 2 * z], a.totsk);
+    return valueChart(name(zoneCategory(z + 1)) + ": schedine per quantità di numeri da " + plainForm(8 * z + 1) + " a "
+                          + plainForm(8 * z + 8),
+                      kSchedine, a.tabelle.distz[static_cast<std::size_t>(z)], 0, kColumnSize, f[Zona1Min + 2 * z],
+                      f[Zona1Max + 2 * z], a.totsk);
 }
 
 // Equal or mirrored zones: the filter always rejects them.
@@ -162,12 +162,12 @@ std::vector<ChartData> chartsOf(int category, const AnalisiArchivio& a, std::spa
     const Limiti& f = s.limitifiltri;
     const auto& t = a.tabelle;
     switch (category) {
-    case Zona1: case Zona2: case Zona3: case Zona4:
-        return {zoneChart(a, s, category)};
-    case ZoneEguali:
-        return {alwaysRejected(a, ZoneEguali, t.eguali, "zone eguali")};
-    case ZoneSpeculari:
-        return {alwaysRejected(a, ZoneSpeculari, t.speculari, "zone speculari")};
+    case Zona1:
+    case Zona2:
+    case Zona3:
+    case Zona4: return {zoneChart(a, s, category)};
+    case ZoneEguali: return {alwaysRejected(a, ZoneEguali, t.eguali, "zone eguali")};
+    case ZoneSpeculari: return {alwaysRejected(a, ZoneSpeculari, t.speculari, "zone speculari")};
     case IntSing:
         return {valueChart(name(IntSing) + ": schedine per interruzioni singole", kSchedine, t.distint[0], 0, 7,
                            f[IntsingMin], f[IntsingMax], a.totsk)};
@@ -186,18 +186,15 @@ std::vector<ChartData> chartsOf(int category, const AnalisiArchivio& a, std::spa
             d.bars[static_cast<std::size_t>(e)].label = plainForm(e) + "-" + plainForm(kColumnSize - e);
         return {d};
     }
-    case Somme:
-        return {sumChart(a, coupons, s)};
+    case Somme: return {sumChart(a, coupons, s)};
     case ConfPrec:
         return {valueChart(name(ConfPrec) + ": numeri eguali alla schedina precedente", kConsecutive, t.conprec, 0,
                            kColumnSize, f[ConfprecMin], f[ConfprecMax], a.totsk - 1)};
-    case QuintinePrec:
-        return {quintineChart(coupons, s), blockChart(a)};
+    case QuintinePrec: return {quintineChart(coupons, s), blockChart(a)};
     case ConfTotale:
         return {valueChart(name(ConfTotale) + ": numeri eguali fra due schedine qualsiasi", "coppie di schedine",
                            t.contot, 0, kColumnSize, f[ComuniMin], f[ComuniMax], t.coppie)};
-    case MaxVuoti:
-        return {gapChart(a, s)};
+    case MaxVuoti: return {gapChart(a, s)};
     default:
         if (category >= TutteSingole && category <= AltreCombinazioni)
             return {shapeChart(a, s)};
@@ -210,7 +207,7 @@ std::string shareText(const ChartData& d)
     if (!d.hasBounds)
         return "il pannello dei filtri non ha limiti per questo conteggio";
     return d.setting + ": " + plainForm(d.inside) + " " + d.counted + " di " + plainForm(d.total) + " ("
-        + plainForm(percentuale(d.inside, d.total)) + "%)";
+           + plainForm(percentuale(d.inside, d.total)) + "%)";
 }
 
 } // namespace trelivo

@@ -22,20 +22,20 @@ struct ChartBar {
 
 struct ChartData {
     std::string title;
-    std::string counted;       // what a bar counts: "schedine", "coppie di schedine", ...
+    std::string counted; // what a bar counts: "schedine", "coppie di schedine", ...
     std::vector<ChartBar> bars;
-    bool hasBounds = false;    // false: the panel has no setting for what is drawn
-    std::string setting;       // the panel's setting as the chart reads it:
-                               // "dentro i limiti 2 - 5", "forme ammesse SINGOLE"
-    long long inside = 0;      // what the setting lets through
-    long long total = 0;       // of how many
+    bool hasBounds = false; // false: the panel has no setting for what is drawn
+    std::string setting;    // the panel's setting as the chart reads it:
+                            // "dentro i limiti 2 - 5", "forme ammesse SINGOLE"
+    long long inside = 0;   // what the setting lets through
+    long long total = 0;    // of how many
 };
 
 // The charts of one category (one, or two for the triple and quadruple
 // interruptions and for the quintets): the analysis and the coupons it was
 // made from, the panel's settings.
-std::vector<ChartData> chartsOf(int category, const AnalisiArchivio& analysis,
-                                std::span<const Column> coupons, const FilterSettings& settings);
+std::vector<ChartData> chartsOf(int category, const AnalisiArchivio& analysis, std::span<const Column> coupons,
+                                const FilterSettings& settings);
 
 // The line written on a chart: "dentro i limiti 2 - 5: 970 schedine di 999 (97%)".
 std::string shareText(const ChartData& chart);

@@ -22,26 +22,20 @@ const std::string CR2(2, CR);
 
 // Words of the run-shape classes 0..7 in their reports.
 constexpr std::array<std::string_view, 8> kShapeWords{
-    " - COLONNE CON TUTTE SINGOLE SONO ",
-    " - COLONNE CON UNA COPPIA SONO ",
-    " - COLONNE CON DUE COPPIE SONO ",
-    " - COLONNE CON UNA TERNA SONO ",
-    " - COLONNE CON DUE TERNE SONO ",
-    " - COLONNE CON UNA COPPIA ED UNA TERNA SONO ",
-    " - COLONNE CON TRE COPPIE SONO ",
-    " - COLONNE CON UNA COPPIA ED UNA QUATERNA SONO ",
+    " - COLONNE CON TUTTE SINGOLE SONO ", " - COLONNE CON UNA COPPIA SONO ",
+    " - COLONNE CON DUE COPPIE SONO ",    " - COLONNE CON UNA TERNA SONO ",
+    " - COLONNE CON DUE TERNE SONO ",     " - COLONNE CON UNA COPPIA ED UNA TERNA SONO ",
+    " - COLONNE CON TRE COPPIE SONO ",    " - COLONNE CON UNA COPPIA ED UNA QUATERNA SONO ",
 };
 
-constexpr std::string_view kInterruptionHeading =
-    "NUM.DI CASELLE SING.VUOTE OER COL._QUANTITA PER ARCH._PERCENTUALE";
+constexpr std::string_view kInterruptionHeading = "NUM.DI CASELLE SING.VUOTE OER COL._QUANTITA PER ARCH._PERCENTUALE";
 
 std::string zoneReport(const AnalisiArchivio& a, int z)
 {
     const std::string digit = std::to_string(z);
-    const std::string heading =
-        "sono di seguito riportati POSIZIONE e QUANTE VOLTE E' USCITA nella ZONA-" + digit;
-    const std::string combHeading =
-        "le quantità di segni presenti nella ZONA" + digit + " con la relativa percentuale è:";
+    const std::string heading = "sono di seguito riportati POSIZIONE e QUANTE VOLTE E' USCITA nella ZONA-" + digit;
+    const std::string combHeading = "le quantità di segni presenti nella ZONA" + digit
+                                    + " con la relativa percentuale è:";
     // Zone 1 alone has a blank line before its percentages, and its own
     // wording of that heading.
     if (z == 1)
@@ -65,8 +59,7 @@ std::string AnalisiArchivio::report(int category) const
     case Zona1:
     case Zona2:
     case Zona3:
-    case Zona4:
-        return zoneReport(*this, category - Zona1 + 1);
+    case Zona4: return zoneReport(*this, category - Zona1 + 1);
     case ZoneEguali:
         return join({"I NUMERI D'ORDINE DELLE COLONNE AVENTI ZONE EGUALI sono: ", CR2, testofil[ZoneEguali]});
     case ZoneSpeculari:
@@ -87,10 +80,8 @@ std::string AnalisiArchivio::report(int category) const
         return join({"LE - ", plainForm(others), " - colonne con una ", CR1,
                      " TERNA+QUAT.  QUINTINA  COP+QUINT.  QUATERNA  ALTRO sono:", CR2, testofil[AltreCombinazioni]});
     }
-    case IntSing:
-        return interruptionReport("SINGOLE", INTER[0]);
-    case IntDopp:
-        return interruptionReport("DOPPIE", INTER[1]);
+    case IntSing: return interruptionReport("SINGOLE", INTER[0]);
+    case IntDopp: return interruptionReport("DOPPIE", INTER[1]);
     case IntTripQuad:
         return join({interruptionReport("TRIPLE", INTER[2]), CR2, interruptionReport("QUADRUPLE", INTER[3])});
     case PariDispari:
@@ -109,15 +100,12 @@ std::string AnalisiArchivio::report(int category) const
                      filcp_3, CR2, "in termini di percentuale gli stessi valori sono:", CR2, filcp_5, CR2,
                      "quantità di quintine eguali riscontrate nella colonna precedente", CR2, filcp_55});
     case ConfTotale:
-        return join({"IL NUMERO DI SEGNI UGUALI - e - NUMERO DI VOLTE RISCONTRATO è stato ", CR2,
-                     testofil[ConfTotale], CR2, "GLI STESSI RIASULTATI IN TERMINI DI PERCENTUALE VALGONO", CR2,
-                     messfil22});
+        return join({"IL NUMERO DI SEGNI UGUALI - e - NUMERO DI VOLTE RISCONTRATO è stato ", CR2, testofil[ConfTotale],
+                     CR2, "GLI STESSI RIASULTATI IN TERMINI DI PERCENTUALE VALGONO", CR2, messfil22});
     case MaxVuoti:
-        return join({"IL NUMERO MASSIMO DI VUOTI - e - NUMERO DI VOLTE RISCONTRATO è stato ", CR2,
-                     testofil[MaxVuoti], CR2, "IN TERMINI DI PERCENTUALI GLI STESSI RISULTATI SONO:", CR2,
-                     MESSFIL23});
-    default:
-        return std::string();
+        return join({"IL NUMERO MASSIMO DI VUOTI - e - NUMERO DI VOLTE RISCONTRATO è stato ", CR2, testofil[MaxVuoti],
+                     CR2, "IN TERMINI DI PERCENTUALI GLI STESSI RISULTATI SONO:", CR2, MESSFIL23});
+    default: return std::string();
     }
 }
 

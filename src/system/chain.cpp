@@ -25,7 +25,10 @@ std::span<std::uint32_t> all(std::array<std::uint32_t, N>& table)
 std::span<std::uint32_t> boundTable(FilterChain::Tables& t, Step s)
 {
     switch (s) {
-    case StepZona1: case StepZona2: case StepZona3: case StepZona4: return all(t.zone[s - StepZona1]);
+    case StepZona1:
+    case StepZona2:
+    case StepZona3:
+    case StepZona4: return all(t.zone[s - StepZona1]);
     case StepPari: return all(t.pari);
     case StepConfprec: return all(t.confprec);
     case StepQuintine: return all(t.quintine);
@@ -44,8 +47,7 @@ constexpr bool comparesWithNewest(Step s) { return s == StepConfprec || s == Ste
 
 } // namespace
 
-FilterChain::FilterChain(const FilterSettings& settings, std::span<const Column> archive,
-                         VectorSet widest)
+FilterChain::FilterChain(const FilterSettings& settings, std::span<const Column> archive, VectorSet widest)
     : t_(new Tables)
 {
     const Limiti& f = settings.limitifiltri;
@@ -130,10 +132,7 @@ FilterChain::~FilterChain() { delete t_; }
 
 VectorSet FilterChain::vectorSet() const { return t_->vectorSet; }
 
-int FilterChain::judge(std::uint32_t m) const
-{
-    return detail::judgeColumn(*t_, m);
-}
+int FilterChain::judge(std::uint32_t m) const { return detail::judgeColumn(*t_, m); }
 
 bool colonnafiltro(const FilterChain& chain, std::uint32_t column, RunResult& r)
 {

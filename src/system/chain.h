@@ -25,11 +25,11 @@ using Elim = std::array<std::int64_t, kCategories>;
 
 // What a run leaves for the window.
 struct RunResult {
-    Elim elim{};                 // rejected columns per category
-    int colfin = 0;              // accepted columns
-    std::vector<Column> colris;  // the accepted columns in acceptance order (up to 501)
-    bool stopped = false;        // the 501st column was accepted and the run ended there
-    std::int64_t taken = 0;      // combinations taken
+    Elim elim{};                // rejected columns per category
+    int colfin = 0;             // accepted columns
+    std::vector<Column> colris; // the accepted columns in acceptance order (up to 501)
+    bool stopped = false;       // the 501st column was accepted and the run ended there
+    std::int64_t taken = 0;     // combinations taken
 };
 
 // The chain prepared for one run from the panel's settings and the archive
@@ -39,8 +39,7 @@ class FilterChain {
 public:
     // `widest` caps the instruction set of the whole-archive test and of the
     // run's lane kernel (tests compare them all).
-    FilterChain(const FilterSettings& settings, std::span<const Column> archive,
-                VectorSet widest = kWidestVectorSet);
+    FilterChain(const FilterSettings& settings, std::span<const Column> archive, VectorSet widest = kWidestVectorSet);
     ~FilterChain();
     FilterChain(const FilterChain&) = delete;
     FilterChain& operator=(const FilterChain&) = delete;

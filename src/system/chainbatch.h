@@ -20,10 +20,10 @@ namespace trelivo::detail {
 
 // The bounds of those steps as the lanes compare them.
 struct LaneBounds {
-    std::uint32_t zoneLo = 0;   // bytes: lower bounds of zones 1..4, clamped to 0..9
-    std::uint32_t zoneHi = 0;   // bytes: upper bounds, clamped to 0..8 (9 above a lower 9)
+    std::uint32_t zoneLo = 0; // bytes: lower bounds of zones 1..4, clamped to 0..9
+    std::uint32_t zoneHi = 0; // bytes: upper bounds, clamped to 0..8 (9 above a lower 9)
     std::int32_t pariLo = 0, pariHi = 0;
-    std::int32_t confLo = 0, confHi = 0;     // 0..8 passes all with an empty archive
+    std::int32_t confLo = 0, confHi = 0; // 0..8 passes all with an empty archive
     std::int32_t quintLo = 0, quintHi = 0;
     std::int32_t sumLo = 0, sumHi = 0;
     std::array<std::int32_t, 4> intLo{}, intHi{};
@@ -40,8 +40,8 @@ struct LaneBounds {
 };
 
 // Columns 0..n-1 of `columns` (any n); writes fail[i] and shape[i].
-using LaneKernel = void (*)(const LaneBounds& b, const std::uint32_t* columns, int n,
-                            std::uint32_t* fail, std::uint32_t* shape);
+using LaneKernel = void (*)(const LaneBounds& b, const std::uint32_t* columns, int n, std::uint32_t* fail,
+                            std::uint32_t* shape);
 
 // How many of the coupons that rejected the last columns a run keeps for
 // the recent kernel.
@@ -56,8 +56,8 @@ constexpr int kRecentCoupons = 16;
 // where the lanes count bits in one instruction (elsewhere the run's own
 // check of the last two coupons, one column at a time, is cheaper): the
 // kernels have none there.
-using RecentKernel = void (*)(const std::uint32_t* columns, int n, std::uint32_t* fail,
-                              const std::uint32_t* coupons, int count, int lo, int hi);
+using RecentKernel = void (*)(const std::uint32_t* columns, int n, std::uint32_t* fail, const std::uint32_t* coupons,
+                              int count, int lo, int hi);
 
 // Rejections are counted in four banks, column by column in turn, so that a
 // stretch of columns failing in one category does not wait on one memory

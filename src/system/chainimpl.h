@@ -27,8 +27,8 @@ inline int shapeIndex(const RunCounters& r)
 // Does a set of absent numbers hold a run of at least g of them? Built for
 // one g: the run length doubles with each shift, the last shift tops it up.
 struct GapTest {
-    std::uint32_t orMask = 0;      // ~0 when every set holds such a run (g <= 0)
-    std::uint32_t andMask = ~0u;   // 0 when none does (g > 24)
+    std::uint32_t orMask = 0;    // ~0 when every set holds such a run (g <= 0)
+    std::uint32_t andMask = ~0u; // 0 when none does (g > 24)
     std::array<int, 5> shifts{};
 
     static GapTest atLeast(int g)
@@ -110,7 +110,7 @@ namespace detail {
     const int z2 = masks::count(m & masks::kZone2);
     const int z3 = masks::count(m & masks::kZone3);
     std::uint32_t fail = t.zone[0][z1] | t.zone[1][z2] | t.zone[2][z3] | t.zone[3][8 - z1 - z2 - z3]
-        | t.pari[masks::pari(m)];
+                         | t.pari[masks::pari(m)];
     fail |= std::uint32_t{masks::zoneeguali(m)} << StepEguali;
     fail |= std::uint32_t{masks::zonespeculari(m)} << StepSpeculari;
     fail |= t.confprec[masks::comuni(m, t.newest)] | t.quintine[masks::quintinecp(m, t.newest)];

@@ -81,8 +81,8 @@ ColumnFileRead parseColumnFile(std::string_view text)
         r.ok = false;
         r.columns.clear();
         r.line = line;
-        r.message = "***  ATTENZIONE  *** il file di colonne non si può usare: alla riga " + std::to_string(line)
-                    + " " + why;
+        r.message = "***  ATTENZIONE  *** il file di colonne non si può usare: alla riga " + std::to_string(line) + " "
+                    + why;
         return r;
     };
 
@@ -104,11 +104,12 @@ ColumnFileRead parseColumnFile(std::string_view text)
         if (first && isHeader(fields))
             continue;
         if (fields.size() == 1)
-            return fault(lineNo, quoted(fields[0]) + " non è una colonna: ci vogliono 8 numeri separati da spazi "
-                                                     "o da punti e virgola (una colonna per riga)");
+            return fault(lineNo, quoted(fields[0])
+                                     + " non è una colonna: ci vogliono 8 numeri separati da spazi "
+                                       "o da punti e virgola (una colonna per riga)");
         if (fields.size() != static_cast<std::size_t>(kColumnSize))
-            return fault(lineNo, "ci sono " + std::to_string(fields.size())
-                                     + " numeri invece di 8 (una colonna per riga)");
+            return fault(lineNo,
+                         "ci sono " + std::to_string(fields.size()) + " numeri invece di 8 (una colonna per riga)");
         std::uint32_t mask = 0;
         for (std::string_view f : fields) {
             if (f.empty() || f.size() > 2

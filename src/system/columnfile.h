@@ -17,9 +17,9 @@ namespace trelivo {
 
 struct ColumnFileRead {
     bool ok = false;
-    std::vector<Column> columns;  // in file order, each ascending
-    int line = 0;                 // 1-based line at fault when !ok (0: the file as a whole)
-    std::string message;          // Italian, ready to show, when !ok
+    std::vector<Column> columns; // in file order, each ascending
+    int line = 0;                // 1-based line at fault when !ok (0: the file as a whole)
+    std::string message;         // Italian, ready to show, when !ok
 };
 
 // The file's contents. Lines end with LF or CR LF; a UTF-8 byte order mark,

@@ -60,8 +60,8 @@ private:
 class CoverSearch {
 public:
     CoverSearch(std::span<const Column> columns, int m)
-        : n_(static_cast<int>(columns.size())), w_((n_ + 63) / 64),
-          adj_(static_cast<std::size_t>(n_) * w_, 0), count_(n_, 0), chosen_(n_, 0), standsFor_(n_), rng_(0x7E1170u)
+        : n_(static_cast<int>(columns.size())), w_((n_ + 63) / 64), adj_(static_cast<std::size_t>(n_) * w_, 0),
+          count_(n_, 0), chosen_(n_, 0), standsFor_(n_), rng_(0x7E1170u)
     {
         std::vector<std::uint32_t> masks(columns.size());
         for (std::size_t i = 0; i < columns.size(); ++i)
@@ -348,8 +348,7 @@ bool coversAll(std::span<const Column> columns, std::span<const int> chosen, int
             picked.push_back(columnMask(columns[static_cast<std::size_t>(i)]));
     for (const Column& c : columns) {
         const std::uint32_t mask = columnMask(c);
-        if (std::none_of(picked.begin(), picked.end(),
-                         [&](std::uint32_t p) { return bitCount(mask & p) >= m; }))
+        if (std::none_of(picked.begin(), picked.end(), [&](std::uint32_t p) { return bitCount(mask & p) >= m; }))
             return false;
     }
     return true;

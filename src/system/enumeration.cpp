@@ -14,10 +14,7 @@ long long coltot(int nsv, int nsv8)
     return c;
 }
 
-long long EnumerationPiece::size() const
-{
-    return rest < 1 ? 0 : coltot(below - from, rest);
-}
+long long EnumerationPiece::size() const { return rest < 1 ? 0 : coltot(below - from, rest); }
 
 std::vector<EnumerationPiece> splitEnumeration(int nsv, int k, long long target)
 {

@@ -155,7 +155,7 @@ public:
     std::uint32_t mask(std::uint64_t positions) const
     {
         return fixed_ | bytes_[0][positions & 0xFF] | bytes_[1][(positions >> 8) & 0xFF]
-            | bytes_[2][(positions >> 16) & 0xFF] | bytes_[3][(positions >> 24) & 0xFF];
+               | bytes_[2][(positions >> 16) & 0xFF] | bytes_[3][(positions >> 24) & 0xFF];
     }
 
     // The number bit of the variable sign at position p + 1 (0 past the last).

@@ -69,15 +69,9 @@ bool zonespeculari(const Column& c)
     return false;
 }
 
-int comuni(const Column& c, const Column& coupon)
-{
-    return bitCount(columnMask(c) & columnMask(coupon));
-}
+int comuni(const Column& c, const Column& coupon) { return bitCount(columnMask(c) & columnMask(coupon)); }
 
-int confprec(const Column& c, std::span<const Column> archive)
-{
-    return comuni(c, archive.back());
-}
+int confprec(const Column& c, std::span<const Column> archive) { return comuni(c, archive.back()); }
 
 int quintinecp(const Column& c, const Column& coupon)
 {
@@ -135,15 +129,9 @@ std::optional<int> classeforma(const RunCounters& r)
     return std::nullopt;
 }
 
-std::optional<int> classeforma(const Column& c)
-{
-    return classeforma(contatoriforma(c));
-}
+std::optional<int> classeforma(const Column& c) { return classeforma(contatoriforma(c)); }
 
-int sommacol(const Column& c)
-{
-    return std::accumulate(c.begin(), c.end(), 0);
-}
+int sommacol(const Column& c) { return std::accumulate(c.begin(), c.end(), 0); }
 
 Interruzioni interruzioni(const Column& c)
 {

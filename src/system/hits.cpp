@@ -27,8 +27,7 @@ DrawCheck checkDraw(std::span<const std::uint32_t> columns, std::uint32_t draw, 
     return r;
 }
 
-ArchiveCheck checkArchive(std::span<const std::uint32_t> columns, std::span<const std::uint32_t> draws,
-                          int shownFrom)
+ArchiveCheck checkArchive(std::span<const std::uint32_t> columns, std::span<const std::uint32_t> draws, int shownFrom)
 {
     ArchiveCheck r;
     if (columns.empty())
@@ -99,7 +98,7 @@ DrawParse parseDraw(std::string_view text)
     }
     if (numbers.size() != static_cast<std::size_t>(kColumnSize)) {
         r.error = numbers.size() < static_cast<std::size_t>(kColumnSize) ? DrawParse::Error::TooFew
-                                                                          : DrawParse::Error::TooMany;
+                                                                         : DrawParse::Error::TooMany;
         r.count = static_cast<int>(numbers.size());
         return r;
     }
@@ -112,10 +111,8 @@ std::string drawParseMessage(const DrawParse& p)
     const std::string head = "***  ATTENZIONE  *** ";
     const std::string how = "scrivi gli 8 numeri estratti, da 1 a 32, separati da spazi, virgole o trattini";
     switch (p.error) {
-    case DrawParse::Error::None:
-        return {};
-    case DrawParse::Error::Empty:
-        return head + how;
+    case DrawParse::Error::None: return {};
+    case DrawParse::Error::Empty: return head + how;
     case DrawParse::Error::BadCharacter: {
         const unsigned char c = static_cast<unsigned char>(p.character);
         const std::string shown = c >= 0x20 && c < 0x7F ? "«" + std::string(1, p.character) + "»" : "un carattere";

@@ -19,10 +19,7 @@
 
 namespace trelivo {
 
-inline int hits(std::uint32_t column, std::uint32_t draw)
-{
-    return bitCount(column & draw);
-}
+inline int hits(std::uint32_t column, std::uint32_t draw) { return bitCount(column & draw); }
 
 std::vector<std::uint32_t> columnMasks(std::span<const Column> columns);
 
@@ -70,10 +67,10 @@ ArchiveCheck checkArchive(std::span<const std::uint32_t> columns, std::span<cons
 struct DrawParse {
     enum class Error { None, Empty, BadCharacter, TooFew, TooMany, OutOfRange, Repeated };
     Error error = Error::None;
-    Column column{};       // ascending, when error is None
-    char character = 0;    // BadCharacter: the first character that is no digit or separator
-    int number = 0;        // OutOfRange, Repeated: the number at fault (OutOfRange: 33..999, 0, or 1000 for more)
-    int count = 0;         // TooFew, TooMany: how many numbers were typed
+    Column column{};    // ascending, when error is None
+    char character = 0; // BadCharacter: the first character that is no digit or separator
+    int number = 0;     // OutOfRange, Repeated: the number at fault (OutOfRange: 33..999, 0, or 1000 for more)
+    int count = 0;      // TooFew, TooMany: how many numbers were typed
 };
 
 DrawParse parseDraw(std::string_view text);

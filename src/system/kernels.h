@@ -41,11 +41,11 @@ using PairKernel = void (*)(const std::uint32_t* masks, std::size_t n, long long
 // The kernels of one instruction set.
 struct Kernels {
     VectorSet set;
-    LaneKernel lanes;     // the column-only steps, many columns at once
-    RecentKernel recent;  // null where the run's own check is cheaper
-    SettleKernel settle;  // the batch's counts, in order
-    ArchivePick archive;  // the whole-archive step, many coupons at once
-    PairKernel pairs;     // the statistics' comparison of every pair of coupons
+    LaneKernel lanes;    // the column-only steps, many columns at once
+    RecentKernel recent; // null where the run's own check is cheaper
+    SettleKernel settle; // the batch's counts, in order
+    ArchivePick archive; // the whole-archive step, many coupons at once
+    PairKernel pairs;    // the statistics' comparison of every pair of coupons
 };
 
 // The kernels of the widest set the processor has, up to `widest`.

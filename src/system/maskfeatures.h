@@ -79,8 +79,7 @@ inline bool zonespeculari(std::uint32_t m)
     const std::uint32_t z2 = (m & kZone2) >> 8;
     const bool a = z1 != 0 && kMirrorZone1[z1] == (m & kZone4);
     const int n2 = count(z2);
-    const bool b = n2 != 0 && n2 == count(m & kZone3)
-        && kMirrorZone2[z2] == secondGroupOf(m, n2 & 7);
+    const bool b = n2 != 0 && n2 == count(m & kZone3) && kMirrorZone2[z2] == secondGroupOf(m, n2 & 7);
     return a || b;
 }
 
@@ -126,10 +125,7 @@ inline int maxvuoti(std::uint32_t m)
 // quadruple only after the last run of five or more (eight numbers never
 // hold a quadruple beside a run of five), and a run of length L >= 5 adds
 // L - 4 to quintine.
-inline std::uint64_t above(std::uint32_t x)
-{
-    return ~std::uint64_t{0} << std::bit_width(x);
-}
+inline std::uint64_t above(std::uint32_t x) { return ~std::uint64_t{0} << std::bit_width(x); }
 
 inline RunCounters contatoriforma(std::uint32_t m)
 {
@@ -150,8 +146,8 @@ inline RunCounters contatoriforma(std::uint32_t m)
 // taken one binary digit of the index at a time.
 inline int sommacol(std::uint32_t m)
 {
-    return count(m) + count(m & 0xAAAAAAAAu) + 2 * count(m & 0xCCCCCCCCu)
-        + 4 * count(m & 0xF0F0F0F0u) + 8 * count(m & 0xFF00FF00u) + 16 * count(m & 0xFFFF0000u);
+    return count(m) + count(m & 0xAAAAAAAAu) + 2 * count(m & 0xCCCCCCCCu) + 4 * count(m & 0xF0F0F0F0u)
+           + 8 * count(m & 0xFF00FF00u) + 16 * count(m & 0xFFFF0000u);
 }
 
 // Neighbours d apart: n and n + d present, the d - 1 numbers between absent.

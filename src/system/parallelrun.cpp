@@ -58,12 +58,10 @@ std::vector<Chunk> groupPieces(const std::vector<EnumerationPiece>& pieces, long
 // What the threads share while they work.
 class Workshop {
 public:
-    Workshop(const FilterChain& chain, const ColumnAssembler& assembler,
-             const std::vector<EnumerationPiece>& pieces, std::vector<Chunk> chunks,
-             const RunOptions& options)
-        : chain_(chain), assembler_(assembler), pieces_(pieces), chunks_(std::move(chunks)),
-          options_(options), results_(chunks_.size()), done_(chunks_.size(), false),
-          cut_(chunks_.size())
+    Workshop(const FilterChain& chain, const ColumnAssembler& assembler, const std::vector<EnumerationPiece>& pieces,
+             std::vector<Chunk> chunks, const RunOptions& options)
+        : chain_(chain), assembler_(assembler), pieces_(pieces), chunks_(std::move(chunks)), options_(options),
+          results_(chunks_.size()), done_(chunks_.size(), false), cut_(chunks_.size())
     {
     }
 
@@ -132,10 +130,7 @@ private:
         return std::span<const EnumerationPiece>(pieces_).subspan(c.first, c.last - c.first);
     }
 
-    bool cancelled() const
-    {
-        return options_.cancel && options_.cancel->load(std::memory_order_relaxed);
-    }
+    bool cancelled() const { return options_.cancel && options_.cancel->load(std::memory_order_relaxed); }
 
     // Keeps a chunk's result and moves the joined front on past every chunk
     // done, stopping at the one where the 501st accepted column falls.
@@ -198,8 +193,8 @@ int availableThreads()
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive,
-                    const FilterSettings& settings, const RunOptions& options, const ProgressFn& progress)
+RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive, const FilterSettings& settings,
+                    const RunOptions& options, const ProgressFn& progress)
 {
     const ColumnAssembler assembler(signs);
     const FilterChain chain(settings, archive, options.widest);
@@ -233,8 +228,8 @@ RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive,
     }
 
     const long long target = options.pieceSize > 0
-        ? options.pieceSize
-        : std::clamp(total / (threads * kChunksPerThread), kSmallestChunk, kLargestChunk);
+                                 ? options.pieceSize
+                                 : std::clamp(total / (threads * kChunksPerThread), kSmallestChunk, kLargestChunk);
     const std::vector<EnumerationPiece> pieces = splitEnumeration(nsv, k, target);
     Workshop workshop(chain, assembler, pieces, groupPieces(pieces, target), options);
     const std::size_t helpers = std::min<std::size_t>(threads, workshop.chunkCount()) - 1;

@@ -50,8 +50,8 @@ int settle(const FilterChain::Tables& t, const std::uint32_t* columns, const std
 
 } // namespace
 
-RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive,
-                    const FilterSettings& settings, const ProgressFn& progress, VectorSet widest)
+RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive, const FilterSettings& settings,
+                    const ProgressFn& progress, VectorSet widest)
 {
     RunOptions options;
     options.widest = widest;
@@ -61,8 +61,7 @@ RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive,
 namespace detail {
 
 RunResult judgePieces(const FilterChain& chain, const ColumnAssembler& assembler,
-                      std::span<const EnumerationPiece> pieces, const PieceLimits& limits,
-                      const ProgressFn& progress)
+                      std::span<const EnumerationPiece> pieces, const PieceLimits& limits, const ProgressFn& progress)
 {
     RunResult r;
     const int stopAt = limits.stopAt;
@@ -80,7 +79,8 @@ RunResult judgePieces(const FilterChain& chain, const ColumnAssembler& assembler
     bool cancelled = false;
     // Judges the pending columns; true when the run stops among them. Kept
     // out of line, while the sweeps' short loop is inlined into the walk.
-    auto flush = [&]() __attribute__((noinline)) {
+    auto flush = [&]() __attribute__((noinline))
+    {
         tables.laneKernel(tables.lanes, batch, pending, fail, shape);
         if (tables.recentKernel)
             tables.recentKernel(batch, pending, fail, recent.ring, recent.ringCount, tables.archive.lo(),
@@ -92,7 +92,8 @@ RunResult judgePieces(const FilterChain& chain, const ColumnAssembler& assembler
 
     std::int64_t nextProgress = kProgressInterval;
     std::int64_t nextCheck = kCancelInterval;
-    const auto sweep = [&](std::uint32_t baseMask, int first, int last) __attribute__((always_inline)) {
+    const auto sweep = [&](std::uint32_t baseMask, int first, int last) __attribute__((always_inline))
+    {
         int n = pending;
         for (int p = first; p <= last; ++p) {
             batch[n++] = baseMask | assembler.sign(p);

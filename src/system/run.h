@@ -51,9 +51,8 @@ constexpr std::int64_t kProgressInterval = 1 << 16;
 // compare them all).
 // The run takes as many threads as the machine has and the system's size
 // pays for; the result is the same in every field on any number of threads.
-RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive,
-                    const FilterSettings& settings, const ProgressFn& progress = {},
-                    VectorSet widest = kWidestVectorSet);
+RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive, const FilterSettings& settings,
+                    const ProgressFn& progress = {}, VectorSet widest = kWidestVectorSet);
 
 // How a run is carried out. Only everyColumn changes what it gives.
 struct RunOptions {
@@ -73,9 +72,8 @@ struct RunOptions {
     long long pieceSize = 0;
 };
 
-RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive,
-                    const FilterSettings& settings, const RunOptions& options,
-                    const ProgressFn& progress = {});
+RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive, const FilterSettings& settings,
+                    const RunOptions& options, const ProgressFn& progress = {});
 
 // The processors available to a run, at least 1.
 int availableThreads();
@@ -95,8 +93,7 @@ struct PieceLimits {
 // taken up to where judging ended (`stopped` when at stopAt). Calls
 // progress as runSystem does.
 RunResult judgePieces(const FilterChain& chain, const ColumnAssembler& assembler,
-                      std::span<const EnumerationPiece> pieces, const PieceLimits& limits,
-                      const ProgressFn& progress);
+                      std::span<const EnumerationPiece> pieces, const PieceLimits& limits, const ProgressFn& progress);
 
 } // namespace detail
 

@@ -4,15 +4,9 @@ namespace trelivo {
 
 namespace {
 
-bool isLowerBound(int i)
-{
-    return i == SommaMin || (i % 2 == 0 && i != SommaMax);
-}
+bool isLowerBound(int i) { return i == SommaMin || (i % 2 == 0 && i != SommaMax); }
 
-int stepOf(int i)
-{
-    return (i == SommaMax || i == SommaMin) ? 10 : 1;
-}
+int stepOf(int i) { return (i == SommaMax || i == SommaMin) ? 10 : 1; }
 
 int wrapOf(int i)
 {
@@ -39,12 +33,10 @@ Range rangeOf(int i)
 }
 
 constexpr const char* kBoundNames[kBounds] = {
-    "conf.col.p. min", "conf.col.p. max", "conf.pr.qt. min", "conf.pr.qt. max",
-    "conf.totale min", "conf.totale max", "ZONA 1 min",      "ZONA 1 max",
-    "ZONA 2 min",      "ZONA 2 max",      "ZONA 3 min",      "ZONA 3 max",
-    "ZONA 4 min",      "ZONA 4 max",      "INTER.SING. min", "INTER.SING. max",
-    "INER.DOPP. min",  "INER.DOPP. max",  "INTER.TRIP. min", "INTER.TRIP. max",
-    "INTER.QUA. min",  "INTER.QUA. max",  "PAR-DIS min",     "PAR-DIS max",
+    "conf.col.p. min", "conf.col.p. max", "conf.pr.qt. min", "conf.pr.qt. max", "conf.totale min", "conf.totale max",
+    "ZONA 1 min",      "ZONA 1 max",      "ZONA 2 min",      "ZONA 2 max",      "ZONA 3 min",      "ZONA 3 max",
+    "ZONA 4 min",      "ZONA 4 max",      "INTER.SING. min", "INTER.SING. max", "INER.DOPP. min",  "INER.DOPP. max",
+    "INTER.TRIP. min", "INTER.TRIP. max", "INTER.QUA. min",  "INTER.QUA. max",  "PAR-DIS min",     "PAR-DIS max",
     "VUOTI min",       "VUOTI max",       "SOM. max",        "SOM. min",
 };
 
@@ -81,15 +73,9 @@ int firstUnshowableBound(const Limiti& limitifiltri)
     return -1;
 }
 
-const char* boundName(int i)
-{
-    return i >= 0 && i < kBounds ? kBoundNames[i] : "";
-}
+const char* boundName(int i) { return i >= 0 && i < kBounds ? kBoundNames[i] : ""; }
 
-const char* shapeName(int j)
-{
-    return j >= 0 && j < kShapes ? kShapeNames[j] : "";
-}
+const char* shapeName(int j) { return j >= 0 && j < kShapes ? kShapeNames[j] : ""; }
 
 int passofiltro(Limiti& limitifiltri, int i)
 {

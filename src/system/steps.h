@@ -24,23 +24,23 @@
 namespace trelivo {
 
 enum Step : int {
-    StepZona1,      // numbers in 1..8
-    StepZona2,      // 9..16
-    StepZona3,      // 17..24
-    StepZona4,      // 25..32
-    StepPari,       // even numbers
-    StepEguali,     // equal zones (no bounds)
-    StepSpeculari,  // mirrored zones (no bounds)
-    StepConfprec,   // numbers shared with the newest coupon
-    StepQuintine,   // quintets agreeing with the newest coupon
-    StepVuoti,      // largest empty stretch
-    StepForma,      // run shape (no bounds: the allowed shapes)
-    StepSomma,      // sum
-    StepIntsing,    // single interruptions
-    StepIntdopp,    // double
-    StepInttrip,    // triple
-    StepIntquad,    // quadruple
-    StepArchivio,   // numbers shared with some coupon of the archive
+    StepZona1,     // numbers in 1..8
+    StepZona2,     // 9..16
+    StepZona3,     // 17..24
+    StepZona4,     // 25..32
+    StepPari,      // even numbers
+    StepEguali,    // equal zones (no bounds)
+    StepSpeculari, // mirrored zones (no bounds)
+    StepConfprec,  // numbers shared with the newest coupon
+    StepQuintine,  // quintets agreeing with the newest coupon
+    StepVuoti,     // largest empty stretch
+    StepForma,     // run shape (no bounds: the allowed shapes)
+    StepSomma,     // sum
+    StepIntsing,   // single interruptions
+    StepIntdopp,   // double
+    StepInttrip,   // triple
+    StepIntquad,   // quadruple
+    StepArchivio,  // numbers shared with some coupon of the archive
     kStepCount,
 };
 

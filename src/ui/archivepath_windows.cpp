@@ -3,9 +3,6 @@
 namespace trelivo {
 
 // On Windows the archive keeps the path the program has always had.
-QString defaultArchivePath()
-{
-    return QStringLiteral("C:\\MIRALTO\\ARCHIVIO");
-}
+QString defaultArchivePath() { return QStringLiteral("C:\\MIRALTO\\ARCHIVIO"); }
 
 } // namespace trelivo

@@ -47,10 +47,8 @@ bool isInput(QEvent::Type t)
     case QEvent::TouchEnd:
     case QEvent::TabletPress:
     case QEvent::TabletRelease:
-    case QEvent::Close:
-        return true;
-    default:
-        return false;
+    case QEvent::Close: return true;
+    default: return false;
     }
 }
 
@@ -114,7 +112,7 @@ bool CommandGate::guarded(QObject* receiver) const
     if (auto* w = qobject_cast<QWidget*>(receiver)) {
         QWidget* top = w->window();
         return std::find(windows_.begin(), windows_.end(), top) != windows_.end()
-            || qobject_cast<QMenu*>(top) != nullptr;
+               || qobject_cast<QMenu*>(top) != nullptr;
     }
     if (auto* handle = qobject_cast<QWindow*>(receiver))
         return std::find(handles_.begin(), handles_.end(), handle) != handles_.end();

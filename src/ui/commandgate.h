@@ -41,8 +41,8 @@ protected:
 private:
     struct Control {
         QPointer<QWidget> widget;
-        QPalette palette;   // its own palette before the gate
-        bool ownPalette;    // whether it had one
+        QPalette palette; // its own palette before the gate
+        bool ownPalette;  // whether it had one
     };
     bool guarded(QObject* receiver) const;
 

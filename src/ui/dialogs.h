@@ -29,8 +29,7 @@ public:
     virtual Answer message(Kind kind, const QString& text) = 0;
 
     // Input box: returns std::nullopt when cancelled.
-    virtual std::optional<QString> inputBox(const QString& prompt, const QString& title,
-                                            const QString& proposed) = 0;
+    virtual std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& proposed) = 0;
 
     // File choices: the full path chosen, or std::nullopt when cancelled.
     // `filter` is in Qt's form ("Testo (*.txt);;CSV (*.csv)"); the folder

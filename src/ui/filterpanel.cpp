@@ -32,16 +32,27 @@ struct BoundPanel {
 };
 
 const std::array<BoundPanel, 4> kBoundPanels = {{
-    {"SSPanel10", {0, 480, 1575, 975}, "confronti  min  max",
-     {{{"conf.col.p.", 0, 1}, {"conf.pr.qt.", 2, 3}, {"conf.totale", 4, 5}, {}}}, 3},
-    {"SSPanel8", {1560, 240, 1575, 1215}, "   zone     min  max",
-     {{{"ZONA 1", 6, 7}, {"ZONA 2", 8, 9}, {"ZONA 3", 10, 11}, {"ZONA 4", 12, 13}}}, 4},
-    {"SSPanel7", {6240, 240, 1815, 1215}, "interruzioni    min  max",
-     {{{"INTER.SING.", 14, 15}, {"INER.DOPP.", 16, 17}, {"INTER.TRIP.", 18, 19},
-       {"INTER.QUA.", 20, 21}}}, 4},
+    {"SSPanel10",
+     {0, 480, 1575, 975},
+     "confronti  min  max",
+     {{{"conf.col.p.", 0, 1}, {"conf.pr.qt.", 2, 3}, {"conf.totale", 4, 5}, {}}},
+     3},
+    {"SSPanel8",
+     {1560, 240, 1575, 1215},
+     "   zone     min  max",
+     {{{"ZONA 1", 6, 7}, {"ZONA 2", 8, 9}, {"ZONA 3", 10, 11}, {"ZONA 4", 12, 13}}},
+     4},
+    {"SSPanel7",
+     {6240, 240, 1815, 1215},
+     "interruzioni    min  max",
+     {{{"INTER.SING.", 14, 15}, {"INER.DOPP.", 16, 17}, {"INTER.TRIP.", 18, 19}, {"INTER.QUA.", 20, 21}}},
+     4},
     // The sum takes two rows: its upper bound FF(26) first, then FF(27).
-    {"SSPanel9", {8040, 240, 1575, 1215}, "caratteristiche",
-     {{{"PAR-DIS", 22, 23}, {"VUOTI", 24, 25}, {"SOM.max", 26, -1}, {"         min", 27, -1}}}, 4},
+    {"SSPanel9",
+     {8040, 240, 1575, 1215},
+     "caratteristiche",
+     {{{"PAR-DIS", 22, 23}, {"VUOTI", 24, 25}, {"SOM.max", 26, -1}, {"         min", 27, -1}}},
+     4},
 }};
 
 struct ShapePanel {
@@ -57,8 +68,7 @@ const std::array<ShapePanel, 2> kShapePanels = {{
 }};
 
 const std::array<const char*, kShapes> kShapeCaptions = {
-    "SINGOLE", "UNA COPPIA", "DUE COPPIE", "UNA TERNA",
-    "DUE TERNE", "COPP+TERNA", "TRE COPPIE", "COPP+QUAT",
+    "SINGOLE", "UNA COPPIA", "DUE COPPIE", "UNA TERNA", "DUE TERNE", "COPP+TERNA", "TRE COPPIE", "COPP+QUAT",
 };
 
 int buttonWidth(int ff)

@@ -44,10 +44,7 @@ QFont fittedFont(const QFont& base, const QString& text, int width, bool* fits)
 
 // ---------------------------------------------------------------- FitLabel
 
-FitLabel::FitLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
-{
-    setTextFormat(Qt::PlainText);
-}
+FitLabel::FitLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { setTextFormat(Qt::PlainText); }
 
 void FitLabel::setDesignFont(const QFont& font)
 {
@@ -109,10 +106,7 @@ void FittedCaption::fit(QWidget& control, const QString& text, const QFont& base
     control.update();
 }
 
-void FitLabel::refit()
-{
-    caption_.fit(*this, text(), baseFont(), captionWidth());
-}
+void FitLabel::refit() { caption_.fit(*this, text(), baseFont(), captionWidth()); }
 
 void FitLabel::resizeEvent(QResizeEvent* event)
 {
@@ -138,8 +132,7 @@ void FitLabel::paintEvent(QPaintEvent* event)
     else if (alignment() & Qt::AlignRight)
         r.setWidth(width);
     p.setPen(palette().color(foregroundRole()));
-    p.drawText(r, int(alignment()) | Qt::TextSingleLine,
-               fontMetrics().elidedText(text(), Qt::ElideRight, width));
+    p.drawText(r, int(alignment()) | Qt::TextSingleLine, fontMetrics().elidedText(text(), Qt::ElideRight, width));
 }
 
 // ---------------------------------------------------------------- FitList

@@ -83,7 +83,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-
     std::optional<QFont> designFont_;
     qreal scale_ = 1.0;
     FittedCaption caption_;

@@ -33,8 +33,7 @@ const QColor kMaroon(0x80, 0x00, 0x00);
 const QColor kBlue(0x00, 0x00, 0xFF);
 const QColor kLightYellow(0xFF, 0xFF, 0xC0);
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption,
-                    int left, int top, int width, int height)
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top, int width, int height)
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -96,10 +95,7 @@ private:
 } // namespace
 
 Form1::Form1(Dialogs& dialogs, LinePrinter& printer, QString archivePath, QWidget* parent)
-    : QMainWindow(parent),
-      dialogs_(dialogs),
-      printer_(printer),
-      archivePath_(std::move(archivePath)),
+    : QMainWindow(parent), dialogs_(dialogs), printer_(printer), archivePath_(std::move(archivePath)),
       quit_([] { QCoreApplication::exit(0); })
 {
     setObjectName(QStringLiteral("Form1"));
@@ -123,15 +119,9 @@ Form1::Form1(Dialogs& dialogs, LinePrinter& printer, QString archivePath, QWidge
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-Form1::~Form1()
-{
-    showArrow();
-}
+Form1::~Form1() { showArrow(); }
 
-qreal Form1::layoutScale() const
-{
-    return scale_->factor();
-}
+qreal Form1::layoutScale() const { return scale_->factor(); }
 
 void Form1::buildLayout()
 {
@@ -141,8 +131,8 @@ void Form1::buildLayout()
     // The layout's sizes were made for a small 8-point sans font: with the
     // desktop's usual font the grid numbers 10..32 would not fit their boxes.
     QFont small;
-    small.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                       QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    small.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"),
+                       QStringLiteral("Liberation Sans")});
     small.setPointSizeF(8.25);
     client->setFont(small);
     setCentralWidget(client);
@@ -178,8 +168,8 @@ void Form1::buildLayout()
     placeTwips(list1_, 1680, 360, 3015, 3960);
     // The widest lines it shows: an archive entry past 100 and a result line
     // past 100, each with the widest numbers.
-    list1_->setWidestEntries({QStringLiteral("999_*_25_26_27_28_29_30_31_32_"),
-                              QStringLiteral("500_*__25_26_27_28_29_30_31_32")});
+    list1_->setWidestEntries(
+        {QStringLiteral("999_*_25_26_27_28_29_30_31_32_"), QStringLiteral("500_*__25_26_27_28_29_30_31_32")});
     // Named for accessibility tools after its heading as the layout has it;
     // the heading itself shows counts during a run.
     list1_->setAccessibleName(QStringLiteral("LISTA  SCHEDINE  VINCENTI"));
@@ -288,10 +278,7 @@ QString Form1::listEntry(int i) const
     return item ? item->text() : QString();
 }
 
-int Form1::listCount() const
-{
-    return list1_->count();
-}
+int Form1::listCount() const { return list1_->count(); }
 
 // ---------------------------------------------------------------- mouse pointer
 
@@ -347,8 +334,7 @@ bool Form1::gateOpen(ModeGate gate)
         break;
     case ModeGate::OkSystem:
     case ModeGate::OkCoupon:
-    case ModeGate::Fine:
-        break; // refused without a word
+    case ModeGate::Fine: break; // refused without a word
     }
     return false;
 }
@@ -379,10 +365,7 @@ void Form1::okGioco()
     giocata = 1;
 }
 
-void Form1::reimposta()
-{
-    grid_->reimposta();
-}
+void Form1::reimposta() { grid_->reimposta(); }
 
 void Form1::verifica8()
 {

@@ -112,36 +112,36 @@ private:
     // ---- form1.cpp: construction, menus, modes, grid ------------------------
     void buildLayout();
     void buildMenus();
-    void gioco();                       // TG1 "GIOCO"
+    void gioco(); // TG1 "GIOCO"
     // True when `gate`'s command works in the current mode; otherwise shows
     // the gate's message, if it has one, and returns false.
     bool gateOpen(ModeGate gate);
-    void list1Clicked(int index);       // gate of a click on List1
-    void command1Click();               // OK, dispatched by mode
-    void okGioco();                     // OK in mode "GIOCO"
-    void reimposta();                   // Command2 "REIMPOSTA"
+    void list1Clicked(int index); // gate of a click on List1
+    void command1Click();         // OK, dispatched by mode
+    void okGioco();               // OK in mode "GIOCO"
+    void reimposta();             // Command2 "REIMPOSTA"
     // Exactly-eight check: `controllo` := "ok" or "no" (with its message).
     void verifica8();
     // `messaggio` := text, then shows it; returns the button pressed.
     Dialogs::Answer mostraMessaggio(Dialogs::Kind kind, const QString& text);
 
     // ---- form1_archive.cpp: archive commands ----------------------------------
-    void listaArchivio();               // CS2 "LISTA  ARCHIVIO"
-    void creazioneArchivio();           // AG1 "CREAZIONE ARCHIVIO"
-    void inserimento();                 // AG2, called once the gate passed
-    void variazione();                  // AG3, called once the gate passed
-    void cancellazione();               // AG4, called once the gate passed
-    void list1Click(int index);         // List1 entry, called once the gate passed
-    void okArchivio();                  // OK in the modes that take a coupon
-    void fine();                        // Command4
+    void listaArchivio();       // CS2 "LISTA  ARCHIVIO"
+    void creazioneArchivio();   // AG1 "CREAZIONE ARCHIVIO"
+    void inserimento();         // AG2, called once the gate passed
+    void variazione();          // AG3, called once the gate passed
+    void cancellazione();       // AG4, called once the gate passed
+    void list1Click(int index); // List1 entry, called once the gate passed
+    void okArchivio();          // OK in the modes that take a coupon
+    void fine();                // Command4
 
     // ---- form1_run.cpp: system run --------------------------------------------
-    void elabora();                     // SSCommand1 "ELABORA"
+    void elabora(); // SSCommand1 "ELABORA"
     // Every combination through the chain, keeping the window painted.
     RunResult scorriSistema(const SystemSigns& signs);
-    void passiFinali();                 // reduction, listing, printing, counts
-    void percorsoArresto();             // after the 500-column stop, or RIPROVI
-    void mostraElim();                  // FIL(0..23) := elim
+    void passiFinali();     // reduction, listing, printing, counts
+    void percorsoArresto(); // after the 500-column stop, or RIPROVI
+    void mostraElim();      // FIL(0..23) := elim
     // What the printed pages of this run's listing say about it.
     ListingHeader intestazione(long long passo) const;
     // After a listing went to the printer: the box that says it was not
@@ -149,8 +149,8 @@ private:
     void avvisoStampa(bool stampate);
 
     // ---- form1_stats.cpp: archive analysis --------------------------------------
-    void filtraggioArchivio();          // FL1 "FILTRAGGIO  ARCHIVIO"
-    void filClick(int i);               // FIL(i)
+    void filtraggioArchivio(); // FL1 "FILTRAGGIO  ARCHIVIO"
+    void filClick(int i);      // FIL(i)
     // The archive file read as FILTRAGGIO  ARCHIVIO reads it, with its
     // messages: nothing when it is missing, damaged or under two coupons.
     std::optional<std::vector<Column>> leggiArchivioAnalisi();
@@ -159,31 +159,31 @@ private:
     void buildToolsMenu();
 
     // ---- form1_tools_import.cpp: draws in --------------------------------------
-    void importaEstrazioni();           // ST1 "IMPORTA ESTRAZIONI…"
+    void importaEstrazioni(); // ST1 "IMPORTA ESTRAZIONI…"
 
     // ---- form1_tools_io.cpp: results and settings out ----------------------------
-    void esportaColonne();              // ST2 "ESPORTA COLONNE…"
-    void copiaColonne();                // ST3 "COPIA COLONNE"
-    bool colonneDaEsportare();          // the latest listing is there, or a message
-    void esportaAnalisi();              // ST4 "ESPORTA ANALISI…"
-    void salvaFiltri();                 // ST5 "SALVA FILTRI…"
-    void caricaFiltri();                // ST6 "CARICA FILTRI…"
+    void esportaColonne();     // ST2 "ESPORTA COLONNE…"
+    void copiaColonne();       // ST3 "COPIA COLONNE"
+    bool colonneDaEsportare(); // the latest listing is there, or a message
+    void esportaAnalisi();     // ST4 "ESPORTA ANALISI…"
+    void salvaFiltri();        // ST5 "SALVA FILTRI…"
+    void caricaFiltri();       // ST6 "CARICA FILTRI…"
 
     // ---- form1_tools_filters.cpp: choosing the filters from the past -----------
-    void verificaFiltri();              // ST7 "VERIFICA FILTRI SULL'ARCHIVIO"
-    void graficiAnalisi();              // ST8 "GRAFICI ANALISI"
-    void proponiLimiti();               // ST9 "PROPONI LIMITI…"
+    void verificaFiltri(); // ST7 "VERIFICA FILTRI SULL'ARCHIVIO"
+    void graficiAnalisi(); // ST8 "GRAFICI ANALISI"
+    void proponiLimiti();  // ST9 "PROPONI LIMITI…"
     // The open GRAFICI ANALISI window, if any, shows the latest analysis.
     void aggiornaGrafici();
 
     // ---- form1_tools_play.cpp: playing the columns -------------------------------
-    void riduzioneGarantita();          // ST10 "RIDUZIONE GARANTITA…"
-    void controlloVincite();            // ST11 "CONTROLLO VINCITE…"
+    void riduzioneGarantita(); // ST10 "RIDUZIONE GARANTITA…"
+    void controlloVincite();   // ST11 "CONTROLLO VINCITE…"
     std::optional<ColumnsToCheck> colonneDaFile(bool* scelto = nullptr);
     std::optional<std::vector<Column>> archivioControllo();
 
     // ---- form1_tools_preview.cpp: the live preview -------------------------------
-    void anteprimaFiltri();             // ST12 "ANTEPRIMA FILTRI"
+    void anteprimaFiltri(); // ST12 "ANTEPRIMA FILTRI"
     // The open preview counts the grid, the panel and the archive anew.
     void aggiornaAnteprima();
     // A command has read the archive: the preview compares with it.
@@ -196,16 +196,16 @@ private:
     std::function<void()> quit_;
 
     // ==== Controls ===============================================================
-    NumberGrid* grid_ = nullptr;        // SSPanel1 with SSCheck1(0..31); owns `casella`
-    QPushButton* command1_ = nullptr;   // "OK"
-    QPushButton* command2_ = nullptr;   // "REIMPOSTA"
+    NumberGrid* grid_ = nullptr;      // SSPanel1 with SSCheck1(0..31); owns `casella`
+    QPushButton* command1_ = nullptr; // "OK"
+    QPushButton* command2_ = nullptr; // "REIMPOSTA"
     SSPanel* ssPanel2_ = nullptr;
-    QLabel* label1_ = nullptr;          // heading of List1, inside SSPanel2
+    QLabel* label1_ = nullptr; // heading of List1, inside SSPanel2
     FitList* list1_ = nullptr;
-    StatsPanel* statsPanel_ = nullptr;  // SSPanel3 with FIL(0..23)
+    StatsPanel* statsPanel_ = nullptr;   // SSPanel3 with FIL(0..23)
     FilterPanel* filterPanel_ = nullptr; // SSPanel4 with SSCommand1, FF, FFF
-    QPushButton* command4_ = nullptr;   // FINE button of the archive commands
-    UniformScale* scale_ = nullptr;     // the layout grown with the window
+    QPushButton* command4_ = nullptr;    // FINE button of the archive commands
+    UniformScale* scale_ = nullptr;      // the layout grown with the window
 
     QAction* TG1_ = nullptr;
     QAction* TG4_ = nullptr;

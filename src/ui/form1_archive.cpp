@@ -20,10 +20,7 @@ namespace {
 
 const QString kBlankEntry(30, QLatin1Char(' '));
 
-QString fromCore(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
+QString fromCore(const std::string& text) { return QString::fromStdString(text); }
 
 } // namespace
 

@@ -32,20 +32,19 @@ constexpr std::int64_t kCaptionStep = 20;
 
 const QString kNonImpostato = QStringLiteral(
     "ATTENZIONE, L'ELABORAZIONE PUO' ESSERE LANCIATA SOLO DOPO CHE E' STATO IMPOSTATO IL SISTEMA DA GIOCARE");
-const QString kArchivioMancante = QStringLiteral(
-    "***  ATTENZIONE  *** l'archivio delle schedine vincenti non esiste:") + CR
-    + QStringLiteral("i confronti con l'archivio non vengono applicati");
-const QString kStampaFallita = QStringLiteral(
-    "***  ATTENZIONE  *** le colonne non sono state stampate: nessuna stampante disponibile e il file PDF")
+const QString kArchivioMancante = QStringLiteral("***  ATTENZIONE  *** l'archivio delle schedine vincenti non esiste:")
+                                  + CR + QStringLiteral("i confronti con l'archivio non vengono applicati");
+const QString kStampaFallita =
+    QStringLiteral(
+        "***  ATTENZIONE  *** le colonne non sono state stampate: nessuna stampante disponibile e il file PDF")
     + CR + QStringLiteral("non si può scrivere nella cartella dell'archivio; le colonne restano nella LISTA");
 const QString kStampaNelFile = QStringLiteral(
     "nessuna stampante disponibile: le colonne stampate in questa sessione sono salvate nel file");
-const QString kArchivioVuoto = QStringLiteral(
-    "***  ATTENZIONE  *** l'archivio delle schedine vincenti è vuoto:") + CR
-    + QStringLiteral("i confronti con l'archivio non vengono applicati");
-const QString k500Valide = QStringLiteral(
-    "***  ATTENZIONE  ***  sono già state generate 500 colonne valide") + CR
-    + QStringLiteral("l'elaborazione termina per consentire un restringimento opportuno dei filtri");
+const QString kArchivioVuoto = QStringLiteral("***  ATTENZIONE  *** l'archivio delle schedine vincenti è vuoto:") + CR
+                               + QStringLiteral("i confronti con l'archivio non vengono applicati");
+const QString k500Valide = QStringLiteral("***  ATTENZIONE  ***  sono già state generate 500 colonne valide") + CR
+                           + QStringLiteral(
+                               "l'elaborazione termina per consentire un restringimento opportuno dei filtri");
 const QString k500Sospesa = QStringLiteral(
     "ATTENZIONE SONO STATE TROVATE GIA' PIù DI 500 COLONNE, L'ELABORAZIONE VIENE SOSPESA ");
 const QString kRidurre = QStringLiteral("VUOI RIDURRE ULTERIORMENTE  ?");
@@ -130,7 +129,9 @@ void Form1::elabora()
 
     if (mostraMessaggio(Dialogs::Kind::OkCancelQuestion,
                         QStringLiteral("segni generati = %1 segni variabili = %2 segni fissi = %3")
-                            .arg(nsv + nsf).arg(nsv).arg(nsf))
+                            .arg(nsv + nsf)
+                            .arg(nsv)
+                            .arg(nsf))
         == Dialogs::Answer::Cancel) {
         passiFinali();
         return;
@@ -238,8 +239,7 @@ void Form1::passiFinali()
     long long passo = 0;
     if (dialogs_.message(Dialogs::Kind::YesNoStop, kRidurre) == Dialogs::Answer::Yes) {
         for (;;) {
-            const std::optional<QString> risposta
-                = dialogs_.inputBox(kPescaPrompt, kPescaTitolo, kPescaProposta);
+            const std::optional<QString> risposta = dialogs_.inputBox(kPescaPrompt, kPescaTitolo, kPescaProposta);
             if (!risposta)
                 break; // cancelled: the player is asked as if he had answered No
             if (const std::optional<long long> w = colonneVolute(*risposta)) {
@@ -251,15 +251,9 @@ void Form1::passiFinali()
     }
     if (passo == 0) {
         switch (dialogs_.message(Dialogs::Kind::AbortRetryIgnoreStop, kEsciRiprovi)) {
-        case Dialogs::Answer::Abort:
-            esci();
-            return;
-        case Dialogs::Answer::Retry:
-            percorsoArresto();
-            return;
-        default:
-            passo = 1;
-            break;
+        case Dialogs::Answer::Abort: esci(); return;
+        case Dialogs::Answer::Retry: percorsoArresto(); return;
+        default: passo = 1; break;
         }
     }
 
@@ -311,10 +305,7 @@ ListingHeader Form1::intestazione(long long passo) const
     return h;
 }
 
-void Form1::percorsoArresto()
-{
-    mostraElim();
-}
+void Form1::percorsoArresto() { mostraElim(); }
 
 void Form1::mostraElim()
 {

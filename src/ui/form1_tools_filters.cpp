@@ -47,12 +47,12 @@ void Form1::proponiLimiti()
     const std::optional<std::vector<Column>> coupons = leggiArchivioAnalisi();
     if (!coupons)
         return;
-    const std::optional<QString> answer
-        = dialogs_.inputBox(QStringLiteral("percentuale delle schedine dell'archivio che ogni filtro proposto deve "
-                                           "lasciar passare (da %1 a %2)")
-                                .arg(kShareMin)
-                                .arg(kShareMax),
-                            QStringLiteral("PROPONI LIMITI"), QString::number(kShareDefault));
+    const std::optional<QString> answer = dialogs_.inputBox(
+        QStringLiteral("percentuale delle schedine dell'archivio che ogni filtro proposto deve "
+                       "lasciar passare (da %1 a %2)")
+            .arg(kShareMin)
+            .arg(kShareMax),
+        QStringLiteral("PROPONI LIMITI"), QString::number(kShareDefault));
     if (!answer)
         return;
     bool number = false;

@@ -26,15 +26,9 @@ namespace {
 // far beyond is no draw file, and is not read into memory whole.
 constexpr qint64 kDrawFileLimit = qint64{16} << 20;
 
-std::string localPath(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
+std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-QString shownPath(const QString& path)
-{
-    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-}
+QString shownPath(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
 
 // The file's bytes; an empty optional and `why` when it cannot be read.
 std::optional<QByteArray> drawFileBytes(const QString& path, QString& why)
@@ -84,9 +78,8 @@ void Form1::importaEstrazioni()
                             .arg(command4_->text()));
         return;
     }
-    const std::optional<QString> path
-        = dialogs_.openFile(QStringLiteral("IMPORTA ESTRAZIONI"),
-                            QStringLiteral("Estrazioni (*.txt *.csv);;Tutti i file (*)"));
+    const std::optional<QString> path = dialogs_.openFile(QStringLiteral("IMPORTA ESTRAZIONI"),
+                                                          QStringLiteral("Estrazioni (*.txt *.csv);;Tutti i file (*)"));
     if (!path)
         return;
 
@@ -145,11 +138,10 @@ void Form1::importaEstrazioni()
     lines.reserve(plan.result.size());
     for (const Column& c : plan.result)
         lines.push_back(couponLine(c));
-    const ArchiveWriteResult written
-        = replaceArchiveFile(localPath(archivePath_), archiveText(lines), archive.file);
+    const ArchiveWriteResult written = replaceArchiveFile(localPath(archivePath_), archiveText(lines), archive.file);
     if (!written.ok) {
-        mostraMessaggio(Dialogs::Kind::OkStop, QString::fromStdString(written.message)
-                                                   + QStringLiteral("\r nessuna estrazione importata"));
+        mostraMessaggio(Dialogs::Kind::OkStop,
+                        QString::fromStdString(written.message) + QStringLiteral("\r nessuna estrazione importata"));
         return;
     }
 
@@ -157,9 +149,9 @@ void Form1::importaEstrazioni()
     list1_->clear();
     listaArchivio();
     QString done = preview.mode() == ImportMode::Append
-                       ? (plan.added == 1 ? QStringLiteral("importazione eseguita: aggiunta 1 estrazione")
-                                          : QStringLiteral("importazione eseguita: aggiunte %1 estrazioni")
-                                                .arg(plan.added))
+                       ? (plan.added == 1
+                              ? QStringLiteral("importazione eseguita: aggiunta 1 estrazione")
+                              : QStringLiteral("importazione eseguita: aggiunte %1 estrazioni").arg(plan.added))
                        : QStringLiteral("importazione eseguita: l'archivio è stato sostituito");
     done += QStringLiteral(", l'archivio ha ora %1 schedine").arg(plan.result.size());
     if (!written.backupPath.empty())

@@ -14,18 +14,15 @@ namespace trelivo {
 
 namespace {
 
-QString shownPath(const QString& path)
-{
-    return QDir::toNativeSeparators(path);
-}
+QString shownPath(const QString& path) { return QDir::toNativeSeparators(path); }
 
 } // namespace
 
 // The file a save command writes: the name as chosen, with the default
 // extension when it has none of `suffixes`. A name that the extension made
 // into another file's is only taken once the player agrees.
-static std::optional<QString> confirmedSavePath(Dialogs& dialogs, const QString& chosen,
-                                                const QStringList& suffixes, QString& messaggio)
+static std::optional<QString> confirmedSavePath(Dialogs& dialogs, const QString& chosen, const QStringList& suffixes,
+                                                QString& messaggio)
 {
     const QString path = withSuffix(chosen, suffixes);
     if (path != chosen && QFileInfo::exists(path)) {
@@ -53,17 +50,17 @@ void Form1::esportaColonne()
     if (!colonneDaEsportare())
         return;
     const QStringList suffixes = {QStringLiteral("txt"), QStringLiteral("csv")};
-    const std::optional<QString> chosen
-        = dialogs_.saveFile(QStringLiteral("ESPORTA COLONNE"),
-                            QStringLiteral("Testo, una colonna per riga (*.txt);;CSV con il punto e virgola (*.csv)"),
-                            QStringLiteral("colonne.txt"));
+    const std::optional<QString> chosen = dialogs_.saveFile(
+        QStringLiteral("ESPORTA COLONNE"),
+        QStringLiteral("Testo, una colonna per riga (*.txt);;CSV con il punto e virgola (*.csv)"),
+        QStringLiteral("colonne.txt"));
     if (!chosen)
         return;
     const std::optional<QString> path = confirmedSavePath(dialogs_, *chosen, suffixes, messaggio);
     if (!path)
         return;
-    const ColumnsFormat format
-        = suffixOf(*path, suffixes) == QLatin1String("csv") ? ColumnsFormat::Csv : ColumnsFormat::Text;
+    const ColumnsFormat format = suffixOf(*path, suffixes) == QLatin1String("csv") ? ColumnsFormat::Csv
+                                                                                   : ColumnsFormat::Text;
     const QString why = writeWholeFile(*path, columnsFile(colonneListate, format));
     if (!why.isEmpty())
         mostraMessaggio(Dialogs::Kind::OkStop,
@@ -77,9 +74,9 @@ void Form1::copiaColonne()
         return;
     QGuiApplication::clipboard()->setText(columnsClipboardText(colonneListate));
     mostraMessaggio(Dialogs::Kind::OkInformation,
-                    colonneListate.size() == 1 ? QStringLiteral("1 colonna copiata negli appunti")
-                                               : QStringLiteral("%1 colonne copiate negli appunti")
-                                                     .arg(colonneListate.size()));
+                    colonneListate.size() == 1
+                        ? QStringLiteral("1 colonna copiata negli appunti")
+                        : QStringLiteral("%1 colonne copiate negli appunti").arg(colonneListate.size()));
 }
 
 void Form1::esportaAnalisi()
@@ -91,8 +88,9 @@ void Form1::esportaAnalisi()
         return;
     }
     const QStringList suffixes = {QStringLiteral("txt")};
-    const std::optional<QString> chosen = dialogs_.saveFile(
-        QStringLiteral("ESPORTA ANALISI"), QStringLiteral("Testo (*.txt)"), QStringLiteral("analisi.txt"));
+    const std::optional<QString> chosen = dialogs_.saveFile(QStringLiteral("ESPORTA ANALISI"),
+                                                            QStringLiteral("Testo (*.txt)"),
+                                                            QStringLiteral("analisi.txt"));
     if (!chosen)
         return;
     const std::optional<QString> path = confirmedSavePath(dialogs_, *chosen, suffixes, messaggio);
@@ -109,10 +107,10 @@ void Form1::esportaAnalisi()
 void Form1::salvaFiltri()
 {
     const QStringList suffixes = {QString::fromLatin1(kFilterPresetSuffix), QStringLiteral("json")};
-    const std::optional<QString> chosen
-        = dialogs_.saveFile(QStringLiteral("SALVA FILTRI"),
-                            QStringLiteral("Filtri di trelivo (*.trelivo-filtri);;JSON (*.json)"),
-                            QStringLiteral("filtri.trelivo-filtri"));
+    const std::optional<QString> chosen = dialogs_.saveFile(QStringLiteral("SALVA FILTRI"),
+                                                            QStringLiteral(
+                                                                "Filtri di trelivo (*.trelivo-filtri);;JSON (*.json)"),
+                                                            QStringLiteral("filtri.trelivo-filtri"));
     if (!chosen)
         return;
     const std::optional<QString> path = confirmedSavePath(dialogs_, *chosen, suffixes, messaggio);
@@ -127,9 +125,9 @@ void Form1::salvaFiltri()
 
 void Form1::caricaFiltri()
 {
-    const std::optional<QString> path
-        = dialogs_.openFile(QStringLiteral("CARICA FILTRI"),
-                            QStringLiteral("Filtri di trelivo (*.trelivo-filtri *.json);;Tutti i file (*)"));
+    const std::optional<QString> path = dialogs_.openFile(
+        QStringLiteral("CARICA FILTRI"),
+        QStringLiteral("Filtri di trelivo (*.trelivo-filtri *.json);;Tutti i file (*)"));
     if (!path)
         return;
     const QString notAFile = notAPlainFile(*path);

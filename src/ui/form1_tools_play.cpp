@@ -42,10 +42,7 @@ std::optional<int> garanziaLetta(const QString& text)
 // A file of columns larger than this is no export of a run.
 constexpr qint64 kColumnFileLimit = 4 * 1024 * 1024;
 
-QString shownPath(const QString& path)
-{
-    return QDir::toNativeSeparators(path);
-}
+QString shownPath(const QString& path) { return QDir::toNativeSeparators(path); }
 
 } // namespace
 
@@ -123,10 +120,9 @@ void Form1::riduzioneGarantita()
     const int k = int(scelte.size());
     const QString tra = n == 1 ? QStringLiteral("se la schedina vincente è la colonna accettata")
                                : QStringLiteral("se la schedina vincente è tra le %1 colonne accettate").arg(n);
-    const QString garanzia = k == 1 ? QStringLiteral("la colonna scelta ne indovina almeno %1").arg(m)
-                                    : QStringLiteral("almeno una delle %1 colonne scelte ne indovina almeno %2")
-                                          .arg(k)
-                                          .arg(m);
+    const QString garanzia =
+        k == 1 ? QStringLiteral("la colonna scelta ne indovina almeno %1").arg(m)
+               : QStringLiteral("almeno una delle %1 colonne scelte ne indovina almeno %2").arg(k).arg(m);
     mostraMessaggio(Dialogs::Kind::OkInformation,
                     (k == 1 ? QStringLiteral("RIDUZIONE GARANTITA: 1 colonna scelta su %1").arg(n)
                             : QStringLiteral("RIDUZIONE GARANTITA: %1 colonne scelte su %2").arg(k).arg(n))
@@ -138,9 +134,9 @@ void Form1::riduzioneGarantita()
 // holds a bad line. `scelto` tells whether a file was chosen.
 std::optional<ColumnsToCheck> Form1::colonneDaFile(bool* scelto)
 {
-    const std::optional<QString> path
-        = dialogs_.openFile(QStringLiteral("CONTROLLO VINCITE: FILE DI COLONNE"),
-                            QStringLiteral("Colonne di ESPORTA COLONNE (*.txt *.csv);;Tutti i file (*)"));
+    const std::optional<QString> path = dialogs_.openFile(
+        QStringLiteral("CONTROLLO VINCITE: FILE DI COLONNE"),
+        QStringLiteral("Colonne di ESPORTA COLONNE (*.txt *.csv);;Tutti i file (*)"));
     if (scelto)
         *scelto = path.has_value();
     if (!path)
@@ -168,8 +164,8 @@ std::optional<ColumnsToCheck> Form1::colonneDaFile(bool* scelto)
     }
     const ColumnFileRead read = parseColumnFile(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     if (!read.ok) {
-        mostraMessaggio(Dialogs::Kind::OkStop, QString::fromStdString(read.message) + CR
-                                                   + QStringLiteral("file: %1").arg(shownPath(*path)));
+        mostraMessaggio(Dialogs::Kind::OkStop,
+                        QString::fromStdString(read.message) + CR + QStringLiteral("file: %1").arg(shownPath(*path)));
         return std::nullopt;
     }
     ColumnsToCheck c;
@@ -177,9 +173,9 @@ std::optional<ColumnsToCheck> Form1::colonneDaFile(bool* scelto)
     for (std::size_t i = 0; i < read.columns.size(); ++i)
         c.numbers.push_back(int(i) + 1);
     c.source = QStringLiteral("il file %1 (%2)")
-                   .arg(QFileInfo(*path).fileName(),
-                        read.columns.size() == 1 ? QStringLiteral("1 colonna")
-                                                 : QStringLiteral("%1 colonne").arg(read.columns.size()));
+                   .arg(QFileInfo(*path).fileName(), read.columns.size() == 1
+                                                         ? QStringLiteral("1 colonna")
+                                                         : QStringLiteral("%1 colonne").arg(read.columns.size()));
     return c;
 }
 

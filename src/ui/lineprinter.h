@@ -8,12 +8,12 @@ namespace trelivo {
 
 // What the printed pages of one run's listing say about it in their header.
 struct ListingHeader {
-    QDateTime when;          // date and time of the run
-    QList<int> fixed;        // the system's fixed signs, ascending
-    QList<int> variable;     // the system's variable signs, ascending
-    int accepted = 0;        // columns the filters accepted
-    long long stride = 1;    // every stride-th of them is listed
-    int guarantee = 0;       // > 0: the columns chosen by a reduction with this guarantee
+    QDateTime when;       // date and time of the run
+    QList<int> fixed;     // the system's fixed signs, ascending
+    QList<int> variable;  // the system's variable signs, ascending
+    int accepted = 0;     // columns the filters accepted
+    long long stride = 1; // every stride-th of them is listed
+    int guarantee = 0;    // > 0: the columns chosen by a reduction with this guarantee
 };
 
 // The default printer, one text line at a time. Every line printed while

@@ -36,7 +36,7 @@ inline QByteArray toLocalBytes(const QString& text)
     qsizetype run = 0; // start of the stretch of ordinary characters
     for (qsizetype i = 0; i <= text.size(); ++i) {
         const bool escaped = i < text.size() && text.at(i).unicode() >= 0xDC80 && text.at(i).unicode() <= 0xDCFF
-            && !(i > 0 && text.at(i - 1).isHighSurrogate());
+                             && !(i > 0 && text.at(i - 1).isHighSurrogate());
         if (i < text.size() && !escaped)
             continue;
         bytes += QStringView(text).mid(run, i - run).toUtf8();
@@ -47,9 +47,6 @@ inline QByteArray toLocalBytes(const QString& text)
     return bytes;
 }
 
-inline std::string localPath(const QString& path)
-{
-    return toLocalBytes(path).toStdString();
-}
+inline std::string localPath(const QString& path) { return toLocalBytes(path).toStdString(); }
 
 } // namespace trelivo

@@ -23,10 +23,7 @@ NumberGrid::NumberGrid(QWidget* parent) : SSPanel(QStringLiteral("MIRALTO"), par
     }
 }
 
-bool NumberGrid::isMarked(int i) const
-{
-    return boxes_.at(i)->checkState() == Qt::Checked;
-}
+bool NumberGrid::isMarked(int i) const { return boxes_.at(i)->checkState() == Qt::Checked; }
 
 NumberGrid::BoxColour NumberGrid::colour(int i) const
 {
@@ -40,9 +37,7 @@ NumberGrid::BoxColour NumberGrid::colour(int i) const
 
 void NumberGrid::setBoxColour(int i, BoxColour c)
 {
-    boxes_[i]->setCaptionColor(c == BoxColour::Red    ? red()
-                               : c == BoxColour::Blue ? blue()
-                                                      : systemTextColor());
+    boxes_[i]->setCaptionColor(c == BoxColour::Red ? red() : c == BoxColour::Blue ? blue() : systemTextColor());
     // A screen reader tells the colour too: the tick alone does not say
     // whether a sign is variable or fixed.
     boxes_[i]->setAccessibleDescription(c == BoxColour::Red    ? QStringLiteral("rosso, segno variabile")

@@ -208,7 +208,7 @@ Dialogs::Answer QtDialogs::message(Kind kind, const QString& text)
 }
 
 std::unique_ptr<QInputDialog> QtDialogs::buildInput(const QString& prompt, const QString& title,
-                                                   const QString& proposed, QWidget* parent)
+                                                    const QString& proposed, QWidget* parent)
 {
     auto box = std::make_unique<QInputDialog>(parent);
     box->setInputMode(QInputDialog::TextInput);
@@ -220,8 +220,7 @@ std::unique_ptr<QInputDialog> QtDialogs::buildInput(const QString& prompt, const
     return box;
 }
 
-std::optional<QString> QtDialogs::inputBox(const QString& prompt, const QString& title,
-                                           const QString& proposed)
+std::optional<QString> QtDialogs::inputBox(const QString& prompt, const QString& title, const QString& proposed)
 {
     const QPointer<QInputDialog> box = buildInput(prompt, title, proposed, QApplication::activeWindow()).release();
     const bool ok = box->exec() == QDialog::Accepted;
@@ -235,16 +234,14 @@ std::optional<QString> QtDialogs::inputBox(const QString& prompt, const QString&
 std::optional<QString> QtDialogs::openFile(const QString& title, const QString& filter)
 {
     const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), title,
-                                                      lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_,
-                                                      filter);
+                                                      lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_, filter);
     if (path.isEmpty())
         return std::nullopt;
     lastFolder_ = QFileInfo(path).absolutePath();
     return path;
 }
 
-std::optional<QString> QtDialogs::saveFile(const QString& title, const QString& filter,
-                                           const QString& proposedName)
+std::optional<QString> QtDialogs::saveFile(const QString& title, const QString& filter, const QString& proposedName)
 {
     const QString folder = lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_;
     const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), title,

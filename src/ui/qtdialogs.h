@@ -18,11 +18,9 @@ namespace trelivo {
 class QtDialogs : public Dialogs {
 public:
     Answer message(Kind kind, const QString& text) override;
-    std::optional<QString> inputBox(const QString& prompt, const QString& title,
-                                    const QString& proposed) override;
+    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& proposed) override;
     std::optional<QString> openFile(const QString& title, const QString& filter) override;
-    std::optional<QString> saveFile(const QString& title, const QString& filter,
-                                    const QString& proposedName) override;
+    std::optional<QString> saveFile(const QString& title, const QString& filter, const QString& proposedName) override;
     int runDialog(QDialog& dialog) override;
 
     // The box message() shows, ready but not yet shown: icon, buttons,

@@ -7,9 +7,7 @@
 
 namespace trelivo {
 
-
-StatsPanel::StatsPanel(QWidget* parent)
-    : SSPanel(QStringLiteral("ANALISI  STATISTICA  DEI  FILTRI"), parent)
+StatsPanel::StatsPanel(QWidget* parent) : SSPanel(QStringLiteral("ANALISI  STATISTICA  DEI  FILTRI"), parent)
 {
     setObjectName(QStringLiteral("SSPanel3"));
     setCaptionColor(QColor(0x80, 0x00, 0x00));
@@ -49,9 +47,6 @@ void StatsPanel::setResultText(int i, const QString& text)
         results_[i]->setCaption(text);
 }
 
-QString StatsPanel::resultText(int i) const
-{
-    return i >= 0 && i < kCategories ? results_[i]->text() : QString();
-}
+QString StatsPanel::resultText(int i) const { return i >= 0 && i < kCategories ? results_[i]->text() : QString(); }
 
 } // namespace trelivo

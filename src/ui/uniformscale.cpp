@@ -14,10 +14,7 @@ namespace trelivo {
 
 namespace {
 
-int scaled(int v, qreal f)
-{
-    return int(std::lround(v * f));
-}
+int scaled(int v, qreal f) { return int(std::lround(v * f)); }
 
 } // namespace
 

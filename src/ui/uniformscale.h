@@ -38,8 +38,8 @@ private:
     struct Placed {
         QPointer<QWidget> widget;
         QRect design;
-        bool direct;                // a child of the client itself
-        std::optional<QFont> font;  // its own font, at the design size
+        bool direct;               // a child of the client itself
+        std::optional<QFont> font; // its own font, at the design size
     };
 
     void record(QWidget* parent);

@@ -46,10 +46,7 @@ public:
         return QAccessibleWidget::text(t);
     }
 
-    QStringList actionNames() const override
-    {
-        return QAccessibleWidget::actionNames() << pressAction();
-    }
+    QStringList actionNames() const override { return QAccessibleWidget::actionNames() << pressAction(); }
 
     void doAction(const QString& name) override
     {
@@ -250,15 +247,9 @@ void SSCheck::setScale(qreal factor)
     update();
 }
 
-void SSCheck::nextCheckState()
-{
-    setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-}
+void SSCheck::nextCheckState() { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
 
-bool SSCheck::hitButton(const QPoint& pos) const
-{
-    return rect().contains(pos);
-}
+bool SSCheck::hitButton(const QPoint& pos) const { return rect().contains(pos); }
 
 // ---------------------------------------------------------------- SSCommand
 
@@ -290,15 +281,9 @@ int SSCommand::captionWidth() const
     return style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).width();
 }
 
-QFont SSCommand::baseFont() const
-{
-    return parentWidget() ? parentWidget()->font() : QFont();
-}
+QFont SSCommand::baseFont() const { return parentWidget() ? parentWidget()->font() : QFont(); }
 
-void SSCommand::refit()
-{
-    caption_.fit(*this, text(), baseFont(), captionWidth());
-}
+void SSCommand::refit() { caption_.fit(*this, text(), baseFont(), captionWidth()); }
 
 void SSCommand::resizeEvent(QResizeEvent* event)
 {

@@ -14,10 +14,10 @@ namespace {
 // A line as draw files of the game are found, and what the rule makes of it.
 struct LineCase {
     const char* line;
-    Column numbers;          // when recognised
-    const char* date;        // "dd/mm/yyyy", or "" without one
-    long long drawNumber;    // -1 without one
-    const char* reason;      // "" when recognised
+    Column numbers;       // when recognised
+    const char* date;     // "dd/mm/yyyy", or "" without one
+    long long drawNumber; // -1 without one
+    const char* reason;   // "" when recognised
 };
 
 const Column k12{3, 7, 12, 15, 20, 24, 28, 32};
@@ -39,8 +39,14 @@ TEST(DrawLine, TheRuleOnRealLookingLines)
         {"\"12/03/2024\";\"87\";3;7;12;15;20;24;28;32", k12, "12/03/2024", 87, ""},
         // Copied from a web page: no-break spaces; a line of a second file
         // joined to the first, with its mark.
-        {"12/03/2024\xC2\xA0" "3\xC2\xA0" "7 12 15 20 24 28\xE2\x80\xAF" "32", k12, "12/03/2024", -1, ""},
-        {"\xEF\xBB\xBF" "3 7 12 15 20 24 28 32", k12, "", -1, ""},
+        {"12/03/2024\xC2\xA0"
+         "3\xC2\xA0"
+         "7 12 15 20 24 28\xE2\x80\xAF"
+         "32",
+         k12, "12/03/2024", -1, ""},
+        {"\xEF\xBB\xBF"
+         "3 7 12 15 20 24 28 32",
+         k12, "", -1, ""},
         // Dates and draw numbers in front.
         {"12/03/2024 3 7 12 15 20 24 28 32", k12, "12/03/2024", -1, ""},
         {"12-03-2024;3;7;12;15;20;24;28;32", k12, "12/03/2024", -1, ""},
@@ -70,8 +76,7 @@ TEST(DrawLine, TheRuleOnRealLookingLines)
         {"12/03/24 3 7 12 15 20 24 28 32", {}, "", -1, "contiene «12/03/24», che non è né un numero né una data"},
         {"3 7 12 15 20 24 28 32 ore 20:00", {}, "", -1, "contiene «ore», che non è né un numero né una data"},
         {"3.5 7 12 15 20 24 28 32", {}, "", -1, "contiene «3.5», che non è né un numero né una data"},
-        {"Estrazione 3 7 12 15 20 24 28 32", {}, "", -1,
-         "contiene «Estrazione», che non è né un numero né una data"},
+        {"Estrazione 3 7 12 15 20 24 28 32", {}, "", -1, "contiene «Estrazione», che non è né un numero né una data"},
         {"7___*_3__7__12_15_20_24_28_32_", {}, "", -1, "contiene «*», che non è né un numero né una data"},
         {"99999999999999999999 3 7 12 15 20 24 28", {}, "", -1, "il numero 99999999999999999999 non è tra 1 e 32"},
     };
@@ -115,14 +120,27 @@ TEST(DrawFile, HeadingEmptyLinesRefusalsAndEncodings)
     EXPECT_TRUE(f.datesDecide());
     ASSERT_EQ(f.refused.size(), 2u);
     EXPECT_EQ(f.refused[0].line, 6);
-    EXPECT_EQ(f.refused[0].text, "09/01/2024;9;10;11;12;13;14;15;rinviata\xC3\xA0");   // shown as UTF-8
+    EXPECT_EQ(f.refused[0].text, "09/01/2024;9;10;11;12;13;14;15;rinviata\xC3\xA0"); // shown as UTF-8
     EXPECT_EQ(f.refused[0].reason, "contiene «rinviata\xC3\xA0», che non è né un numero né una data");
-    EXPECT_EQ(f.refused[1].line, 7);   // only the first line can be the heading
+    EXPECT_EQ(f.refused[1].line, 7); // only the first line can be the heading
 
     // A page of draws saved as Latin-1 keeps its no-break spaces (0xA0).
     // Its first line, one number short, is refused, not taken for a heading.
-    const DrawFile web = parseDrawFile("2\xA0" "3\xA0" "4\xA0" "5\xA0" "6\xA0" "7\xA0" "8\r\n\xA0\r\n"
-                                       "1\xA0" "2\xA0" "3\xA0" "4\xA0" "5\xA0" "6\xA0" "7\xA0" "8\r\n");
+    const DrawFile web = parseDrawFile("2\xA0"
+                                       "3\xA0"
+                                       "4\xA0"
+                                       "5\xA0"
+                                       "6\xA0"
+                                       "7\xA0"
+                                       "8\r\n\xA0\r\n"
+                                       "1\xA0"
+                                       "2\xA0"
+                                       "3\xA0"
+                                       "4\xA0"
+                                       "5\xA0"
+                                       "6\xA0"
+                                       "7\xA0"
+                                       "8\r\n");
     EXPECT_EQ(web.draws.size(), 1u);
     EXPECT_EQ(web.emptyLines, 1);
     EXPECT_EQ(web.headingLine, 0);
@@ -130,8 +148,8 @@ TEST(DrawFile, HeadingEmptyLinesRefusalsAndEncodings)
     EXPECT_EQ(web.refused[0].reason, "contiene 7 numeri invece di 8");
 
     // UTF-8 with its mark, LF, a lone CR; the heading holds no letter: refused.
-    const DrawFile g
-        = parseDrawFile("\xEF\xBB\xBF" "1 2 3 4 5 6 7 8\n9 10 11 12 13 14 15 16\r17 18 19 20 21 22 23 24\n");
+    const DrawFile g = parseDrawFile("\xEF\xBB\xBF"
+                                     "1 2 3 4 5 6 7 8\n9 10 11 12 13 14 15 16\r17 18 19 20 21 22 23 24\n");
     EXPECT_EQ(g.draws.size(), 3u);
     EXPECT_EQ(g.headingLine, 0);
     EXPECT_TRUE(g.orderAsked());
@@ -143,11 +161,27 @@ TEST(DrawFile, HeadingEmptyLinesRefusalsAndEncodings)
         bool utf16;
     };
     const Unread unread[] = {
-        {std::string("\xFF\xFE" "1\0 \0" "2\0", 8), true},
-        {std::string("\xFE\xFF" "\0" "1\0 \0" "2", 8), true},
-        {std::string("1\0 \0" "2\0 \0" "3\0\n\0", 12), true},
+        {std::string("\xFF\xFE"
+                     "1\0 \0"
+                     "2\0",
+                     8),
+         true},
+        {std::string("\xFE\xFF"
+                     "\0"
+                     "1\0 \0"
+                     "2",
+                     8),
+         true},
+        {std::string("1\0 \0"
+                     "2\0 \0"
+                     "3\0\n\0",
+                     12),
+         true},
         {std::string("1 2 3 4 5 6 7 8\n\0\0", 18), false},
-        {std::string("\x7F" "ELF\2\1\1\0\0\0\0\0\0\0\0\0\2\0>\0", 20), false},
+        {std::string("\x7F"
+                     "ELF\2\1\1\0\0\0\0\0\0\0\0\0\2\0>\0",
+                     20),
+         false},
     };
     for (const Unread& u : unread) {
         const DrawFile h = parseDrawFile(u.bytes);
@@ -210,7 +244,7 @@ TEST(DrawOrder, DatesDecideAndAFileNewestFirstIsTurned)
                                      "05/01/2024 2 3 4 5 6 7 8 9\n"
                                      "05/01/2024 3 4 5 6 7 8 9 10\n"
                                      "02/01/2024 4 5 6 7 8 9 10 11\n");
-    const OrderedDraws o = inArchiveOrder(f, FileOrder::OldestFirst);   // the answer does not count
+    const OrderedDraws o = inArchiveOrder(f, FileOrder::OldestFirst); // the answer does not count
     EXPECT_TRUE(o.turned);
     std::vector<int> lines;
     for (const RecognisedDraw& d : o.draws)
@@ -236,7 +270,7 @@ TEST(DrawOrder, DatesDecideAndAFileNewestFirstIsTurned)
 
 struct OverlapCase {
     const char* name;
-    std::vector<int> archive;   // indices into a pool of distinct draws
+    std::vector<int> archive; // indices into a pool of distinct draws
     std::vector<int> file;
     int skipped, overlap, added, repeats;
 };

@@ -12,7 +12,10 @@ const Column kSample{3, 7, 12, 15, 20, 24, 28, 32};
 
 TEST(CouponLine, FillsEachNumberToThreeCharacters)
 {
-    struct Case { Column c; const char* line; };
+    struct Case {
+        Column c;
+        const char* line;
+    };
     const Case cases[] = {
         {kSample, "3__7__12_15_20_24_28_32_"},
         {{1, 2, 3, 4, 5, 6, 7, 8}, "1__2__3__4__5__6__7__8__"},
@@ -25,7 +28,10 @@ TEST(CouponLine, FillsEachNumberToThreeCharacters)
 
 TEST(ListLine, MarkerKeepsTheCouponAtCharacterSeven)
 {
-    struct Case { int entry; const char* prefix; };
+    struct Case {
+        int entry;
+        const char* prefix;
+    };
     const Case cases[] = {
         {1, "1___*_"}, {9, "9___*_"}, {10, "10__*_"}, {99, "99__*_"}, {100, "100_*_"}, {999, "999_*_"},
     };
@@ -40,10 +46,21 @@ TEST(ListLine, MarkerKeepsTheCouponAtCharacterSeven)
 
 TEST(FieldValue, DecimalNumberAtTheStart)
 {
-    struct Case { const char* text; int value; };
+    struct Case {
+        const char* text;
+        int value;
+    };
     const Case cases[] = {
-        {"7__", 7}, {"32_", 32}, {"___", 0}, {"", 0}, {"  5", 5}, {"10_", 10},
-        {"x1_", 0}, {"1_2", 1}, {"105_*_3__", 105}, {"   ", 0},
+        {"7__", 7},
+        {"32_", 32},
+        {"___", 0},
+        {"", 0},
+        {"  5", 5},
+        {"10_", 10},
+        {"x1_", 0},
+        {"1_2", 1},
+        {"105_*_3__", 105},
+        {"   ", 0},
         {"99999999999999999999", 1'000'000}, // stops growing instead of overflowing
     };
     for (const Case& k : cases)
@@ -52,26 +69,30 @@ TEST(FieldValue, DecimalNumberAtTheStart)
 
 TEST(ListLineParse, AcceptsOnlyWellFormedLinesOfValidCoupons)
 {
-    struct Case { std::string line; bool ok; int entry; };
+    struct Case {
+        std::string line;
+        bool ok;
+        int entry;
+    };
     const std::string coupon = couponLine(kSample);
     const Case cases[] = {
         {"7___*_" + coupon, true, 7},
         {"10__*_" + coupon, true, 10},
         {"999_*_" + coupon, true, 999},
-        {"1___*__1_3_5_9_11_14_22_30", false, 0},       // a result line of a system run
-        {std::string(30, ' '), false, 0},                // the blank FINE leaves behind
+        {"1___*__1_3_5_9_11_14_22_30", false, 0}, // a result line of a system run
+        {std::string(30, ' '), false, 0},         // the blank FINE leaves behind
         {"", false, 0},
-        {"10___*_" + coupon, false, 0},                  // marker of the wrong width
+        {"10___*_" + coupon, false, 0}, // marker of the wrong width
         {"07___*_" + coupon, false, 0},
         {"0___*_" + coupon, false, 0},
         {"1000*_" + coupon, false, 0},
-        {"7___*_" + coupon + "_", false, 0},            // one character too many
+        {"7___*_" + coupon + "_", false, 0}, // one character too many
         {"7___*_" + coupon.substr(0, 23), false, 0},
-        {"7___*_3__7__12_15_20_24_28_33_", false, 0},    // 33 is no number of the game
-        {"7___*_3__7__12_12_20_24_28_32_", false, 0},    // repeated number
-        {"7___*_3__7__15_12_20_24_28_32_", false, 0},    // not ascending
-        {"7___*_3__7__12_15_20_24_28___", false, 0},     // empty field
-        {"7___*_03_7__12_15_20_24_28_32_", false, 0},    // not the form the program makes
+        {"7___*_3__7__12_15_20_24_28_33_", false, 0}, // 33 is no number of the game
+        {"7___*_3__7__12_12_20_24_28_32_", false, 0}, // repeated number
+        {"7___*_3__7__15_12_20_24_28_32_", false, 0}, // not ascending
+        {"7___*_3__7__12_15_20_24_28___", false, 0},  // empty field
+        {"7___*_03_7__12_15_20_24_28_32_", false, 0}, // not the form the program makes
         {"7___*_3_7___12_15_20_24_28_32_", false, 0},
     };
     for (const Case& k : cases) {
@@ -114,8 +135,7 @@ TEST(ArchiveTextFromList, WritesTheFirstTotskEntriesInListOrder)
     const std::string a = couponLine({1, 2, 3, 4, 5, 6, 7, 8});
     const std::string b = couponLine(kSample);
     // Numbers with gaps (after deletions) and a leftover entry below TOTSK.
-    const std::vector<std::string> entries = {listLine(3, b), listLine(1, a), listLine(12, b),
-                                              std::string(30, ' ')};
+    const std::vector<std::string> entries = {listLine(3, b), listLine(1, a), listLine(12, b), std::string(30, ' ')};
     const ListArchiveText out = archiveTextFromList(entries, 3);
     ASSERT_TRUE(out.ok) << out.message;
     EXPECT_EQ(out.text, " 3 \r\n" + b + "\r\n" + a + "\r\n" + b + "\r\n");
@@ -125,7 +145,12 @@ TEST(ArchiveTextFromList, WritesTheFirstTotskEntriesInListOrder)
 TEST(ArchiveTextFromList, RefusesAndNamesTheFirstBadEntry)
 {
     const std::string good = listLine(1, couponLine(kSample));
-    struct Case { std::vector<std::string> entries; int totsk; int bad; const char* says; };
+    struct Case {
+        std::vector<std::string> entries;
+        int totsk;
+        int bad;
+        const char* says;
+    };
     const Case cases[] = {
         {{good, "2___*__1_3_5_9_11_14_22_30", good}, 3, 1, "la riga 2 della LISTA («2___*__1_3_5_9_11_14_22_30»)"},
         {{good, good, std::string(30, ' ')}, 3, 2, "la riga 3 della LISTA è vuota"},

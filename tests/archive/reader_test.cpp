@@ -37,10 +37,10 @@ TEST(ParseArchive, CrLfAndLfAndNothingAfterThePromisedLines)
     const std::string texts[] = {
         " 2 \r\n" + a + "\r\n" + b + "\r\n",
         " 2 \n" + a + "\n" + b + "\n",
-        " 2 \r\n" + a + "\r\n" + b,                                     // no line end at the end
-        " 2 \r\n" + a + "\r\n" + b + "\r\nrubbish\r\n99_99_\r\n",        // lines beyond are not read
-        "\xEF\xBB\xBF 2 \r\n" + a + "\r\n" + b + "\r\n",               // an editor's byte-order mark
-        "\t2\r\n" + a + "   \r\n" + b + "\r\n",                          // past character 24 is not read
+        " 2 \r\n" + a + "\r\n" + b,                               // no line end at the end
+        " 2 \r\n" + a + "\r\n" + b + "\r\nrubbish\r\n99_99_\r\n", // lines beyond are not read
+        "\xEF\xBB\xBF 2 \r\n" + a + "\r\n" + b + "\r\n",          // an editor's byte-order mark
+        "\t2\r\n" + a + "   \r\n" + b + "\r\n",                   // past character 24 is not read
     };
     for (const std::string& text : texts) {
         const ArchiveReadResult r = parseArchive(text);
@@ -60,7 +60,12 @@ std::string repeated(const std::string& s, int n)
 TEST(ParseArchive, DamagedFilesSayWhatAndWhereAndLoadNothing)
 {
     const std::string a = couponLine(kA), b = couponLine(kB);
-    struct Case { std::string text; Kind kind; int line; std::string says; };
+    struct Case {
+        std::string text;
+        Kind kind;
+        int line;
+        std::string says;
+    };
     const Case cases[] = {
         {"", Kind::BadCount, 1, "manca il numero delle schedine"},
         {"\r\n" + a + "\r\n", Kind::BadCount, 1, "al posto del numero delle schedine c'è «»"},
@@ -161,8 +166,9 @@ TEST(ReadArchiveFile, TheMessageNamesTheFileAndItsBackup)
     const std::string shown = dir.path().string() + "/caf\\xE9/ARCHIVIO";
 
     std::string m = readArchiveFile(path).error.message;
-    EXPECT_EQ(m, "***  ATTENZIONE  *** l'archivio " + shown + " è danneggiato alla riga 2: l'8° numero della "
-                 "schedina «40_» non è un numero da 1 a 32\rla riga si può correggere con un editor di testo");
+    EXPECT_EQ(m, "***  ATTENZIONE  *** l'archivio " + shown
+                     + " è danneggiato alla riga 2: l'8° numero della "
+                       "schedina «40_» non è un numero da 1 a 32\rla riga si può correggere con un editor di testo");
 
     testing::writeBytes(path + ".bak", " 0 \r\n");
     m = readArchiveFile(path).error.message;

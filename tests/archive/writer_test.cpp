@@ -23,8 +23,8 @@ using testing::writeBytes;
 using Failure = ArchiveWriteResult::Failure;
 
 const std::string kOld = " 1 \r\n1__2__3__4__5__6__7__8__\r\n";
-const std::string kNew = archiveText({"3__7__12_15_20_24_28_32_", "25_26_27_28_29_30_31_32_",
-                                      "1__2__3__4__5__6__7__8__"});
+const std::string kNew = archiveText(
+    {"3__7__12_15_20_24_28_32_", "25_26_27_28_29_30_31_32_", "1__2__3__4__5__6__7__8__"});
 
 std::set<std::string> namesIn(const fs::path& dir)
 {
@@ -40,7 +40,7 @@ TEST(ReplaceArchiveFile, ReplacesTheWholeFileAndKeepsTheOldOneAsBackup)
 {
     TempFolder dir;
     const std::string path = dir.file("ARCHIVIO");
-    const std::string old = kOld + std::string(500, 'x');   // longer than what replaces it
+    const std::string old = kOld + std::string(500, 'x'); // longer than what replaces it
     writeBytes(path, old);
     ::chmod(path.c_str(), 0640);
     const ArchiveWriteResult r = replaceArchiveFile(path, kNew, ArchiveSnapshot::of(old));
@@ -95,7 +95,7 @@ TEST(ReplaceArchiveFile, AFailureHalfWayLeavesTheOldFileByteForByte)
     writeBytes(path, kOld);
     ArchiveWriteResult r;
     {
-        FileSizeLimit limit(kOld.size() + 10);   // the backup fits, the new file does not
+        FileSizeLimit limit(kOld.size() + 10); // the backup fits, the new file does not
         r = replaceArchiveFile(path, kNew, ArchiveSnapshot::of(kOld));
     }
     EXPECT_FALSE(r.ok);
@@ -105,20 +105,28 @@ TEST(ReplaceArchiveFile, AFailureHalfWayLeavesTheOldFileByteForByte)
         << r.message;
     EXPECT_NE(r.message.find("rimasto com'era"), std::string::npos) << r.message;
     EXPECT_EQ(readBytes(path), kOld);
-    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"ARCHIVIO", "ARCHIVIO.bak"}))
-        << "temporary file left behind";
+    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"ARCHIVIO", "ARCHIVIO.bak"})) << "temporary file left behind";
 }
 
 // The flush and the final rename fail through the writer's seam, as they
 // would on a disk that dies or a folder that goes away.
 TEST(ReplaceArchiveFile, AFailedFlushOrRenameIsReportedAndKeepsTheOldFile)
 {
-    struct Case { const char* what; int (*fsync)(int); int (*rename)(const char*, const char*); const char* says; };
+    struct Case {
+        const char* what;
+        int (*fsync)(int);
+        int (*rename)(const char*, const char*);
+        const char* says;
+    };
     static const auto realRename = archiveWriterCalls().rename;
     const Case cases[] = {
-        {"fsync", [](int) { errno = EIO; return -1; }, realRename, "errore del disco"},
-        {"rename of the archive",
-         archiveWriterCalls().fsync,
+        {"fsync",
+         [](int) {
+             errno = EIO;
+             return -1;
+         },
+         realRename, "errore del disco"},
+        {"rename of the archive", archiveWriterCalls().fsync,
          [](const char* from, const char* to) {
              if (std::string(to).ends_with(".bak"))
                  return realRename(from, to);
@@ -151,7 +159,7 @@ TEST(ReplaceArchiveFile, RefusalsNameThePathAndTouchNothing)
     struct Case {
         const char* what;
         std::function<void(const TempFolder&)> setUp;
-        const char* at;                 // the archive path inside the folder
+        const char* at; // the archive path inside the folder
         ArchiveSnapshot expected;
         Failure failure;
         const char* says;
@@ -161,8 +169,8 @@ TEST(ReplaceArchiveFile, RefusalsNameThePathAndTouchNothing)
          "MIRALTO/ARCHIVIO", ArchiveSnapshot::noFile(), Failure::Folder, "non si può creare"},
         {"a folder at the path", [](const TempFolder& d) { fs::create_directories(d.file("ARCHIVIO/dentro")); },
          "ARCHIVIO", ArchiveSnapshot::noFile(), Failure::NotAFile, "cartella"},
-        {"a pipe at the path", [](const TempFolder& d) { ::mkfifo(d.file("ARCHIVIO").c_str(), 0666); },
-         "ARCHIVIO", ArchiveSnapshot::noFile(), Failure::NotAFile, "non è un file normale"},
+        {"a pipe at the path", [](const TempFolder& d) { ::mkfifo(d.file("ARCHIVIO").c_str(), 0666); }, "ARCHIVIO",
+         ArchiveSnapshot::noFile(), Failure::NotAFile, "non è un file normale"},
         {"a link to a pipe",
          [](const TempFolder& d) {
              ::mkfifo(d.file("tubo").c_str(), 0666);
@@ -180,17 +188,17 @@ TEST(ReplaceArchiveFile, RefusalsNameThePathAndTouchNothing)
         {"changed since it was read", [](const TempFolder& d) { writeBytes(d.file("ARCHIVIO"), kOld + "\r\n"); },
          "ARCHIVIO", ArchiveSnapshot::of(kOld), Failure::Changed, "cambiato da un altro programma"},
         {"same size, other coupon",
-         [](const TempFolder& d) { writeBytes(d.file("ARCHIVIO"), " 1 \r\n1__2__3__4__5__6__7__9__\r\n"); },
-         "ARCHIVIO", ArchiveSnapshot::of(kOld), Failure::Changed, "LISTA  ARCHIVIO lo legge di nuovo"},
-        {"deleted since it was read", [](const TempFolder&) {}, "ARCHIVIO", ArchiveSnapshot::of(kOld),
-         Failure::Changed, "cambiato da un altro programma"},
-        {"created by another program", [](const TempFolder& d) { writeBytes(d.file("ARCHIVIO"), kOld); },
-         "ARCHIVIO", ArchiveSnapshot::noFile(), Failure::Changed, "creato da un altro programma"},
+         [](const TempFolder& d) { writeBytes(d.file("ARCHIVIO"), " 1 \r\n1__2__3__4__5__6__7__9__\r\n"); }, "ARCHIVIO",
+         ArchiveSnapshot::of(kOld), Failure::Changed, "LISTA  ARCHIVIO lo legge di nuovo"},
+        {"deleted since it was read", [](const TempFolder&) {}, "ARCHIVIO", ArchiveSnapshot::of(kOld), Failure::Changed,
+         "cambiato da un altro programma"},
+        {"created by another program", [](const TempFolder& d) { writeBytes(d.file("ARCHIVIO"), kOld); }, "ARCHIVIO",
+         ArchiveSnapshot::noFile(), Failure::Changed, "creato da un altro programma"},
         {"an unreadable archive",
          [](const TempFolder& d) {
              fs::create_directory(d.file("chiusa"));
              writeBytes(d.file("chiusa/ARCHIVIO"), kOld);
-             ::chmod(d.file("chiusa").c_str(), 0);   // a folder no one but root can search
+             ::chmod(d.file("chiusa").c_str(), 0); // a folder no one but root can search
          },
          "chiusa/ARCHIVIO", ArchiveSnapshot::of(kOld), Failure::Unreadable, "non si può leggere"},
     };
@@ -199,7 +207,7 @@ TEST(ReplaceArchiveFile, RefusalsNameThePathAndTouchNothing)
         k.setUp(dir);
         if (k.failure == Failure::Unreadable && ::geteuid() == 0) {
             ::chmod(dir.file("chiusa").c_str(), 0700);
-            continue;   // root passes every permission
+            continue; // root passes every permission
         }
         const std::set<std::string> before = namesIn(dir.path());
         const std::string path = dir.file(k.at);
@@ -227,9 +235,9 @@ TEST(ReplaceArchiveFile, RemovesWhatKilledWritesLeftAndNothingElse)
         writeBytes(dir.file(name), "leftover");
     const ArchiveWriteResult r = replaceArchiveFile(path, kNew, ArchiveSnapshot::of(kOld));
     ASSERT_TRUE(r.ok) << r.message;
-    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"ARCHIVIO", "ARCHIVIO.bak", "ARCHIVIO.nuovo-keep.txt",
-                                                          "ARCHIVIO.nuovo-abc", "ALTRO.nuovo-a1B2c3",
-                                                          "ARCHIVIO.2024"}));
+    EXPECT_EQ(namesIn(dir.path()),
+              (std::set<std::string>{"ARCHIVIO", "ARCHIVIO.bak", "ARCHIVIO.nuovo-keep.txt", "ARCHIVIO.nuovo-abc",
+                                     "ALTRO.nuovo-a1B2c3", "ARCHIVIO.2024"}));
 }
 
 TEST(ReplaceArchiveFile, ABackupThatCannotBeMadeStopsTheWrite)

@@ -7,19 +7,17 @@ namespace {
 
 TEST(Percentuale, DividesFirstAndRoundsHalvesToEven)
 {
-    struct Case { long long count, base; int expected; };
+    struct Case {
+        long long count, base;
+        int expected;
+    };
     const Case cases[] = {
         {23, 40, 57}, // 0.575 * 100 is 57.4999..., not 57.5
         {1, 8, 12},   // 12.5 -> 12
         {3, 8, 38},   // 37.5 -> 38
         {7, 40, 18},  // 17.5 -> 18
-        {12, 40, 30},
-        {8, 28, 29},
-        {4, 4, 100},
-        {0, 4, 0},
-        {1, 3, 33},
-        {2, 3, 67},
-        {5, 0, 0},    // an empty base gives 0, never a division by zero
+        {12, 40, 30}, {8, 28, 29}, {4, 4, 100}, {0, 4, 0},
+        {1, 3, 33},   {2, 3, 67},  {5, 0, 0}, // an empty base gives 0, never a division by zero
     };
     for (const Case& c : cases)
         EXPECT_EQ(percentuale(c.count, c.base), c.expected) << c.count << " of " << c.base;

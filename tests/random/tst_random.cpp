@@ -55,10 +55,11 @@ public:
 
 // Five repeats among the draws, 0 (the lowest fraction) and a fraction just
 // below 1; one fraction more than the draw needs, which must stay unused.
-const std::vector<double> SEQUENZA = {
-    per(5), per(26), per(23), per(5), 0.0, std::nextafter(1.0, 0.0), per(26), per(12), per(7),
-    per(19), per(3), per(28), per(12), per(14), per(9), per(2), per(21), per(17), per(30),
-    per(30), per(11), per(25), per(6), per(15), per(4)};
+const std::vector<double> SEQUENZA = {per(5),  per(26), per(23), per(5),  0.0,     std::nextafter(1.0, 0.0),
+                                      per(26), per(12), per(7),  per(19), per(3),  per(28),
+                                      per(12), per(14), per(9),  per(2),  per(21), per(17),
+                                      per(30), per(30), per(11), per(25), per(6),  per(15),
+                                      per(4)};
 const char* const CASUALI_SEQUENZA = "  5 26 23 1 30 12 7 19 3 28 14 9 2 21 17 11 25 6 15";
 const char* const ORDINATI_SEQUENZA = " 1 2 3 5 6 7 9 11 12 14 15 17 19 21 23 25 26 28 30";
 
@@ -154,8 +155,8 @@ void TstRandom::drawFromFixedFractions_data()
     std::vector<double> fuori = SEQUENZA;
     fuori.insert(fuori.begin() + 2, {1.0, -0.01, NaN, 2.5});
     fuori.insert(fuori.begin() + 10, std::numeric_limits<double>::infinity());
-    QTest::newRow("out-of-range refused") << fuori << QString::fromLatin1(CASUALI_SEQUENZA)
-                                          << QString::fromLatin1(ORDINATI_SEQUENZA) << 1;
+    QTest::newRow("out-of-range refused")
+        << fuori << QString::fromLatin1(CASUALI_SEQUENZA) << QString::fromLatin1(ORDINATI_SEQUENZA) << 1;
 
     // Drawn in descending order: every round of the ordering must take the
     // last slot still in play.
@@ -173,9 +174,8 @@ void TstRandom::drawFromFixedFractions_data()
         for (int i = 0; i < 50; ++i)
             ostinati.push_back(per(1 + (i % k)));
     }
-    QTest::newRow("long refusals")
-        << ostinati << QStringLiteral("  1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19")
-        << QStringLiteral(" 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19") << 50;
+    QTest::newRow("long refusals") << ostinati << QStringLiteral("  1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19")
+                                   << QStringLiteral(" 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19") << 50;
 }
 
 void TstRandom::drawFromFixedFractions()
@@ -213,13 +213,9 @@ void TstRandom::signedNumberForm()
         double r;
         int atteso;
     };
-    const Frazione frazioni[] = {{0.0, 1},
-                                 {1.0 / 30 - 1e-12, 1},
-                                 {1.0 / 30 + 1e-12, 2},
-                                 {std::nextafter(1.0, 0.0), 30},
-                                 {1.0, SENTINELLA},
-                                 {-1e-300, SENTINELLA},
-                                 {NaN, SENTINELLA}};
+    const Frazione frazioni[] = {
+        {0.0, 1},          {1.0 / 30 - 1e-12, 1}, {1.0 / 30 + 1e-12, 2}, {std::nextafter(1.0, 0.0), 30},
+        {1.0, SENTINELLA}, {-1e-300, SENTINELLA}, {NaN, SENTINELLA}};
     for (const Frazione& f : frazioni)
         QCOMPARE(numerodafrazione(f.r), f.atteso);
 }
@@ -358,7 +354,8 @@ void TstRandom::wideButtonsShowAllNineteen()
         opt.text = b->text();
         const QRect area = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
         QVERIFY2(QFontMetrics(b->font()).horizontalAdvance(b->text()) <= area.width(),
-                 qPrintable(QStringLiteral("%1 clips '%2' at %3 points").arg(nome, b->text()).arg(b->font().pointSizeF())));
+                 qPrintable(
+                     QStringLiteral("%1 clips '%2' at %3 points").arg(nome, b->text()).arg(b->font().pointSizeF())));
         QVERIFY2(b->font().pointSizeF() >= 6.0, nome);
         QCOMPARE(b->text().count(QLatin1Char(' ')) + 1 - (b->text().startsWith(QLatin1String("  ")) ? 2 : 1), 19);
         QCOMPARE(b->toolTip(), b->text().trimmed());

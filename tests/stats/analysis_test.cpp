@@ -16,7 +16,11 @@ namespace {
 TEST(Analisi, WorkedArchiveItemByItem)
 {
     const AnalisiArchivio a = analisiarchivio(kWorked);
-    struct Item { const char* name; std::string actual; std::string expected; };
+    struct Item {
+        const char* name;
+        std::string actual;
+        std::string expected;
+    };
     const Item items[] = {
         {"FIL(0)", a.captions[Zona1], " 8   29%%"},
         {"FIL(1)", a.captions[Zona2], " 8   25%%"},
@@ -83,12 +87,12 @@ TEST(Analisi, PercentagesRoundThroughTheCaptions)
     forty.insert(forty.end(), 17, pair);
     const AnalisiArchivio a = analisiarchivio(forty);
     EXPECT_EQ(a.captions[TutteSingole], " 23     57%"); // 57.4999..., not 57.5
-    EXPECT_EQ(a.captions[UnaCoppia], " 17     42%"); // 42.5 to the even neighbour
+    EXPECT_EQ(a.captions[UnaCoppia], " 17     42%");    // 42.5 to the even neighbour
 
     std::vector<Column> eight{single, pair, pair, pair, twoPairs, twoPairs, twoPairs, twoPairs};
     const AnalisiArchivio b = analisiarchivio(eight);
     EXPECT_EQ(b.captions[TutteSingole], " 1     12%"); // 12.5
-    EXPECT_EQ(b.captions[UnaCoppia], " 3     38%"); // 37.5
+    EXPECT_EQ(b.captions[UnaCoppia], " 3     38%");    // 37.5
     EXPECT_EQ(b.captions[DueCoppie], " 4     50%");
 }
 
@@ -113,8 +117,8 @@ TEST(Analisi, ValuesBeyondTheRowsAreCountedButNotListed)
     EXPECT_EQ(a.captions[QuintinePrec], " 50%"); // 6 shown blocks of 6 x 2 coupons
 
     // A largest gap of 24 shows in the caption; the lists stop at row 20.
-    const AnalisiArchivio g =
-        analisiarchivio(std::vector<Column>{{1, 2, 3, 4, 5, 6, 7, 32}, {1, 3, 5, 7, 9, 11, 13, 15}});
+    const AnalisiArchivio g = analisiarchivio(
+        std::vector<Column>{{1, 2, 3, 4, 5, 6, 7, 32}, {1, 3, 5, 7, 9, 11, 13, 15}});
     EXPECT_EQ(g.tabelle.vuoti[24], 1);
     EXPECT_EQ(g.captions[MaxVuoti], " 24   1");
     std::string counts, pcts;
@@ -128,9 +132,8 @@ TEST(Analisi, ValuesBeyondTheRowsAreCountedButNotListed)
 
 TEST(Analisi, SameLargestGapGivesOneItem)
 {
-    const AnalisiArchivio a =
-        analisiarchivio(std::vector<Column>{
-            {1, 3, 5, 7, 9, 11, 13, 15}, {2, 4, 6, 8, 10, 12, 14, 16}, {1, 2, 4, 5, 7, 8, 10, 11}});
+    const AnalisiArchivio a = analisiarchivio(
+        std::vector<Column>{{1, 3, 5, 7, 9, 11, 13, 15}, {2, 4, 6, 8, 10, 12, 14, 16}, {1, 2, 4, 5, 7, 8, 10, 11}});
     EXPECT_EQ(a.captions[MaxVuoti], " 1   1");
     EXPECT_EQ(a.testofil[MaxVuoti], " * 1_3");
     EXPECT_EQ(a.MESSFIL23, " * 1_ 100%");
@@ -162,14 +165,14 @@ TEST(Analisi, PairCountsBeyondSixteenBits)
 TEST(Analisi, RunShapeCaptionsAndGroups)
 {
     const std::vector<Column> coupons{
-        {2, 5, 9, 14, 20, 23, 27, 31},  // 1: class 0
-        {1, 2, 3, 5, 6, 9, 20, 30},     // 2: triple then pair, class 5
-        {1, 2, 4, 5, 6, 9, 20, 30},     // 3: pair then triple, class 3
-        {3, 4, 5, 6, 7, 8, 9, 10},      // 4: eight in a row, no class
-        {1, 2, 3, 4, 5, 10, 20, 30},    // 5: one run of five, class 9
-        {1, 2, 3, 4, 10, 11, 12, 30},   // 6: class 8
-        {1, 2, 3, 4, 10, 20, 25, 30},   // 7: class 11
-        {1, 3, 5, 7, 9, 11, 13, 15},    // 8: class 0
+        {2, 5, 9, 14, 20, 23, 27, 31}, // 1: class 0
+        {1, 2, 3, 5, 6, 9, 20, 30},    // 2: triple then pair, class 5
+        {1, 2, 4, 5, 6, 9, 20, 30},    // 3: pair then triple, class 3
+        {3, 4, 5, 6, 7, 8, 9, 10},     // 4: eight in a row, no class
+        {1, 2, 3, 4, 5, 10, 20, 30},   // 5: one run of five, class 9
+        {1, 2, 3, 4, 10, 11, 12, 30},  // 6: class 8
+        {1, 2, 3, 4, 10, 20, 25, 30},  // 7: class 11
+        {1, 3, 5, 7, 9, 11, 13, 15},   // 8: class 0
     };
     const AnalisiArchivio a = analisiarchivio(coupons);
     EXPECT_EQ(a.captions[TutteSingole], " 2     25%");
@@ -187,14 +190,15 @@ TEST(Analisi, RunShapeCaptionsAndGroups)
 
 TEST(Analisi, SumBands)
 {
-    struct Case { Column c; int sum; int band; };
+    struct Case {
+        Column c;
+        int sum;
+        int band;
+    };
     const Case cases[] = {
-        {{1, 2, 3, 4, 5, 6, 7, 32}, 60, 1},
-        {{10, 12, 15, 20, 22, 25, 27, 28}, 159, 10},
-        {{10, 12, 15, 20, 22, 25, 27, 29}, 160, 11},
-        {{1, 2, 3, 4, 5, 6, 7, 31}, 59, 11},
-        {{1, 2, 3, 4, 5, 6, 7, 8}, 36, 11},
-        {{2, 5, 9, 14, 20, 23, 27, 31}, 131, 8},
+        {{1, 2, 3, 4, 5, 6, 7, 32}, 60, 1},          {{10, 12, 15, 20, 22, 25, 27, 28}, 159, 10},
+        {{10, 12, 15, 20, 22, 25, 27, 29}, 160, 11}, {{1, 2, 3, 4, 5, 6, 7, 31}, 59, 11},
+        {{1, 2, 3, 4, 5, 6, 7, 8}, 36, 11},          {{2, 5, 9, 14, 20, 23, 27, 31}, 131, 8},
         {{25, 26, 27, 28, 29, 30, 31, 32}, 228, 11},
     };
     for (const Case& k : cases) {

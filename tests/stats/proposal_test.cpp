@@ -32,15 +32,23 @@ TEST(NarrowestInterval, RuleAsATable)
         const char* why;
     };
     const Case cases[] = {
-        {single({1, 2, 2, 3, 3, 3, 4, 4, 5}), zero5, 50, {2, 3, 5},
+        {single({1, 2, 2, 3, 3, 3, 4, 4, 5}),
+         zero5,
+         50,
+         {2, 3, 5},
          "2-3 and 3-4 hold 5 of 9 and are equally near the median 3: the lower wins"},
         {single({1, 2, 2, 3, 3, 3, 4, 4, 5}), zero5, 90, {1, 5, 9}, "8 of 9 is below 90%: all nine"},
-        {single({1, 1, 1, 4, 4, 5, 5, 5}), zero5, 30, {5, 5, 3},
-         "1 and 5 hold 3 of 8 each; 5 is nearer the median 4"},
+        {single({1, 1, 1, 4, 4, 5, 5, 5}), zero5, 30, {5, 5, 3}, "1 and 5 hold 3 of 8 each; 5 is nearer the median 4"},
         {single({2, 3}), zero5, 100, {2, 3, 2}, "100% takes every value"},
-        {{{0, 3}, {1, 4}, {1, 3}, {2, 5}}, zero5, 75, {0, 4, 3},
+        {{{0, 3}, {1, 4}, {1, 3}, {2, 5}},
+         zero5,
+         75,
+         {0, 4, 3},
          "ranges: 0-4 and 1-5 hold three; the middle 2 of 0-4 is nearer the median 2.25"},
-        {single({50, 80, 90}), sums, 100, {80, 90, 2},
+        {single({50, 80, 90}),
+         sums,
+         100,
+         {80, 90, 2},
          "no showable sum holds 50: the interval holding the most, the narrowest of them"},
         {{}, zero5, 90, {0, 5, 0}, "no values: the widest"},
         {single({3, 3, 3}), zero5, 90, {3, 3, 3}, "a single value"},
@@ -90,10 +98,16 @@ TEST(FewestShapes, RuleAsATable)
         const char* why;
     };
     const Case cases[] = {
-        {repeat({{kClass0, 5}, {kClass1, 3}, {kClass3, 1}, {kNoClass, 1}}), 80, {0, 1}, 9,
+        {repeat({{kClass0, 5}, {kClass1, 3}, {kClass3, 1}, {kNoClass, 1}}),
+         80,
+         {0, 1},
+         9,
          "the unclassed coupon passes anyway; singles and one pair reach 8 of 10"},
         {repeat({{kClass0, 5}, {kClass1, 3}, {kClass3, 1}, {kNoClass, 1}}), 50, {0}, 6, "singles alone"},
-        {repeat({{kClass9, 5}, {kClass0, 5}}), 60, {0}, 5,
+        {repeat({{kClass9, 5}, {kClass0, 5}}),
+         60,
+         {0},
+         5,
          "a run of five is never allowed, and no box is ticked for a shape no coupon has"},
         {repeat({{kClass1, 2}, {kClass2, 2}}), 50, {1}, 2, "equal counts: the lower class"},
     };

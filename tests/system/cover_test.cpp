@@ -30,8 +30,7 @@ int common(const Column& a, const Column& b)
 // The guarantee, by brute force over the columns' numbers: the choice is a
 // set of distinct places, ascending, and every column shares at least m
 // numbers with a chosen one.
-::testing::AssertionResult keepsTheGuarantee(const std::vector<Column>& columns, const std::vector<int>& chosen,
-                                             int m)
+::testing::AssertionResult keepsTheGuarantee(const std::vector<Column>& columns, const std::vector<int>& chosen, int m)
 {
     for (std::size_t k = 0; k < chosen.size(); ++k) {
         if (chosen[k] < 0 || chosen[k] >= static_cast<int>(columns.size()))
@@ -44,8 +43,8 @@ int common(const Column& a, const Column& b)
         for (int i : chosen)
             covered = covered || common(c, columns[static_cast<std::size_t>(i)]) >= m;
         if (!covered)
-            return ::testing::AssertionFailure() << "column " << testing::text(c) << "has no chosen column with "
-                                                 << m << " of its numbers";
+            return ::testing::AssertionFailure()
+                   << "column " << testing::text(c) << "has no chosen column with " << m << " of its numbers";
     }
     return ::testing::AssertionSuccess();
 }
@@ -173,8 +172,7 @@ public:
         // Open bounds, a few of them at their initial value, most shapes
         // allowed: filters that keep some columns of a small system.
         FilterSettings f;
-        const Limiti open = {0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8,
-                             0, 8, 0, 8, 0, 32, 999, 0};
+        const Limiti open = {0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 32, 999, 0};
         for (int i = 0; i < kBounds; i += 2)
             if (below(3) != 0) {
                 f.limitifiltri[i] = open[i];
@@ -226,7 +224,7 @@ TEST(GuaranteedCover, KeepsTheGuaranteeOnRandomSystemsAndFilters)
 TEST(GuaranteedCover, EdgeCases)
 {
     const Column a{1, 2, 3, 4, 5, 6, 7, 8};
-    const Column b{1, 2, 3, 4, 5, 6, 7, 9};   // 7 in common with a
+    const Column b{1, 2, 3, 4, 5, 6, 7, 9}; // 7 in common with a
     const Column c{20, 21, 22, 23, 24, 25, 26, 27};
     struct Case {
         std::vector<Column> columns;
@@ -236,11 +234,11 @@ TEST(GuaranteedCover, EdgeCases)
     const Case cases[] = {
         {{}, 6, {}},
         {{c}, 7, {0}},
-        {{a, b}, 7, {0}},            // one covers the other
-        {{a, b}, 8, {0, 1}},         // 8 keeps every column
-        {{a, c}, 4, {0, 1}},         // nothing in common: both
-        {{a, a, b}, 8, {0, 2}},      // a repeated column counts once
-        {{a, b, c}, 0, {0}},         // no guarantee: one column
+        {{a, b}, 7, {0}},       // one covers the other
+        {{a, b}, 8, {0, 1}},    // 8 keeps every column
+        {{a, c}, 4, {0, 1}},    // nothing in common: both
+        {{a, a, b}, 8, {0, 2}}, // a repeated column counts once
+        {{a, b, c}, 0, {0}},    // no guarantee: one column
     };
     for (const Case& k : cases) {
         const std::vector<int> chosen = guaranteedCover(k.columns, k.m);

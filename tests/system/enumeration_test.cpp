@@ -25,18 +25,24 @@ std::vector<std::string> order(int nsv, int k)
 
 TEST(Enumeration, LeadAscendingThenTailColexicographic)
 {
-    struct Case { int nsv; int k; std::vector<std::string> expected; };
+    struct Case {
+        int nsv;
+        int k;
+        std::vector<std::string> expected;
+    };
     const Case cases[] = {
         {4, 2, {"12", "13", "14", "23", "24", "34"}},
         {5, 3, {"123", "124", "134", "125", "135", "145", "234", "235", "245", "345"}},
-        {6, 4, {"1234", "1235", "1245", "1345", "1236", "1246", "1346", "1256", "1356", "1456",
-                "2345", "2346", "2356", "2456", "3456"}},
+        {6,
+         4,
+         {"1234", "1235", "1245", "1345", "1236", "1246", "1346", "1256", "1356", "1456", "2345", "2346", "2356",
+          "2456", "3456"}},
         {3, 1, {"1", "2", "3"}},
         {3, 2, {"12", "13", "23"}},
-        {2, 0, {""}},   // eight fixed signs: one column, no variable sign
+        {2, 0, {""}}, // eight fixed signs: one column, no variable sign
         {0, 0, {""}},
-        {3, 4, {}},     // fewer variable signs than a column needs
-        {5, -1, {}},    // more than eight fixed signs
+        {3, 4, {}},  // fewer variable signs than a column needs
+        {5, -1, {}}, // more than eight fixed signs
         {3, 3, {"123"}},
     };
     for (const Case& c : cases)
@@ -112,7 +118,7 @@ TEST(Enumeration, LargestSystemsTakeEveryCombinationOnce)
         const std::int64_t taken = forEachCombination(nsv, k, [&](std::uint64_t bits) {
             const std::uint64_t lead = bits & (~bits + 1);
             ordered = ordered && std::popcount(bits) == k && bits < (std::uint64_t{1} << nsv)
-                && (lead > lastLead || (lead == lastLead && bits > last));
+                      && (lead > lastLead || (lead == lastLead && bits > last));
             last = bits;
             lastLead = lead;
             return true;
@@ -134,10 +140,14 @@ TEST(Enumeration, EndsWhenAskedAndCountsTheLastTaken)
 // can be cut.
 TEST(Enumeration, PiecesInOrderMakeTheRunOrder)
 {
-    struct Case { int nsv; int k; long long target; };
+    struct Case {
+        int nsv;
+        int k;
+        long long target;
+    };
     const Case cases[] = {
-        {12, 5, 1}, {12, 5, 7}, {12, 5, 100}, {12, 5, 1000000}, {20, 8, 300}, {20, 8, 4096},
-        {9, 2, 3}, {6, 6, 1}, {7, 1, 2}, {10, 3, 4}, {31, 8, 50000},
+        {12, 5, 1}, {12, 5, 7}, {12, 5, 100}, {12, 5, 1000000}, {20, 8, 300},   {20, 8, 4096},
+        {9, 2, 3},  {6, 6, 1},  {7, 1, 2},    {10, 3, 4},       {31, 8, 50000},
     };
     for (const Case& c : cases) {
         std::vector<std::uint64_t> whole;
@@ -166,10 +176,14 @@ TEST(Enumeration, PiecesInOrderMakeTheRunOrder)
 
 TEST(Coltot, BinomialWithTheSpecialSizes)
 {
-    struct Case { int nsv; int k; long long expected; };
+    struct Case {
+        int nsv;
+        int k;
+        long long expected;
+    };
     const Case cases[] = {
-        {5, 3, 10}, {31, 8, 7888725}, {32, 8, 10518300}, {3, 1, 3}, {2, 0, 1}, {0, 0, 1},
-        {3, 4, 0}, {0, 8, 0}, {4, -1, 1}, {0, -24, 1}, {8, 8, 1}, {24, 2, 276},
+        {5, 3, 10}, {31, 8, 7888725}, {32, 8, 10518300}, {3, 1, 3},   {2, 0, 1}, {0, 0, 1},
+        {3, 4, 0},  {0, 8, 0},        {4, -1, 1},        {0, -24, 1}, {8, 8, 1}, {24, 2, 276},
     };
     for (const Case& c : cases)
         EXPECT_EQ(coltot(c.nsv, c.k), c.expected) << c.k << " of " << c.nsv;
@@ -183,20 +197,23 @@ TEST(Componicolonna, FixedAndChosenVariableSignsAscending)
         first.push_back(componicolonna(signs, bits));
         return first.size() < 3;
     });
-    const std::vector<Column> expected{
-        {1, 3, 5, 9, 11, 14, 22, 30}, {1, 3, 5, 9, 11, 20, 22, 30}, {1, 3, 5, 11, 14, 20, 22, 30}};
+    const std::vector<Column> expected{{1, 3, 5, 9, 11, 14, 22, 30},
+                                       {1, 3, 5, 9, 11, 20, 22, 30},
+                                       {1, 3, 5, 11, 14, 20, 22, 30}};
     EXPECT_EQ(first, expected);
     EXPECT_EQ(coltot(5, 3), 10);
 }
 
 TEST(Componicolonna, AssemblerMaskMatchesTheGridWalk)
 {
-    struct Case { SystemSigns signs; };
+    struct Case {
+        SystemSigns signs;
+    };
     std::vector<int> all;
     for (int n = 1; n <= 32; ++n)
         all.push_back(n);
     const Case cases[] = {
-        {{{}, all}},                              // 32 variable signs
+        {{{}, all}},                                  // 32 variable signs
         {{{2, 4, 6, 8, 10, 12, 14, 16}, {1, 3, 32}}}, // k = 0
         {{{32}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 31}}},
         {{{7, 19}, {1, 4, 9, 10, 16, 17, 23, 25, 26, 29, 31}}},

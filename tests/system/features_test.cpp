@@ -7,10 +7,7 @@ namespace {
 
 constexpr int kNone = -1;
 
-int classOf(const Column& c)
-{
-    return classeforma(c).value_or(kNone);
-}
+int classOf(const Column& c) { return classeforma(c).value_or(kNone); }
 
 TEST(Features, WorkedColumn)
 {
@@ -27,10 +24,14 @@ TEST(Features, WorkedColumn)
 
 TEST(Features, RunShapeDependsOnTheOrderOfTheRuns)
 {
-    struct Case { Column c; RunCounters counters; int cls; };
+    struct Case {
+        Column c;
+        RunCounters counters;
+        int cls;
+    };
     const Case cases[] = {
-        {{1, 2, 4, 5, 6, 10, 20, 30}, {0, 1, 0, 0}, 3},   // pair then triple: the pair is forgotten
-        {{1, 2, 3, 5, 6, 10, 20, 30}, {1, 1, 0, 0}, 5},   // triple then pair
+        {{1, 2, 4, 5, 6, 10, 20, 30}, {0, 1, 0, 0}, 3}, // pair then triple: the pair is forgotten
+        {{1, 2, 3, 5, 6, 10, 20, 30}, {1, 1, 0, 0}, 5}, // triple then pair
         {{1, 2, 3, 4, 5, 10, 20, 30}, {0, 0, 0, 1}, 9},
         {{1, 2, 3, 4, 5, 6, 20, 30}, {0, 0, 0, 2}, kNone}, // a run of six has no class
         {{1, 2, 3, 4, 10, 20, 25, 30}, {0, 0, 1, 0}, 11},
@@ -40,9 +41,9 @@ TEST(Features, RunShapeDependsOnTheOrderOfTheRuns)
         {{1, 2, 3, 4, 5, 6, 7, 8}, {0, 0, 0, 4}, kNone},
         {{1, 2, 5, 6, 9, 10, 20, 30}, {3, 0, 0, 0}, 6},
         {{1, 2, 3, 4, 10, 11, 20, 30}, {1, 0, 1, 0}, 7},
-        {{1, 2, 5, 6, 7, 8, 20, 30}, {0, 0, 1, 0}, 11},    // the quadruple forgets the earlier pairs
+        {{1, 2, 5, 6, 7, 8, 20, 30}, {0, 0, 1, 0}, 11}, // the quadruple forgets the earlier pairs
         {{1, 2, 3, 4, 10, 11, 12, 30}, {0, 1, 1, 0}, 8},
-        {{1, 2, 3, 5, 6, 7, 8, 30}, {0, 0, 1, 0}, 11},    // the later quadruple forgets both triples
+        {{1, 2, 3, 5, 6, 7, 8, 30}, {0, 0, 1, 0}, 11}, // the later quadruple forgets both triples
         {{1, 2, 3, 5, 6, 7, 20, 30}, {0, 2, 0, 0}, 4},
     };
     for (const Case& k : cases) {
@@ -56,17 +57,21 @@ TEST(Features, RunShapeDependsOnTheOrderOfTheRuns)
 
 TEST(Features, EqualAndMirroredZones)
 {
-    struct Case { Column c; bool eguali; bool speculari; };
+    struct Case {
+        Column c;
+        bool eguali;
+        bool speculari;
+    };
     const Case cases[] = {
-        {{2, 5, 10, 13, 18, 22, 25, 28}, true, false},   // zone 4 = zone 1 + 23
-        {{1, 9, 12, 17, 20, 25, 26, 27}, true, false},   // zone 3 = zone 2 + 8
-        {{1, 6, 10, 13, 18, 20, 25, 30}, false, true},   // 30 = 31 - 1, 25 = 31 - 6
-        {{9, 13, 18, 22, 25, 26, 27, 28}, false, true},  // zone 2 against zone 3 with no zone 1
-        {{1, 2, 15, 16, 17, 18, 25, 26}, false, true},   // partner position L - k lies in zone 2
+        {{2, 5, 10, 13, 18, 22, 25, 28}, true, false},  // zone 4 = zone 1 + 23
+        {{1, 9, 12, 17, 20, 25, 26, 27}, true, false},  // zone 3 = zone 2 + 8
+        {{1, 6, 10, 13, 18, 20, 25, 30}, false, true},  // 30 = 31 - 1, 25 = 31 - 6
+        {{9, 13, 18, 22, 25, 26, 27, 28}, false, true}, // zone 2 against zone 3 with no zone 1
+        {{1, 2, 15, 16, 17, 18, 25, 26}, false, true},  // partner position L - k lies in zone 2
         {{1, 2, 3, 10, 11, 20, 25, 30}, false, false},
-        {{1, 3, 5, 7, 9, 11, 13, 15}, false, false},     // empty zone pairs never hold
-        {{1, 2, 3, 4, 5, 6, 7, 24}, false, false},       // 1 + 23 = 24 lies in zone 3
-        {{3, 5, 9, 16, 17, 24, 26, 28}, true, true},     // 26 = 3 + 23, 28 = 5 + 23, 28 = 31 - 3, 26 = 31 - 5
+        {{1, 3, 5, 7, 9, 11, 13, 15}, false, false}, // empty zone pairs never hold
+        {{1, 2, 3, 4, 5, 6, 7, 24}, false, false},   // 1 + 23 = 24 lies in zone 3
+        {{3, 5, 9, 16, 17, 24, 26, 28}, true, true}, // 26 = 3 + 23, 28 = 5 + 23, 28 = 31 - 3, 26 = 31 - 5
     };
     for (const Case& k : cases) {
         EXPECT_EQ(zoneeguali(k.c), k.eguali) << k.c[0] << " " << k.c[1] << " " << k.c[7];

@@ -47,8 +47,8 @@ TEST(Hits, BestHitOfEveryArchivedDraw)
     //   draw 4  1 2 3 4 5 21 22 23         best 7 (column 3: 1 2 3 4 5 21 22)
     //   draw 5  1 2 3 4 5 6 9 31           best 7 (column 2, before column 1's 6)
     const std::vector<Column> draws = {
-        {1, 2, 3, 4, 5, 6, 7, 8},        {9, 11, 13, 15, 17, 19, 23, 25}, {19, 25, 26, 27, 28, 29, 30, 31},
-        {1, 2, 3, 4, 5, 21, 22, 23},     {1, 2, 3, 4, 5, 6, 9, 31},
+        {1, 2, 3, 4, 5, 6, 7, 8},    {9, 11, 13, 15, 17, 19, 23, 25}, {19, 25, 26, 27, 28, 29, 30, 31},
+        {1, 2, 3, 4, 5, 21, 22, 23}, {1, 2, 3, 4, 5, 6, 9, 31},
     };
     const ArchiveCheck r = checkArchive(columnMasks(kColumns), columnMasks(draws));
     const std::array<int, 9> expected = {0, 0, 1, 0, 0, 1, 0, 2, 1};

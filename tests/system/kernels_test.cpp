@@ -144,7 +144,10 @@ TEST_P(EveryKernel, ChainAgreesForBoundsAtTheEndsOfTheIntRange)
 // classes 8 to 11 are never allowed.
 TEST_P(EveryKernel, EachRunShapeBoxDecidesItsOwnClass)
 {
-    struct Case { Column c; int shape; };
+    struct Case {
+        Column c;
+        int shape;
+    };
     const Case cases[] = {
         {{1, 4, 7, 10, 13, 17, 21, 26}, 0}, {{1, 2, 5, 9, 13, 18, 22, 27}, 1}, {{1, 2, 5, 6, 10, 15, 20, 27}, 2},
         {{1, 2, 3, 7, 11, 16, 22, 28}, 3},  {{1, 2, 3, 8, 9, 10, 20, 27}, 4},  {{1, 2, 3, 8, 9, 14, 20, 27}, 5},
@@ -169,7 +172,7 @@ TEST_P(EveryKernel, EachRunShapeBoxDecidesItsOwnClass)
             const bool accepted = onlyThisBox && k.shape < kShapes;
             const int category = k.shape < kShapes ? shapeCategory(k.shape) : AltreCombinazioni;
             const std::string what = "class " + std::to_string(k.shape)
-                + (onlyThisBox ? ", only its box" : ", all but its box") + name();
+                                     + (onlyThisBox ? ", only its box" : ", all but its box") + name();
             EXPECT_EQ(FilterChain(s.settings, s.archive, set_).judge(columnMask(k.c)), accepted ? kAccepted : category)
                 << what;
             const RunResult r = run(s);

@@ -24,11 +24,11 @@ TEST(MaskFeatures, AgreeWithThePlainDefinitionsOnEveryColumn)
         const auto m = static_cast<std::uint32_t>(bits);
         const Column c = columnFromMask(m);
         const bool same = masks::pari(m) == pari(c) && masks::zoneeguali(m) == zoneeguali(c)
-            && masks::zonespeculari(m) == zonespeculari(c) && masks::maxvuoti(m) == maxvuoti(c)
-            && masks::contatoriforma(m) == contatoriforma(c) && masks::sommacol(m) == sommacol(c)
-            && masks::interruzioni(m) == interruzioni(c)
-            && masks::comuni(m, couponMask) == comuni(c, coupon)
-            && masks::quintinecp(m, couponMask) == quintinecp(c, coupon);
+                          && masks::zonespeculari(m) == zonespeculari(c) && masks::maxvuoti(m) == maxvuoti(c)
+                          && masks::contatoriforma(m) == contatoriforma(c) && masks::sommacol(m) == sommacol(c)
+                          && masks::interruzioni(m) == interruzioni(c)
+                          && masks::comuni(m, couponMask) == comuni(c, coupon)
+                          && masks::quintinecp(m, couponMask) == quintinecp(c, coupon);
         if (!same) {
             ADD_FAILURE() << "column " << text(c);
             ++faults;

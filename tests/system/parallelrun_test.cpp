@@ -41,7 +41,10 @@ RunResult referenceCount(const SystemSigns& signs, const std::vector<Column>& ar
 
 // Threads and piece sizes that put the cut at the 501st column in the first
 // piece, in a later one, or past the last.
-struct Split { int threads; long long pieceSize; };
+struct Split {
+    int threads;
+    long long pieceSize;
+};
 constexpr Split kSplits[] = {{1, 0}, {2, 0}, {2, 37}, {3, 1}, {3, 500}, {8, 0}, {8, 64}, {8, 2000}};
 
 std::string splitName(const Split& split)

@@ -67,8 +67,7 @@ inline int referenceCategory(const Column& c, const std::vector<Column>& archive
     return kAccepted;
 }
 
-inline RunResult referenceRun(const SystemSigns& signs, const std::vector<Column>& archive,
-                       const FilterSettings& s)
+inline RunResult referenceRun(const SystemSigns& signs, const std::vector<Column>& archive, const FilterSettings& s)
 {
     std::array<int, 33> casella{}; // 1 variable, 2 fixed, by number
     for (int n : signs.variable)

@@ -19,11 +19,14 @@ TEST(RunSystem, SpecialSizes)
     const std::vector<Column> archive{{2, 5, 7, 10, 18, 23, 28, 31}};
     FilterSettings open;
     open.formeammesse.fill(true);
-    struct Case { SystemSigns signs; std::int64_t taken; };
+    struct Case {
+        SystemSigns signs;
+        std::int64_t taken;
+    };
     const Case cases[] = {
-        {{{1, 2, 8, 9, 15, 16, 22, 23}, {4, 30}}, 1},        // eight fixed signs
-        {{{1, 2, 8, 9, 15, 16, 22, 23, 30}, {4, 31}}, 0},    // nine fixed signs
-        {{{1, 2, 8}, {9, 15, 16, 22}}, 0},                   // fewer variable signs than needed
+        {{{1, 2, 8, 9, 15, 16, 22, 23}, {4, 30}}, 1},     // eight fixed signs
+        {{{1, 2, 8, 9, 15, 16, 22, 23, 30}, {4, 31}}, 0}, // nine fixed signs
+        {{{1, 2, 8}, {9, 15, 16, 22}}, 0},                // fewer variable signs than needed
         {{{1, 2, 8, 9, 15, 16, 22}, {3, 20, 29}}, 3},
     };
     for (const Case& c : cases) {
@@ -47,9 +50,8 @@ TEST(RunSystem, ThirtyTwoVariableSignsAndProgress)
     closed.limitifiltri[Zona1Max] = 0;
     closed.limitifiltri[Zona1Min] = 1; // crossed: every column fails its first step
     std::vector<std::pair<std::int64_t, int>> calls;
-    const RunResult r = runSystem(signs, {}, closed, RunOptions{.threads = 1}, [&](std::int64_t taken, int colfin) {
-        calls.emplace_back(taken, colfin);
-    });
+    const RunResult r = runSystem(signs, {}, closed, RunOptions{.threads = 1},
+                                  [&](std::int64_t taken, int colfin) { calls.emplace_back(taken, colfin); });
     EXPECT_EQ(r.taken, 10518300);
     EXPECT_EQ(r.elim[Zona1], 10518300);
     // About every kProgressInterval combinations, rising, and once at the end.

@@ -19,7 +19,11 @@ std::vector<int> clicks(Limiti limits, int i, int times)
 
 TEST(Passofiltro, StepsAndWrapsFromTheInitialBounds)
 {
-    struct Case { int bound; int times; std::vector<int> shown; };
+    struct Case {
+        int bound;
+        int times;
+        std::vector<int> shown;
+    };
     const Case cases[] = {
         {0, 6, {1, 2, 3, 4, 5, 0}},
         {1, 6, {4, 3, 2, 1, 0, 5}},
@@ -47,7 +51,7 @@ TEST(Passofiltro, PartnerStatesAndCrossedBounds)
     l[VuotiMax] = 4;
     EXPECT_EQ(passofiltro(l, VuotiMin), 5);
     EXPECT_EQ(l[VuotiMax], 4);
-    EXPECT_EQ(passofiltro(l, VuotiMin), 5); // 5 is not below 4: stays at its wrap value
+    EXPECT_EQ(passofiltro(l, VuotiMin), 5);  // 5 is not below 4: stays at its wrap value
     EXPECT_EQ(passofiltro(l, VuotiMax), 14); // 4 is not above 5
 
     const Limiti before = l;
@@ -90,14 +94,15 @@ TEST(FirstUnshowableBound, AcceptsExactlyTheStatesClicksReach)
 
 TEST(FirstUnshowableBound, NamesTheFaultyBound)
 {
-    struct Case { int bound; int value; int named; };
+    struct Case {
+        int bound;
+        int value;
+        int named;
+    };
     const Case cases[] = {
-        {ConfprecMax, 6, ConfprecMax},   // above what the button shows
-        {Zona3Min, -1, Zona3Min},
-        {PariMin, 0, PariMin},
-        {SommaMin, 75, SommaMin},        // not a ten
-        {SommaMin, 170, SommaMin},
-        {Zona2Min, 5, Zona2Min},         // 5 above its upper 4 below
+        {ConfprecMax, 6, ConfprecMax},                                                    // above what the button shows
+        {Zona3Min, -1, Zona3Min},      {PariMin, 0, PariMin},   {SommaMin, 75, SommaMin}, // not a ten
+        {SommaMin, 170, SommaMin},     {Zona2Min, 5, Zona2Min},                           // 5 above its upper 4 below
         {SommaMax, 60, SommaMax},
     };
     for (const Case& c : cases) {

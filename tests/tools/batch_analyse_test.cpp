@@ -63,7 +63,11 @@ TEST_F(BatchAnalyse, PrintsTheCountCaptionsAndReports)
 
 TEST_F(BatchAnalyse, RefusesWhatTheWindowRefuses)
 {
-    struct Case { const char* name; const char* text; bool present; };
+    struct Case {
+        const char* name;
+        const char* text;
+        bool present;
+    };
     const Case cases[] = {
         {"missing", "", false},
         {"damaged", " 2 \r\n2__5__10_13_18_22_25_28_\r\n", true},
@@ -76,8 +80,8 @@ TEST_F(BatchAnalyse, RefusesWhatTheWindowRefuses)
         if (c.present)
             writeArchive("ARCHIVIO", c.text);
         const ArchiveReadResult read = readArchiveFile(p.string());
-        std::string expected =
-            read.ok ? messaggioArchivioCorto(static_cast<int>(read.coupons.size())) : read.error.message;
+        std::string expected = read.ok ? messaggioArchivioCorto(static_cast<int>(read.coupons.size()))
+                                       : read.error.message;
         for (char& ch : expected)
             if (ch == '\r')
                 ch = '\n';

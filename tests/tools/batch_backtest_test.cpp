@@ -49,8 +49,8 @@ TEST_F(BatchBacktest, PrintsTheCountsAndEveryVerdict)
     s.limitifiltri[ConfprecMax] = 3;
     s.limitifiltri[ComuniMax] = 3;
     s.formeammesse.fill(true);
-    const Outcome r
-        = backtest("--bounds 0,3,0,5,0,3,0,5,0,5,0,5,0,5,0,5,0,5,0,5,0,5,1,7,4,13,160,70 --shapes 11111111");
+    const Outcome r = backtest(
+        "--bounds 0,3,0,5,0,3,0,5,0,5,0,5,0,5,0,5,0,5,0,5,0,5,1,7,4,13,160,70 --shapes 11111111");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const QJsonObject o = json(r);
@@ -90,8 +90,8 @@ TEST_F(BatchBacktest, AProfileGivesWhatTheOptionsGive)
     s.formeammesse = {true, true, false, false, true, false, false, true};
     const fs::path profile = writeArchive("miei.trelivo-filtri", testing::profileOf(s));
     const Outcome byProfile = backtest("--profile '" + profile.string() + "'");
-    const Outcome byOptions
-        = backtest("--bounds 0,3,0,5,0,5,0,5,0,5,0,5,0,5,0,5,0,5,0,5,0,5,1,7,4,13,160,130 --shapes 11001001");
+    const Outcome byOptions = backtest(
+        "--bounds 0,3,0,5,0,5,0,5,0,5,0,5,0,5,0,5,0,5,0,5,0,5,1,7,4,13,160,130 --shapes 11001001");
     EXPECT_EQ(byProfile.code, 0) << byProfile.err;
     EXPECT_EQ(byProfile.out, byOptions.out);
     EXPECT_NE(byProfile.out, backtest("").out);
@@ -101,7 +101,10 @@ TEST_F(BatchBacktest, AProfileGivesWhatTheOptionsGive)
 
 TEST_F(BatchBacktest, RefusesWhatTheAnalysisRefuses)
 {
-    struct Case { const char* name; const char* text; };
+    struct Case {
+        const char* name;
+        const char* text;
+    };
     const Case cases[] = {
         {"damaged", " 2 \r\n2__5__10_13_18_22_25_28_\r\n"},
         {"one coupon", " 1 \r\n2__5__10_13_18_22_25_28_\r\n"},

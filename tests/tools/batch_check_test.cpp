@@ -49,16 +49,15 @@ TEST_F(BatchCheck, HitsOnACouponAndOnTheArchive)
 {
     const fs::path text = writeArchive("colonne.txt", kColumnsText);
     const fs::path csv = writeArchive("colonne.csv", kColumnsCsv);
-    const std::string onCoupon
-        = "{\"best\":[{\"column\":1,\"hits\":8,\"numbers\":[1,2,3,4,5,6,7,8]},"
-          "{\"column\":2,\"hits\":7,\"numbers\":[1,2,3,4,5,6,7,9]},"
-          "{\"column\":3,\"hits\":5,\"numbers\":[1,2,3,4,5,20,21,22]}],"
-          "\"byHits\":[1,0,0,0,0,1,0,1,1],\"columns\":4,\"coupon\":[1,2,3,4,5,6,7,8],\"threeOrFewer\":1}\n";
-    const std::string onArchive
-        = "{\"best\":[{\"column\":1,\"coupon\":1,\"hits\":8,\"numbers\":[1,2,3,4,5,6,7,8]},"
-          "{\"column\":3,\"coupon\":3,\"hits\":7,\"numbers\":[1,2,3,4,5,21,22,23]},"
-          "{\"column\":4,\"coupon\":4,\"hits\":6,\"numbers\":[10,12,14,16,18,20,23,25]}],"
-          "\"byBestHit\":[0,1,0,0,0,0,1,1,1],\"columns\":4,\"totsk\":4}\n";
+    const std::string onCoupon =
+        "{\"best\":[{\"column\":1,\"hits\":8,\"numbers\":[1,2,3,4,5,6,7,8]},"
+        "{\"column\":2,\"hits\":7,\"numbers\":[1,2,3,4,5,6,7,9]},"
+        "{\"column\":3,\"hits\":5,\"numbers\":[1,2,3,4,5,20,21,22]}],"
+        "\"byHits\":[1,0,0,0,0,1,0,1,1],\"columns\":4,\"coupon\":[1,2,3,4,5,6,7,8],\"threeOrFewer\":1}\n";
+    const std::string onArchive = "{\"best\":[{\"column\":1,\"coupon\":1,\"hits\":8,\"numbers\":[1,2,3,4,5,6,7,8]},"
+                                  "{\"column\":3,\"coupon\":3,\"hits\":7,\"numbers\":[1,2,3,4,5,21,22,23]},"
+                                  "{\"column\":4,\"coupon\":4,\"hits\":6,\"numbers\":[10,12,14,16,18,20,23,25]}],"
+                                  "\"byBestHit\":[0,1,0,0,0,0,1,1,1],\"columns\":4,\"totsk\":4}\n";
     for (const fs::path& file : {text, csv}) {
         Outcome r = run("check " + quoted(file) + " --coupon 8,7,6,5,4,3,2,1");
         EXPECT_EQ(r.code, 0) << r.err;
@@ -105,8 +104,10 @@ TEST_F(BatchCheck, RunWithCoverAddsAChoiceThatKeepsTheGuarantee)
 {
     const std::string coupons = quoted(archive(kCoupons));
     for (int m : {7, 6, 5, 4}) {
-        const Outcome r = run("run " + coupons + " --fixed 1,5 --variable 3,9,12,14,17,20,24,27,29,31 --shapes 11111111"
-                              " --cover " + std::to_string(m));
+        const Outcome r = run("run " + coupons
+                              + " --fixed 1,5 --variable 3,9,12,14,17,20,24,27,29,31 --shapes 11111111"
+                                " --cover "
+                              + std::to_string(m));
         ASSERT_EQ(r.code, 0) << r.err;
         const QJsonObject out = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
         const QJsonArray accepted = out[QStringLiteral("accepted")].toArray();
@@ -133,8 +134,9 @@ TEST_F(BatchCheck, RunWithCoverAddsAChoiceThatKeepsTheGuarantee)
         }
     }
     // A run stopped at the 501st column has nothing to reduce.
-    const Outcome r = run("run " + coupons + " --variable 2,3,5,6,7,9,10,11,13,14,15,17,18,19,21,23,25,27,29,31"
-                          " --shapes 11111111 --cover 6");
+    const Outcome r = run("run " + coupons
+                          + " --variable 2,3,5,6,7,9,10,11,13,14,15,17,18,19,21,23,25,27,29,31"
+                            " --shapes 11111111 --cover 6");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("\"cover\":null"), std::string::npos);
     EXPECT_NE(r.out.find("\"stopped\":true"), std::string::npos);

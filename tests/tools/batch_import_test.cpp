@@ -51,11 +51,12 @@ TEST_F(BatchImport, AddsPastTheOverlapAndReportsEveryCount)
                                                         + lineOf(col(4), "10/01/2025") + lineOf(col(3), "09/01/2025"));
     const Outcome r = run("import '" + draws.string() + "' '" + archive.string() + "'");
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, "{\"added\":2,\"backup\":\"" + archive.string() + ".bak\",\"dropped\":0,\"empty\":0,"
-                     "\"format\":\"lines\",\"heading\":1,\"mode\":\"append\",\"order\":\"dates\",\"overlap\":2,"
-                     "\"recognised\":4,\"refused\":[{\"line\":4,\"reason\":\"contiene 2 numeri invece di 8\","
-                     "\"text\":\"11/01/2025;1;2\"}],\"repeats\":0,\"skipped\":2,\"total\":7,\"totsk\":7,"
-                     "\"turned\":true,\"written\":7}\n");
+    EXPECT_EQ(r.out, "{\"added\":2,\"backup\":\"" + archive.string()
+                         + ".bak\",\"dropped\":0,\"empty\":0,"
+                           "\"format\":\"lines\",\"heading\":1,\"mode\":\"append\",\"order\":\"dates\",\"overlap\":2,"
+                           "\"recognised\":4,\"refused\":[{\"line\":4,\"reason\":\"contiene 2 numeri invece di 8\","
+                           "\"text\":\"11/01/2025;1;2\"}],\"repeats\":0,\"skipped\":2,\"total\":7,\"totsk\":7,"
+                           "\"turned\":true,\"written\":7}\n");
     EXPECT_EQ(testing::readBytes(archive.string()), archiveOf(cols(0, 6)));
 
     // Again: nothing new, nothing written, exit 0.
@@ -114,17 +115,24 @@ TEST_F(BatchImport, FilesThatGiveNothing)
         const char* name;
         std::string args;
         int code;
-        const char* said;   // on standard error
+        const char* said; // on standard error
     };
     const std::string a = " '" + archive.string() + "'";
     const Case cases[] = {
         {"no draw", "'" + writeArchive("x.txt", "ESTRAZIONI\n1 2 3\n").string() + "'" + a, 2, "no line of"},
         {"not text", "'" + writeArchive("b.bin", std::string("1 2\0\0", 5)).string() + "'" + a, 2, "is no text file"},
-        {"UTF-16", "'" + writeArchive("u.txt", std::string("\xFF\xFE" "1\0 \0" "2\0", 8)).string() + "'" + a, 2,
-         "is UTF-16 text: save it as UTF-8 or Latin-1"},
+        {"UTF-16",
+         "'"
+             + writeArchive("u.txt", std::string("\xFF\xFE"
+                                                 "1\0 \0"
+                                                 "2\0",
+                                                 8))
+                   .string()
+             + "'" + a,
+         2, "is UTF-16 text: save it as UTF-8 or Latin-1"},
         {"no such file", "'" + (dir_ / "none.txt").string() + "'" + a, 1, "cannot be read"},
-        {"damaged archive", "'" + draws.string() + "' '"
-                                + writeArchive("ROTTO", " 2 \r\n1__2__3__\r\n").string() + "'", 1, ""},
+        {"damaged archive", "'" + draws.string() + "' '" + writeArchive("ROTTO", " 2 \r\n1__2__3__\r\n").string() + "'",
+         1, ""},
         {"archive in a file's place", "'" + draws.string() + "' '" + (draws / "ARCHIVIO").string() + "'", 1, ""},
         {"one argument", "'" + draws.string() + "'", 2, "import takes FILE ARCHIVE"},
     };
@@ -159,7 +167,7 @@ TEST_F(BatchImport, RunTakesTheBoundsAndShapesFromAProfile)
     const Outcome byOptions = run(system + " --bounds " + bounds + " --shapes " + shapes);
     EXPECT_EQ(byProfile.code, 0) << byProfile.err;
     EXPECT_EQ(byProfile.out, byOptions.out);
-    EXPECT_NE(byProfile.out, run(system).out);   // the profile did change something
+    EXPECT_NE(byProfile.out, run(system).out); // the profile did change something
 
     EXPECT_EQ(run(system + " --profile '" + profile.string() + "' --shapes 11111111").code, 2);
     const Outcome bad = run(system + " --profile '" + writeArchive("rotto.json", "{\"a\": 1}").string() + "'");

@@ -35,8 +35,8 @@ protected:
 
     fs::path smallArchive(const std::string& name = "ARCHIVIO") const
     {
-        return writeArchive(
-            name, archiveText({couponLine({1, 5, 9, 11, 14, 20, 22, 29}), couponLine({2, 4, 6, 8, 12, 16, 24, 28})}));
+        return writeArchive(name, archiveText({couponLine({1, 5, 9, 11, 14, 20, 22, 29}),
+                                               couponLine({2, 4, 6, 8, 12, 16, 24, 28})}));
     }
 
     // The tool with its standard output sent where `redirect` says (a shell
@@ -44,8 +44,8 @@ protected:
     std::pair<int, std::string> runTo(const std::string& args, const std::string& redirect) const
     {
         const fs::path err = dir_ / "err";
-        const std::string command =
-            std::string("'") + TRELIVO_BATCH + "' " + args + " " + redirect + " 2>'" + err.string() + "'";
+        const std::string command = std::string("'") + TRELIVO_BATCH + "' " + args + " " + redirect + " 2>'"
+                                    + err.string() + "'";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testing::readBytes(err.string())};
     }
@@ -54,7 +54,9 @@ protected:
 TEST_F(BatchInputs, BadOptionsAndArgumentsNameTheProblem)
 {
     const std::string a = quoted(smallArchive());
-    struct Case { std::string args, problem; };
+    struct Case {
+        std::string args, problem;
+    };
     const Case cases[] = {
         {"", "no sub-command"},
         {"analizza " + a, "unknown sub-command analizza"},
@@ -120,12 +122,16 @@ TEST_F(BatchInputs, HelpVersionAndTheEqualsForm)
 // bound by index and by its name on the panel.
 TEST_F(BatchInputs, BoundsOutsideWhatThePanelShows)
 {
-    struct Case { int index; long long value; std::string name; };
+    struct Case {
+        int index;
+        long long value;
+        std::string name;
+    };
     const Case cases[] = {
-        {25, INT_MAX, "VUOTI max"}, {24, 3, "VUOTI min"},       {25, 15, "VUOTI max"},
-        {0, -1, "conf.col.p. min"}, {5, 6, "conf.totale max"},  {14, INT_MIN, "INTER.SING. min"},
-        {22, 0, "PAR-DIS min"},     {23, 8, "PAR-DIS max"},     {26, 170, "SOM. max"},
-        {26, 155, "SOM. max"},      {27, 60, "SOM. min"},       {13, 99999999999LL, "ZONA 4 max"},
+        {25, INT_MAX, "VUOTI max"}, {24, 3, "VUOTI min"},      {25, 15, "VUOTI max"},
+        {0, -1, "conf.col.p. min"}, {5, 6, "conf.totale max"}, {14, INT_MIN, "INTER.SING. min"},
+        {22, 0, "PAR-DIS min"},     {23, 8, "PAR-DIS max"},    {26, 170, "SOM. max"},
+        {26, 155, "SOM. max"},      {27, 60, "SOM. min"},      {13, 99999999999LL, "ZONA 4 max"},
     };
     const int kInitial[] = {0, 5, 0, 5, 0, 5, 0, 5, 0, 5, 0, 5, 0, 5, 0, 5, 0, 5, 0, 5, 0, 5, 1, 7, 4, 13, 160, 70};
     const std::string a = quoted(smallArchive());
@@ -147,8 +153,9 @@ TEST_F(BatchInputs, BoundsOutsideWhatThePanelShows)
     }
     // The ends of every range are taken, and a pair out of order too (it
     // rejects every column, as on the panel).
-    const Outcome ends = run("run " + a + " --variable 3,9,14,20,27,28,29,30 --bounds "
-                                          "0,5,0,5,0,5,5,0,0,5,0,5,0,5,0,5,0,5,0,5,0,5,1,7,4,14,160,70");
+    const Outcome ends = run("run " + a
+                             + " --variable 3,9,14,20,27,28,29,30 --bounds "
+                               "0,5,0,5,0,5,5,0,0,5,0,5,0,5,0,5,0,5,0,5,0,5,1,7,4,14,160,70");
     EXPECT_EQ(ends.code, 0) << ends.err;
     EXPECT_NE(ends.out.find("\"colfin\":0"), std::string::npos) << ends.out;
 }
@@ -171,8 +178,13 @@ TEST_F(BatchInputs, OutputThatCannotBeWritten)
 {
     const std::string a = quoted(smallArchive());
     const std::string commands[] = {
-        "run " + a + " --variable 3,9,14,20,27,28,29,30", "features 1 2 3 4 5 6 7 8", "list " + a,
-        "analyse " + a, "--help", "run --help", "--version",
+        "run " + a + " --variable 3,9,14,20,27,28,29,30",
+        "features 1 2 3 4 5 6 7 8",
+        "list " + a,
+        "analyse " + a,
+        "--help",
+        "run --help",
+        "--version",
     };
     for (const std::string& c : commands) {
         if (fs::exists("/dev/full")) {

@@ -56,8 +56,8 @@ protected:
     {
         const std::filesystem::path out = dir_ / "out";
         const std::filesystem::path err = dir_ / "err";
-        const std::string command = std::string("'") + TRELIVO_BATCH + "' " + args + " >'" + out.string()
-            + "' 2>'" + err.string() + "'";
+        const std::string command = std::string("'") + TRELIVO_BATCH + "' " + args + " >'" + out.string() + "' 2>'"
+                                    + err.string() + "'";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readBytes(out.string()), readBytes(err.string())};
     }

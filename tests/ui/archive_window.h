@@ -64,11 +64,7 @@ inline std::vector<Coupon> archiveOf(int count)
     return coupons;
 }
 
-inline QString blankEntry()
-{
-    return QString(30, QLatin1Char(' '));
-}
-
+inline QString blankEntry() { return QString(30, QLatin1Char(' ')); }
 
 class ArchiveWindowTest : protected WindowTest<> {
 protected:

@@ -46,20 +46,21 @@ inline const QString kRidurre = QStringLiteral("VUOI RIDURRE ULTERIORMENTE  ?");
 inline const QString kPesca = QStringLiteral("DICI QUANTE COLONNE VUOI DA QUELLE GENERATE");
 inline const QString kEsciRiprovi = QStringLiteral("ESCI  RIPROVI  o  STAMPI ?");
 inline const QString k500Valide = QStringLiteral("***  ATTENZIONE  ***  sono già state generate 500 colonne valide")
-    + CR + QStringLiteral("l'elaborazione termina per consentire un restringimento opportuno dei filtri");
+                                  + CR
+                                  + QStringLiteral(
+                                      "l'elaborazione termina per consentire un restringimento opportuno dei filtri");
 inline const QString k500Sospesa = QStringLiteral(
     "ATTENZIONE SONO STATE TROVATE GIA' PIù DI 500 COLONNE, L'ELABORAZIONE VIENE SOSPESA ");
 
 inline QString segni(int nsv, int nsf)
 {
-    return QStringLiteral("segni generati = %1 segni variabili = %2 segni fissi = %3")
-        .arg(nsv + nsf).arg(nsv).arg(nsf);
+    return QStringLiteral("segni generati = %1 segni variabili = %2 segni fissi = %3").arg(nsv + nsf).arg(nsv).arg(nsf);
 }
 
 inline QString dimensione(long long coltot)
 {
     return QStringLiteral("il sistema totale è costituito da %1 colonne ").arg(coltot) + CR
-        + QStringLiteral("   ***   CONTINUARE  ? ***");
+           + QStringLiteral("   ***   CONTINUARE  ? ***");
 }
 
 // Records, with every box and input box, what SSCommand1 and Label1 show
@@ -79,8 +80,7 @@ public:
         look(text);
         return FakeDialogs::message(kind, text);
     }
-    std::optional<QString> inputBox(const QString& prompt, const QString& title,
-                                    const QString& proposed) override
+    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& proposed) override
     {
         look(prompt);
         return FakeDialogs::inputBox(prompt, title, proposed);
@@ -99,10 +99,7 @@ struct Signs {
     std::vector<int> fixed;
 };
 
-inline SystemSigns systemSigns(const Signs& s)
-{
-    return SystemSigns{s.fixed, s.variable};
-}
+inline SystemSigns systemSigns(const Signs& s) { return SystemSigns{s.fixed, s.variable}; }
 
 inline std::vector<int> numbersUpTo(int last)
 {
@@ -157,11 +154,7 @@ inline QStringList elimTexts(const Elim& elim)
 }
 
 // The number at the start of a result line.
-inline int lineNumber(const QString& line)
-{
-    return line.section(QLatin1Char('_'), 0, 0).toInt();
-}
-
+inline int lineNumber(const QString& line) { return line.section(QLatin1Char('_'), 0, 0).toInt(); }
 
 // The window with boxes that watch it; quits_ counts the ends of the program.
 class RunWindowTest : protected WindowTest<WatchingDialogs> {

@@ -33,7 +33,8 @@ void TestArchive::newArchiveFromNothing()
     QVERIFY(form_->command4()->isVisible());
     QCOMPARE(form_->command4()->text(), QStringLiteral("FINE CARICAMENTO"));
 
-    const std::vector<Coupon> coupons = {{1, 2, 3, 4, 5, 6, 7, 8}, {3, 7, 12, 15, 20, 24, 28, 32},
+    const std::vector<Coupon> coupons = {{1, 2, 3, 4, 5, 6, 7, 8},
+                                         {3, 7, 12, 15, 20, 24, 28, 32},
                                          {25, 26, 27, 28, 29, 30, 31, 32}};
     for (const Coupon& c : coupons) {
         markCoupon(c);
@@ -56,7 +57,7 @@ void TestArchive::newArchiveFromNothing()
 
 void TestArchive::creationWarnings_data()
 {
-    QTest::addColumn<QList<int>>("answers");  // 0 Cancel, 1 OK
+    QTest::addColumn<QList<int>>("answers"); // 0 Cancel, 1 OK
     QTest::addColumn<bool>("fineShown");
     QTest::newRow("cancel at the first") << QList<int>{0} << false;
     QTest::newRow("cancel at the last") << QList<int>{1, 0} << false;
@@ -93,7 +94,7 @@ void TestArchive::creationWarnings()
     QCOMPARE(form_->command4()->text(), QStringLiteral("FINE CARICAMENTO"));
     pressFine();
     QCOMPARE(archiveBytes(), QByteArray(" 0 \r\n"));
-    QCOMPARE(entries().size(), 4);   // the old listing stays on screen
+    QCOMPARE(entries().size(), 4); // the old listing stays on screen
 }
 
 void TestArchive::creationAfterFineReplacesTheBlankEntries()
@@ -199,15 +200,15 @@ void TestArchive::twoDeletionsThenAFreshListing()
     QVERIFY2(dialogs_->calls.isEmpty(), "deleting asks nothing");
     QCOMPARE(form_->statoTotsk(), 4);
     // The entries below keep their old numbers until the next listing.
-    QCOMPARE(entries(), (QStringList{listText(1, old[0]), listText(2, old[1]), listText(3, old[2]),
-                                     listText(6, old[5])}));
+    QCOMPARE(entries(),
+             (QStringList{listText(1, old[0]), listText(2, old[1]), listText(3, old[2]), listText(6, old[5])}));
 
     pressFine();
     QCOMPARE(archiveBytes(), fileOf({old[0], old[1], old[2], old[5]}));
 
     menu("CS2");
-    QCOMPARE(entries(), (QStringList{listText(1, old[0]), listText(2, old[1]), listText(3, old[2]),
-                                     listText(4, old[5])}));
+    QCOMPARE(entries(),
+             (QStringList{listText(1, old[0]), listText(2, old[1]), listText(3, old[2]), listText(4, old[5])}));
 }
 
 void TestArchive::listingInTheMiddleOfAnInsertion()

@@ -54,7 +54,7 @@ void TestArchiveFaults::fineRefusesAListHoldingAResultLine()
 
 void TestArchiveFaults::damagedFileOnListing_data()
 {
-    QTest::addColumn<QByteArray>("file");   // empty: no file at all
+    QTest::addColumn<QByteArray>("file"); // empty: no file at all
     QTest::addColumn<QString>("says");
     const QByteArray a = couponText(couponNo(1)).toLatin1();
     QTest::newRow("missing") << QByteArray() << QStringLiteral("non esiste");
@@ -111,7 +111,7 @@ void TestArchiveFaults::fineWriteFailureKeepsTheOldFile()
     ok();
 
     {
-        FileSizeLimit limit(file.size() + 5);   // the backup fits, the longer new file does not
+        FileSizeLimit limit(file.size() + 5); // the backup fits, the longer new file does not
         pressFine();
     }
     QCOMPARE(dialogs_->calls.size(), 1);
@@ -213,8 +213,8 @@ void TestArchiveFaults::twoWindowsOnOneArchive()
 {
     FakeDialogs otherDialogs;
     FakePrinter otherPrinter;
-    const std::unique_ptr<Form1> otherWindow =
-        anotherWindow(otherDialogs, otherPrinter, [] { QFAIL("the program must not end here"); });
+    const std::unique_ptr<Form1> otherWindow = anotherWindow(otherDialogs, otherPrinter,
+                                                             [] { QFAIL("the program must not end here"); });
     Form1& other = *otherWindow;
     auto insertIn = [](Form1& form, const Coupon& c) {
         triggerMenu(form, "AG2");
@@ -227,7 +227,8 @@ void TestArchiveFaults::twoWindowsOnOneArchive()
     const QByteArray file = fileOf(old);
     writeArchive(file);
     const QString changed = QStringLiteral("***  ATTENZIONE  *** l'archivio %1 è stato cambiato da un altro "
-                                           "programma dopo che è stato letto").arg(path_);
+                                           "programma dopo che è stato letto")
+                                .arg(path_);
 
     // Both list the file; the other window writes first.
     menu("CS2");

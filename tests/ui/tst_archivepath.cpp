@@ -99,8 +99,13 @@ void TestArchivePath::followsTheEnvironment()
 void TestArchivePath::keepsTheBytesOfTheDataFolder()
 {
     const QByteArray folders[] = {
-        "/data/ada", "/data/caf\xc3\xa9", "/data/caf\xe9", "/data/\xff\xfe", "/data/\xed\xa0\x80",
-        "/data/\xf0\x9f\x98\x80", "/data/\xf0\x9f\x98\x80\xe9",
+        "/data/ada",
+        "/data/caf\xc3\xa9",
+        "/data/caf\xe9",
+        "/data/\xff\xfe",
+        "/data/\xed\xa0\x80",
+        "/data/\xf0\x9f\x98\x80",
+        "/data/\xf0\x9f\x98\x80\xe9",
     };
     for (const QByteArray& folder : folders) {
         QCOMPARE(toLocalBytes(fromLocalBytes(folder)), folder);

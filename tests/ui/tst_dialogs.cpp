@@ -92,9 +92,8 @@ void TestDialogs::messageBoxButtonsSpeakItalian()
     QFETCH(QStringList, texts);
     std::unique_ptr<QMessageBox> box = QtDialogs::build(kind, QStringLiteral("testo"));
     QList<QAbstractButton*> buttons = box->buttons();
-    std::sort(buttons.begin(), buttons.end(), [&](QAbstractButton* a, QAbstractButton* b) {
-        return box->standardButton(a) < box->standardButton(b);
-    });
+    std::sort(buttons.begin(), buttons.end(),
+              [&](QAbstractButton* a, QAbstractButton* b) { return box->standardButton(a) < box->standardButton(b); });
     QCOMPARE(buttonTexts(buttons), texts);
 }
 
@@ -111,8 +110,8 @@ void TestDialogs::closingQuestionInItsOwnOrder_data()
 void TestDialogs::closingQuestionInItsOwnOrder()
 {
     QFETCH(int, layout);
-    std::unique_ptr<QMessageBox> box
-        = QtDialogs::build(Dialogs::Kind::AbortRetryIgnoreStop, QStringLiteral("ESCI  RIPROVI  o  STAMPI ?"));
+    std::unique_ptr<QMessageBox> box = QtDialogs::build(Dialogs::Kind::AbortRetryIgnoreStop,
+                                                        QStringLiteral("ESCI  RIPROVI  o  STAMPI ?"));
     ButtonLayoutStyle style(layout);
     if (layout >= 0)
         box->findChild<QDialogButtonBox*>()->setStyle(&style);
@@ -141,9 +140,9 @@ void TestDialogs::closingQuestionInItsOwnOrder()
 
 void TestDialogs::inputBoxSpeaksItalian()
 {
-    std::unique_ptr<QInputDialog> box = QtDialogs::buildInput(
-        QStringLiteral("DICI QUANTE COLONNE VUOI DA QUELLE GENERATE"), QStringLiteral("PESCA CASUALE"),
-        QStringLiteral("20"));
+    std::unique_ptr<QInputDialog> box = QtDialogs::buildInput(QStringLiteral(
+                                                                  "DICI QUANTE COLONNE VUOI DA QUELLE GENERATE"),
+                                                              QStringLiteral("PESCA CASUALE"), QStringLiteral("20"));
     box->show();
     QVERIFY(QTest::qWaitForWindowExposed(box.get()));
     QCOMPARE(box->windowTitle(), QStringLiteral("PESCA CASUALE"));

@@ -14,20 +14,11 @@ using namespace trelivo;
 
 namespace {
 
-SSCommand* ff(const FilterPanel& p, int i)
-{
-    return p.findChild<SSCommand*>(QStringLiteral("FF(%1)").arg(i));
-}
+SSCommand* ff(const FilterPanel& p, int i) { return p.findChild<SSCommand*>(QStringLiteral("FF(%1)").arg(i)); }
 
-SSCheck* fff(const FilterPanel& p, int j)
-{
-    return p.findChild<SSCheck*>(QStringLiteral("FFF(%1)").arg(j));
-}
+SSCheck* fff(const FilterPanel& p, int j) { return p.findChild<SSCheck*>(QStringLiteral("FFF(%1)").arg(j)); }
 
-void click(QAbstractButton* b)
-{
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-}
+void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
 
 QString captionsVsRecord(const FilterPanel& p)
 {
@@ -35,7 +26,9 @@ QString captionsVsRecord(const FilterPanel& p)
     for (int i = 0; i < kBounds; ++i)
         if (ff(p, i)->caption() != QString::number(p.settings().limitifiltri[i]))
             wrong << QStringLiteral("FF(%1) shows %2, holds %3")
-                         .arg(i).arg(ff(p, i)->caption()).arg(p.settings().limitifiltri[i]);
+                         .arg(i)
+                         .arg(ff(p, i)->caption())
+                         .arg(p.settings().limitifiltri[i]);
     return wrong.join(QStringLiteral("; "));
 }
 
@@ -86,21 +79,15 @@ void TestFilterPanel::clicksStepAndWrap_data()
             s.push_back({button, v});
         return s;
     };
-    QTest::newRow("FF(0) climbs to its upper bound, then wraps to 0")
-        << run(0, {1, 2, 3, 4, 5, 0});
-    QTest::newRow("FF(1) falls to its lower bound, then wraps to 5")
-        << run(1, {4, 3, 2, 1, 0, 5});
+    QTest::newRow("FF(0) climbs to its upper bound, then wraps to 0") << run(0, {1, 2, 3, 4, 5, 0});
+    QTest::newRow("FF(1) falls to its lower bound, then wraps to 5") << run(1, {4, 3, 2, 1, 0, 5});
     QTest::newRow("FF(13) zone 4 upper") << run(13, {4, 3, 2, 1, 0, 5, 4});
     QTest::newRow("FF(22) even count lower") << run(22, {2, 3, 4, 5, 6, 7, 1});
     QTest::newRow("FF(23) even count upper") << run(23, {6, 5, 4, 3, 2, 1, 7});
-    QTest::newRow("FF(24) starts at 4 but wraps to 5")
-        << run(24, {5, 6, 7, 8, 9, 10, 11, 12, 13, 5, 6});
-    QTest::newRow("FF(25) wraps to 14, then falls from there")
-        << run(25, {12, 11, 10, 9, 8, 7, 6, 5, 4, 14, 13});
-    QTest::newRow("FF(26) sum upper in tens")
-        << run(26, {150, 140, 130, 120, 110, 100, 90, 80, 70, 160});
-    QTest::newRow("FF(27) sum lower in tens")
-        << run(27, {80, 90, 100, 110, 120, 130, 140, 150, 160, 70});
+    QTest::newRow("FF(24) starts at 4 but wraps to 5") << run(24, {5, 6, 7, 8, 9, 10, 11, 12, 13, 5, 6});
+    QTest::newRow("FF(25) wraps to 14, then falls from there") << run(25, {12, 11, 10, 9, 8, 7, 6, 5, 4, 14, 13});
+    QTest::newRow("FF(26) sum upper in tens") << run(26, {150, 140, 130, 120, 110, 100, 90, 80, 70, 160});
+    QTest::newRow("FF(27) sum lower in tens") << run(27, {80, 90, 100, 110, 120, 130, 140, 150, 160, 70});
 
     std::vector<Step> even = run(22, {2, 3, 4, 5, 6, 7});
     even.push_back({23, 7}); // not above its partner: wraps to 7, where it is
@@ -109,8 +96,8 @@ void TestFilterPanel::clicksStepAndWrap_data()
     QTest::newRow("even pair at 7/7") << even;
 
     std::vector<Step> crossed = run(25, {12, 11, 10, 9, 8, 7, 6, 5, 4});
-    crossed.push_back({24, 5}); // 4 is not below 4: wraps to 5, above the upper
-    crossed.push_back({24, 5}); // stays until the upper is raised
+    crossed.push_back({24, 5});  // 4 is not below 4: wraps to 5, above the upper
+    crossed.push_back({24, 5});  // stays until the upper is raised
     crossed.push_back({25, 14}); // 4 is not above 5: wraps to 14
     crossed.push_back({24, 6});
     QTest::newRow("largest empty stretch crossing") << crossed;
@@ -132,7 +119,10 @@ void TestFilterPanel::clicksStepAndWrap()
         ++n;
         QVERIFY2(ff(p, s.button)->caption() == QString::number(s.shows),
                  qPrintable(QStringLiteral("click %1 on FF(%2): shows %3, expected %4")
-                                .arg(n).arg(s.button).arg(ff(p, s.button)->caption()).arg(s.shows)));
+                                .arg(n)
+                                .arg(s.button)
+                                .arg(ff(p, s.button)->caption())
+                                .arg(s.shows)));
         QVERIFY2(captionsVsRecord(p).isEmpty(), qPrintable(captionsVsRecord(p)));
     }
     // Only the buttons clicked moved.
@@ -183,10 +173,10 @@ void TestFilterPanel::controlsStandAtTheirPlaces_data()
         int lower, upper; // -1: none
     };
     const Row rows[] = {
-        {"SSPanel10", 0, 0, 1}, {"SSPanel10", 1, 2, 3}, {"SSPanel10", 2, 4, 5},
-        {"SSPanel8", 0, 6, 7}, {"SSPanel8", 1, 8, 9}, {"SSPanel8", 2, 10, 11}, {"SSPanel8", 3, 12, 13},
-        {"SSPanel7", 0, 14, 15}, {"SSPanel7", 1, 16, 17}, {"SSPanel7", 2, 18, 19}, {"SSPanel7", 3, 20, 21},
-        {"SSPanel9", 0, 22, 23}, {"SSPanel9", 1, 24, 25}, {"SSPanel9", 2, 26, -1}, {"SSPanel9", 3, 27, -1},
+        {"SSPanel10", 0, 0, 1},  {"SSPanel10", 1, 2, 3},  {"SSPanel10", 2, 4, 5},  {"SSPanel8", 0, 6, 7},
+        {"SSPanel8", 1, 8, 9},   {"SSPanel8", 2, 10, 11}, {"SSPanel8", 3, 12, 13}, {"SSPanel7", 0, 14, 15},
+        {"SSPanel7", 1, 16, 17}, {"SSPanel7", 2, 18, 19}, {"SSPanel7", 3, 20, 21}, {"SSPanel9", 0, 22, 23},
+        {"SSPanel9", 1, 24, 25}, {"SSPanel9", 2, 26, -1}, {"SSPanel9", 3, 27, -1},
     };
     // Heights and widths from the layout; the left edges are ours, checked
     // below only for their order (lower bound first).
@@ -196,8 +186,7 @@ void TestFilterPanel::controlsStandAtTheirPlaces_data()
                 continue;
             const int w = (i == 24 || i == 25) ? 25 : (i >= 26 ? 41 : 17);
             QTest::newRow(qPrintable(QStringLiteral("FF(%1)").arg(i)))
-                << QStringLiteral("FF(%1)").arg(i) << QString::fromLatin1(r.panel)
-                << QRect(-1, 16 + 16 * r.row, w, 17);
+                << QStringLiteral("FF(%1)").arg(i) << QString::fromLatin1(r.panel) << QRect(-1, 16 + 16 * r.row, w, 17);
         }
     const int panel5[] = {0, 1, 2, 6};
     const int panel6[] = {3, 4, 5, 7};
@@ -228,8 +217,7 @@ void TestFilterPanel::controlsStandAtTheirPlaces()
     // Every control lies wholly inside its sub-panel.
     QVERIFY2(w->parentWidget()->rect().contains(g), qPrintable(name));
 
-    if (name.startsWith(QLatin1String("FF(")) && name != QLatin1String("FF(26)")
-        && name != QLatin1String("FF(27)")) {
+    if (name.startsWith(QLatin1String("FF(")) && name != QLatin1String("FF(26)") && name != QLatin1String("FF(27)")) {
         const int i = name.mid(3, name.size() - 4).toInt();
         const QWidget* partner = ff(p, i ^ 1);
         if (i % 2 == 0)
@@ -248,8 +236,7 @@ void TestFilterPanel::headingsAndRowLabels()
     auto labelsOf = [&](const char* panel) {
         auto* sub = p.findChild<QWidget*>(QLatin1String(panel));
         QList<QLabel*> found = sub->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
-        std::sort(found.begin(), found.end(),
-                  [](QLabel* a, QLabel* b) { return a->y() < b->y(); });
+        std::sort(found.begin(), found.end(), [](QLabel* a, QLabel* b) { return a->y() < b->y(); });
         return found;
     };
     struct Panel {
@@ -277,7 +264,7 @@ void TestFilterPanel::headingsAndRowLabels()
         }
     }
 
-    const QStringList shapes = {"SINGOLE", "UNA COPPIA", "DUE COPPIE", "UNA TERNA",
+    const QStringList shapes = {"SINGOLE",   "UNA COPPIA", "DUE COPPIE", "UNA TERNA",
                                 "DUE TERNE", "COPP+TERNA", "TRE COPPIE", "COPP+QUAT"};
     for (int j = 0; j < kShapes; ++j)
         QCOMPARE(fff(p, j)->caption(), shapes[j]);

@@ -55,10 +55,7 @@ void TestGates::init()
     openWindow(QStringLiteral("ARCHIVIO"), [] { QFAIL("the program ended unasked"); });
 }
 
-void TestGates::cleanup()
-{
-    closeWindow();
-}
+void TestGates::cleanup() { closeWindow(); }
 
 // ---------------------------------------------------------------- gates
 
@@ -95,9 +92,15 @@ void TestGates::archiveCommandsOpenAfterListing_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("fine");
-    QTest::newRow("INSERIMENTO") << "AG2" << "inserimento" << "FINE INSERIMENTO";
-    QTest::newRow("VARIAZIONE") << "AG3" << "correzione" << "FINE VARIAZIONI";
-    QTest::newRow("CANCELLAZIONE") << "AG4" << "cancellazione" << "FINE CANCELLAZIONE";
+    QTest::newRow("INSERIMENTO") << "AG2"
+                                 << "inserimento"
+                                 << "FINE INSERIMENTO";
+    QTest::newRow("VARIAZIONE") << "AG3"
+                                << "correzione"
+                                << "FINE VARIAZIONI";
+    QTest::newRow("CANCELLAZIONE") << "AG4"
+                                   << "cancellazione"
+                                   << "FINE CANCELLAZIONE";
 }
 
 void TestGates::archiveCommandsOpenAfterListing()
@@ -127,8 +130,7 @@ void TestGates::listClickNeedsArchiveMode()
     form_->setListEntry(1, QStringLiteral("2___*_9__10_11_12_13_14_15_16_"));
     auto clickEntry = [this](int row) {
         QListWidget* list = form_->list1();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(list->item(row)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
     };
 
     clickEntry(1);

@@ -67,10 +67,7 @@ void TestGrid::init()
     openWindow(QStringLiteral("ARCHIVIO"), [] { QFAIL("the program ended unasked"); });
 }
 
-void TestGrid::cleanup()
-{
-    closeWindow();
-}
+void TestGrid::cleanup() { closeWindow(); }
 
 BoxLook TestGrid::look(int i) const
 {
@@ -80,17 +77,10 @@ BoxLook TestGrid::look(int i) const
 void TestGrid::prepare(int i, Setup s)
 {
     switch (s) {
-    case Setup::Empty:
-        break;
-    case Setup::Variable:
-        clickGridBox(i);
-        break;
-    case Setup::Fixed:
-        clickGridBox(i, 2);
-        break;
-    case Setup::MarkedByPick:
-        form_->grid()->markBox(i);
-        break;
+    case Setup::Empty: break;
+    case Setup::Variable: clickGridBox(i); break;
+    case Setup::Fixed: clickGridBox(i, 2); break;
+    case Setup::MarkedByPick: form_->grid()->markBox(i); break;
     case Setup::RedUnmarkedByPick:
         clickGridBox(i);
         form_->grid()->unmarkAll();
@@ -142,8 +132,8 @@ void TestGrid::clickCycle()
         QCOMPARE(describe(look(i)), describe(afterTwo));
         QCOMPARE(gridBox(i)->text(), QString::number(i + 1));
         QCOMPARE(gridBox(i)->captionColor(), afterTwo.colour == Colour::Red    ? NumberGrid::red()
-                                         : afterTwo.colour == Colour::Blue ? NumberGrid::blue()
-                                                                           : systemTextColor());
+                                             : afterTwo.colour == Colour::Blue ? NumberGrid::blue()
+                                                                               : systemTextColor());
     }
     QVERIFY(dialogs_->calls.isEmpty());
 }
@@ -187,8 +177,8 @@ void TestGrid::reimpostaEmptiesGrid()
 
 void TestGrid::okInGioco_data()
 {
-    QTest::addColumn<QList<int>>("clicks");   // clicks per box, from box 0 on
-    QTest::addColumn<QList<int>>("picked");   // boxes marked by a program action
+    QTest::addColumn<QList<int>>("clicks"); // clicks per box, from box 0 on
+    QTest::addColumn<QList<int>>("picked"); // boxes marked by a program action
     QTest::addColumn<int>("giocata");
 
     QTest::newRow("nothing marked") << QList<int>{} << QList<int>{} << 0;

@@ -34,10 +34,10 @@ namespace {
 // one zone, every count at 999, interruptions 7 a coupon, the widest sum
 // band, extremes of two digits.
 const char* const kWidestSummaries[kCategories] = {
-    " 7992   100%%", " 7992   100%%", " 7992   100%%", " 7992   100%%", " 999", " 999",
-    " 999     100%", " 999     100%", " 999     100%", " 999     100%", " 999     100%", " 999     100%",
-    " 999     100%", " 999     100%", " 999     100%", " 6993", " 6993", " 6993  /  6993",
-    " 7992  /  7992", " 160_170 999", " 8   8", " 100%", " 8   8", " 24   24",
+    " 7992   100%%",  " 7992   100%%", " 7992   100%%", " 7992   100%%", " 999",          " 999",
+    " 999     100%",  " 999     100%", " 999     100%", " 999     100%", " 999     100%", " 999     100%",
+    " 999     100%",  " 999     100%", " 999     100%", " 6993",         " 6993",         " 6993  /  6993",
+    " 7992  /  7992", " 160_170 999",  " 8   8",        " 100%",         " 8   8",        " 24   24",
 };
 
 // The widest rejection count: every column of the largest system.
@@ -63,7 +63,10 @@ class TestLayout : public QObject, private WindowTest<> {
     Q_OBJECT
 
 private slots:
-    void init() { openWindow(QStringLiteral("ARCHIVIO"), [] { QFAIL("the program must not end here"); }); }
+    void init()
+    {
+        openWindow(QStringLiteral("ARCHIVIO"), [] { QFAIL("the program must not end here"); });
+    }
     void cleanup() { closeWindow(); }
 
     void widestCaptionsFit();
@@ -96,10 +99,7 @@ QList<Design> TestLayout::controls() const
 }
 
 // A font's size in its own unit, points or pixels.
-static qreal sizeOf(const QFont& f)
-{
-    return f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize();
-}
+static qreal sizeOf(const QFont& f) { return f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize(); }
 
 void TestLayout::checkCaptionsFit(const char* where)
 {
@@ -122,8 +122,8 @@ void TestLayout::checkCaptionsFit(const char* where)
         } else {
             continue;
         }
-        const QString what = QStringLiteral("%1: %2 '%3' at %4").arg(QLatin1String(where), w->objectName(), text)
-                                 .arg(sizeOf(w->font()));
+        const QString what =
+            QStringLiteral("%1: %2 '%3' at %4").arg(QLatin1String(where), w->objectName(), text).arg(sizeOf(w->font()));
         QVERIFY2(QFontMetrics(w->font()).horizontalAdvance(text) <= width, qPrintable(what));
         QVERIFY2(!elided, qPrintable(what));
         QVERIFY2(sizeOf(w->font()) >= smallest, qPrintable(what));
@@ -222,7 +222,8 @@ void TestLayout::archivesOf999CouponsFit()
     const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
     for (int i = 0; i < list->count(); ++i)
         QVERIFY2(QFontMetrics(list->font()).horizontalAdvance(list->item(i)->text())
-                     <= list->viewport()->width() - 2 * margin, qPrintable(list->item(i)->text()));
+                     <= list->viewport()->width() - 2 * margin,
+                 qPrintable(list->item(i)->text()));
     form_->showMaximized();
     QTRY_VERIFY(form_->layoutScale() > 1.0);
     checkCaptionsFit("analysis maximised");
@@ -285,10 +286,16 @@ void TestLayout::twiceTheDesignSize()
         const QRect now = d.widget->geometry();
         const QRect want(d.geometry.topLeft() * 2, d.geometry.size() * 2);
         const bool close = std::abs(now.x() - want.x()) <= 1 && std::abs(now.y() - want.y()) <= 1
-            && std::abs(now.width() - want.width()) <= 1 && std::abs(now.height() - want.height()) <= 1;
+                           && std::abs(now.width() - want.width()) <= 1 && std::abs(now.height() - want.height()) <= 1;
         QVERIFY2(close, qPrintable(QStringLiteral("%1 at %2,%3 %4x%5, not twice %6,%7 %8x%9")
-                                       .arg(d.name).arg(now.x()).arg(now.y()).arg(now.width()).arg(now.height())
-                                       .arg(d.geometry.x()).arg(d.geometry.y()).arg(d.geometry.width())
+                                       .arg(d.name)
+                                       .arg(now.x())
+                                       .arg(now.y())
+                                       .arg(now.width())
+                                       .arg(now.height())
+                                       .arg(d.geometry.x())
+                                       .arg(d.geometry.y())
+                                       .arg(d.geometry.width())
                                        .arg(d.geometry.height())));
     }
     QCOMPARE(form_->centralWidget()->font().pointSizeF(), 2 * designFont);

@@ -34,20 +34,20 @@ void TestPreview::countsEqualTheEngine_data()
     QTest::addColumn<QByteArray>("read"); // the menu item that reads the archive, if any
     QTest::addColumn<bool>("over500");
 
-    QTest::newRow("initial bounds, no archive read") << upTo(1, 14) << Numbers{} << Numbers{} << false
-                                                     << QByteArray() << false;
-    QTest::newRow("more than 500 accepted") << upTo(5, 22) << Numbers{} << Numbers{} << true << QByteArray("CS2")
-                                            << true;
+    QTest::newRow("initial bounds, no archive read")
+        << upTo(1, 14) << Numbers{} << Numbers{} << false << QByteArray() << false;
+    QTest::newRow("more than 500 accepted")
+        << upTo(5, 22) << Numbers{} << Numbers{} << true << QByteArray("CS2") << true;
     QTest::newRow("fixed signs, bounds clicked, analysis read")
         << Numbers{3, 7, 11, 14, 18, 22, 25, 27, 29, 31, 32} << Numbers{2, 9, 20} << Numbers{7, 7, 1, 27, 26, 23}
         << true << QByteArray("FL1") << false;
-    QTest::newRow("crossed empty-stretch bounds") << upTo(10, 25) << Numbers{} << Numbers{25, 25, 25, 25, 25, 25,
-                                                                                           25, 25, 25, 24}
-                                                  << true << QByteArray("CS2") << false;
-    QTest::newRow("eight fixed signs") << Numbers{30, 31} << Numbers{1, 5, 10, 13, 17, 20, 26, 28} << Numbers{}
-                                       << true << QByteArray() << false;
-    QTest::newRow("thirty-one variable signs") << upTo(1, 31) << Numbers{} << Numbers{27} << true
-                                               << QByteArray("CS2") << true;
+    QTest::newRow("crossed empty-stretch bounds")
+        << upTo(10, 25) << Numbers{} << Numbers{25, 25, 25, 25, 25, 25, 25, 25, 25, 24} << true << QByteArray("CS2")
+        << false;
+    QTest::newRow("eight fixed signs") << Numbers{30, 31} << Numbers{1, 5, 10, 13, 17, 20, 26, 28} << Numbers{} << true
+                                       << QByteArray() << false;
+    QTest::newRow("thirty-one variable signs")
+        << upTo(1, 31) << Numbers{} << Numbers{27} << true << QByteArray("CS2") << true;
 }
 
 void TestPreview::countsEqualTheEngine()
@@ -73,8 +73,8 @@ void TestPreview::countsEqualTheEngine()
     QVERIFY(!p->isModal());
     const std::vector<Column> archive = read.isEmpty() ? std::vector<Column>{} : coupons;
     expectCounts(*p, variable, fixed, archive);
-    QCOMPARE(p->archiveText(), read.isEmpty() ? QStringLiteral("archivio non letto")
-                                              : QStringLiteral("archivio letto: 999 schedine"));
+    QCOMPARE(p->archiveText(),
+             read.isEmpty() ? QStringLiteral("archivio non letto") : QStringLiteral("archivio letto: 999 schedine"));
     const RunResult r = engineCount(variable, fixed, form_->filterPanel()->settings(), archive);
     QCOMPARE(r.colfin > 500, over500);
 }

@@ -33,10 +33,10 @@ QStringList pdfLines(const QString& pdf, Part part = Part::Body)
     const QString top = part == Part::Body ? QStringLiteral("81") : QStringLiteral("0");
     const QString height = part == Part::Body ? QStringLiteral("2000") : QStringLiteral("78");
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-r"), QStringLiteral("72"),
-                                          QStringLiteral("-x"), QStringLiteral("0"), QStringLiteral("-y"), top,
-                                          QStringLiteral("-W"), QStringLiteral("2000"), QStringLiteral("-H"), height,
-                                          pdf, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-layout"), QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-x"),
+             QStringLiteral("0"), QStringLiteral("-y"), top, QStringLiteral("-W"), QStringLiteral("2000"),
+             QStringLiteral("-H"), height, pdf, QStringLiteral("-")});
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return {QStringLiteral("<pdftotext failed: %1>").arg(QString::fromLocal8Bit(p.readAllStandardError()))};
     QStringList lines;
@@ -61,10 +61,7 @@ int pdfPages(const QString& pdf)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
-QStringList pdfsIn(const QString& folder)
-{
-    return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
-}
+QStringList pdfsIn(const QString& folder) { return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files); }
 
 } // namespace
 
@@ -89,12 +86,11 @@ void TestPrinter::linesComeBackInOrder_data()
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<int>("minPages");
 
-    QTest::newRow("a few result lines")
-        << QStringList{QStringLiteral("1___*__1_3_5_9_11_14_22_30"),
-                       QStringLiteral("2___*__1_3_5_9_11_20_22_30"),
-                       QStringLiteral("12__*__1_3_5_11_14_20_22_30"),
-                       QStringLiteral("100_*__25_26_27_28_29_30_31_32")}
-        << 1;
+    QTest::newRow("a few result lines") << QStringList{QStringLiteral("1___*__1_3_5_9_11_14_22_30"),
+                                                       QStringLiteral("2___*__1_3_5_9_11_20_22_30"),
+                                                       QStringLiteral("12__*__1_3_5_11_14_20_22_30"),
+                                                       QStringLiteral("100_*__25_26_27_28_29_30_31_32")}
+                                        << 1;
 
     QStringList many;
     for (int c = 1; c <= 200; ++c)
@@ -153,8 +149,7 @@ void TestPrinter::fileIsNamedFromFirstLineInCreatedFolder()
     const auto m = QRegularExpression(QStringLiteral("^STAMPA-(\\d{8}-\\d{6})\\.pdf$")).match(files[0]);
     QVERIFY2(m.hasMatch(), qPrintable(files[0]));
     const QDateTime stamp = QDateTime::fromString(m.captured(1), QStringLiteral("yyyyMMdd-HHmmss"));
-    QVERIFY2(stamp >= before.addMSecs(-before.time().msec()) && stamp <= after,
-             qPrintable(m.captured(1)));
+    QVERIFY2(stamp >= before.addMSecs(-before.time().msec()) && stamp <= after, qPrintable(m.captured(1)));
     QCOMPARE(QFileInfo(printer.pdfFile()).fileName(), files[0]);
 }
 
@@ -237,19 +232,19 @@ void TestPrinter::windowRunsPrintOntoOneDocument()
                 QTest::mouseClick(gridBox(n), Qt::LeftButton);
         QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
         for (int j = 0; j < kShapes; ++j)
-            QTest::mouseClick(window.findChild<SSCheck*>(QStringLiteral("FFF(%1)").arg(j)), Qt::LeftButton,
-                              {}, QPoint(6, 6));
+            QTest::mouseClick(window.findChild<SSCheck*>(QStringLiteral("FFF(%1)").arg(j)), Qt::LeftButton, {},
+                              QPoint(6, 6));
         SSCommand* elabora = window.filterPanel()->elaboraButton();
 
-        for (Dialogs::Answer a : {Dialogs::Answer::Ok, Dialogs::Answer::Ok, Dialogs::Answer::No,
-                                  Dialogs::Answer::Retry})
+        for (Dialogs::Answer a :
+             {Dialogs::Answer::Ok, Dialogs::Answer::Ok, Dialogs::Answer::No, Dialogs::Answer::Retry})
             dialogs.queue(a);
         QTest::mouseClick(elabora, Qt::LeftButton);
         QVERIFY2(!printer.isOpen() && pdfsIn(folder).isEmpty(), "a run that listed nothing opened a document");
 
         for (int run = 0; run < 2; ++run) {
-            for (Dialogs::Answer a : {Dialogs::Answer::Ok, Dialogs::Answer::Ok, Dialogs::Answer::No,
-                                      Dialogs::Answer::Ignore})
+            for (Dialogs::Answer a :
+                 {Dialogs::Answer::Ok, Dialogs::Answer::Ok, Dialogs::Answer::No, Dialogs::Answer::Ignore})
                 dialogs.queue(a);
             QTest::mouseClick(elabora, Qt::LeftButton);
             listed += listEntries(window);
@@ -261,7 +256,7 @@ void TestPrinter::windowRunsPrintOntoOneDocument()
         QCOMPARE(pdfLines(printer.pdfFile()), listed);
         const QString told = QStringLiteral("nessuna stampante disponibile: le colonne stampate in questa sessione "
                                             "sono salvate nel file\r")
-            + QDir::toNativeSeparators(printer.pdfFile());
+                             + QDir::toNativeSeparators(printer.pdfFile());
         QCOMPARE(dialogs.texts().count(told), 1);
     }
     QVERIFY2(dialogs.failures.isEmpty(), qPrintable(dialogs.failures.join(QLatin1Char('\n'))));

@@ -83,16 +83,16 @@ void TestRun::sizesOfSpecialSystems_data()
     QTest::addColumn<std::vector<int>>("fixed");
     QTest::addColumn<long long>("size");
 
-    QTest::newRow("3 variable, 6 fixed")
-        << std::vector<int>{4, 13, 29} << std::vector<int>{2, 7, 11, 18, 24, 31} << 3LL;
+    QTest::newRow("3 variable, 6 fixed") << std::vector<int>{4, 13, 29} << std::vector<int>{2, 7, 11, 18, 24, 31}
+                                         << 3LL;
     QTest::newRow("3 variable, 7 fixed (one each)")
         << std::vector<int>{4, 13, 29} << std::vector<int>{2, 7, 11, 18, 21, 24, 31} << 3LL;
     QTest::newRow("2 variable, 8 fixed: the fixed signs alone")
         << std::vector<int>{4, 13} << std::vector<int>{2, 7, 11, 18, 21, 24, 28, 31} << 1LL;
     QTest::newRow("9 fixed: size 1, no column")
         << std::vector<int>{} << std::vector<int>{2, 7, 11, 18, 21, 24, 27, 29, 31} << 1LL;
-    QTest::newRow("5 variable, 5 fixed") << std::vector<int>{3, 9, 14, 20, 27}
-                                         << std::vector<int>{1, 5, 11, 22, 30} << 10LL;
+    QTest::newRow("5 variable, 5 fixed") << std::vector<int>{3, 9, 14, 20, 27} << std::vector<int>{1, 5, 11, 22, 30}
+                                         << 10LL;
     // Confirmed first with more signs, then changed: fewer variable signs
     // than a column needs.
     QTest::newRow("grid changed after OK: size 0, no column")
@@ -170,19 +170,17 @@ void TestRun::stopsAtThe501stColumn()
 
 void TestRun::refusedAndCancelledRuns_data()
 {
-    QTest::addColumn<bool>("confirmed");   // a system was confirmed with OK
-    QTest::addColumn<bool>("earlierRun");  // a complete run came first
+    QTest::addColumn<bool>("confirmed");  // a system was confirmed with OK
+    QTest::addColumn<bool>("earlierRun"); // a complete run came first
     QTest::addColumn<QList<Answer>>("answers");
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<bool>("captionOk"); // "ok" when the size box opens
 
-    QTest::newRow("no system confirmed")
-        << false << false << QList<Answer>{} << QStringList{kNonImpostato} << false;
-    QTest::newRow("cancel at the count")
-        << true << true << QList<Answer>{Answer::Cancel} << QStringList{segni(5, 5)} << false;
-    QTest::newRow("cancel at the size")
-        << true << true << QList<Answer>{Answer::Ok, Answer::Cancel}
-        << QStringList{segni(5, 5), dimensione(10)} << true;
+    QTest::newRow("no system confirmed") << false << false << QList<Answer>{} << QStringList{kNonImpostato} << false;
+    QTest::newRow("cancel at the count") << true << true << QList<Answer>{Answer::Cancel} << QStringList{segni(5, 5)}
+                                         << false;
+    QTest::newRow("cancel at the size") << true << true << QList<Answer>{Answer::Ok, Answer::Cancel}
+                                        << QStringList{segni(5, 5), dimensione(10)} << true;
 }
 
 void TestRun::refusedAndCancelledRuns()
@@ -242,8 +240,7 @@ void TestRun::reductionByStride_data()
             l << c;
         return l;
     };
-    QTest::newRow("100 to 10") << 100 << QStringLiteral("10")
-                               << QList<int>{1, 12, 23, 34, 45, 56, 67, 78, 89, 100};
+    QTest::newRow("100 to 10") << 100 << QStringLiteral("10") << QList<int>{1, 12, 23, 34, 45, 56, 67, 78, 89, 100};
     QTest::newRow("100 to 30") << 100 << QStringLiteral("30") << every(1, 4, 97);
     QTest::newRow("40 to 20") << 40 << QStringLiteral("20") << every(1, 3, 40);
     QTest::newRow("37 with the proposed 20") << 37 << QStringLiteral("20") << every(1, 2, 37);

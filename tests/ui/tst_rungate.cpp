@@ -74,7 +74,10 @@ class TestRunGate : public QObject, private WindowTest<> {
     Q_OBJECT
 
 private slots:
-    void init() { openWindow(QStringLiteral("MIRALTO/ARCHIVIO"), [] { QFAIL("the program must not end"); }); }
+    void init()
+    {
+        openWindow(QStringLiteral("MIRALTO/ARCHIVIO"), [] { QFAIL("the program must not end"); });
+    }
     void cleanup() { closeWindow(); }
     void accessiblePressesDuringARunAreDropped();
     void theRunsOwnBoxesAnswer();
@@ -126,7 +129,8 @@ void TestRunGate::accessiblePressesDuringARunAreDropped()
                            static_cast<QWidget*>(form_->findChild<ClickLabel*>(QStringLiteral("FIL(3)")))})
             for (const QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Button})
                 lookKept = lookKept && !w->isEnabled()
-                    && w->palette().color(QPalette::Disabled, role) == w->palette().color(QPalette::Active, role);
+                           && w->palette().color(QPalette::Disabled, role)
+                                  == w->palette().color(QPalette::Active, role);
         press(form_->findChild<SSCheck*>(QStringLiteral("SSCheck1(0)")));
         press(form_->findChild<SSCommand*>(QStringLiteral("FF(0)")));
         press(form_->findChild<SSCheck*>(QStringLiteral("FFF(0)")));

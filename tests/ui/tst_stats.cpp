@@ -46,10 +46,7 @@ class TstStats : public QObject, private WindowTest<PointerDialogs> {
 private:
     void analyse() { menu("FL1"); }
 
-    ClickLabel* fil(int i) const
-    {
-        return form_->findChild<ClickLabel*>(QStringLiteral("FIL(%1)").arg(i));
-    }
+    ClickLabel* fil(int i) const { return form_->findChild<ClickLabel*>(QStringLiteral("FIL(%1)").arg(i)); }
 
     QStringList captions() const { return counterTexts(*form_); }
 
@@ -67,7 +64,10 @@ private:
     }
 
 private slots:
-    void init() { openWindow(QStringLiteral("ARCHIVIO"), [] { QFAIL("the program must not end here"); }); }
+    void init()
+    {
+        openWindow(QStringLiteral("ARCHIVIO"), [] { QFAIL("the program must not end here"); });
+    }
     void cleanup() { closeWindow(); }
 
     void panelHasItsNamesColoursAndFonts()
@@ -249,8 +249,8 @@ private slots:
         QTest::addColumn<bool>("present");
         QTest::addColumn<QByteArray>("text");
         QTest::newRow("missing") << false << QByteArray();
-        QTest::newRow("bad field")
-            << true << QByteArray(" 2 \r\n2__5__10_13_18_22_25_28_\r\n1__6__10_13_18_20_25_99_\r\n");
+        QTest::newRow("bad field") << true
+                                   << QByteArray(" 2 \r\n2__5__10_13_18_22_25_28_\r\n1__6__10_13_18_20_25_99_\r\n");
         QTest::newRow("short file") << true << QByteArray(" 3 \r\n2__5__10_13_18_22_25_28_\r\n");
         QTest::newRow("count not a number") << true << QByteArray(" x \r\n");
     }

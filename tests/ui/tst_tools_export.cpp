@@ -56,10 +56,7 @@ void TestToolsExport::init()
     openWindow(QStringLiteral("MIRALTO/ARCHIVIO"), [] { QFAIL("the program must not end here"); });
 }
 
-void TestToolsExport::cleanup()
-{
-    closeWindow();
-}
+void TestToolsExport::cleanup() { closeWindow(); }
 
 std::vector<Column> TestToolsExport::run(Answer closing)
 {
@@ -111,7 +108,7 @@ void TestToolsExport::columnsToTextCsvAndClipboardThenBackIn()
 
 void TestToolsExport::noColumnsNoAnalysisNoFile_data()
 {
-    QTest::addColumn<QString>("before");   // what is done first
+    QTest::addColumn<QString>("before"); // what is done first
     QTest::addColumn<QByteArray>("item");
     QTest::addColumn<QString>("message");
 
@@ -119,13 +116,13 @@ void TestToolsExport::noColumnsNoAnalysisNoFile_data()
                                              "le colonne risultanti nella lista");
     QTest::newRow("export before any run") << QString() << QByteArray("ST2") << noColumns;
     QTest::newRow("copy before any run") << QString() << QByteArray("ST3") << noColumns;
-    QTest::newRow("export after a run that listed nothing") << QStringLiteral("retry") << QByteArray("ST2")
-                                                            << noColumns;
+    QTest::newRow("export after a run that listed nothing")
+        << QStringLiteral("retry") << QByteArray("ST2") << noColumns;
     QTest::newRow("analysis before any") << QString() << QByteArray("ST4")
                                          << QStringLiteral("***  ATTENZIONE  *** non c'è un'analisi da esportare: "
                                                            "prima esegui FILTRAGGIO  ARCHIVIO");
-    QTest::newRow("a folder that is not there") << QStringLiteral("run") << QByteArray("ST2")
-                                                << QStringLiteral("le colonne non sono state scritte nel file");
+    QTest::newRow("a folder that is not there")
+        << QStringLiteral("run") << QByteArray("ST2") << QStringLiteral("le colonne non sono state scritte nel file");
 }
 
 void TestToolsExport::noColumnsNoAnalysisNoFile()

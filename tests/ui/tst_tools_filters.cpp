@@ -73,10 +73,7 @@ void TestToolsFilters::init()
     openWindow(QStringLiteral("MIRALTO/ARCHIVIO"), [] { QFAIL("the program must not end here"); });
 }
 
-void TestToolsFilters::cleanup()
-{
-    closeWindow();
-}
+void TestToolsFilters::cleanup() { closeWindow(); }
 
 // ---------------------------------------------------------------- refusals
 
@@ -174,8 +171,7 @@ void TestToolsFilters::inspectBacktest(QDialog& d, bool& shown)
     QGuiApplication::clipboard()->clear();
     button(d, "copia")->click();
     const QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
-    const int heading = int(lines.indexOf(QStringLiteral(
-        "N.\tCATEGORIA\tSCARTATE PER PRIME\t%\tSCARTATE DA SOLA\t%")));
+    const int heading = int(lines.indexOf(QStringLiteral("N.\tCATEGORIA\tSCARTATE PER PRIME\t%\tSCARTATE DA SOLA\t%")));
     if (heading < 0 || lines.size() < heading + 25)
         QFAIL(qPrintable(lines.join(QLatin1Char('|'))));
     QCOMPARE(lines.at(0), dialog->summary().split(QLatin1Char('\n')).at(0));

@@ -94,10 +94,7 @@ void TestToolsImport::init()
     openWindow(QStringLiteral("MIRALTO/ARCHIVIO"), [] { QFAIL("the program must not end here"); });
 }
 
-void TestToolsImport::cleanup()
-{
-    closeWindow();
-}
+void TestToolsImport::cleanup() { closeWindow(); }
 
 void TestToolsImport::appendSkipsTheOverlapAndListsTheResult()
 {
@@ -216,7 +213,15 @@ void TestToolsImport::theLimitOf999()
 namespace {
 
 enum Refusal {
-    EditInProgress, NoDraw, NotText, Utf16Text, NoFile, NotAFile, DamagedArchive, CancelChoice, CancelPreview,
+    EditInProgress,
+    NoDraw,
+    NotText,
+    Utf16Text,
+    NoFile,
+    NotAFile,
+    DamagedArchive,
+    CancelChoice,
+    CancelPreview,
     NothingNew
 };
 
@@ -225,7 +230,7 @@ enum Refusal {
 void TestToolsImport::refusalsChangeNothing_data()
 {
     QTest::addColumn<int>("refusal");
-    QTest::addColumn<QString>("message");   // part of the last box; empty: no box
+    QTest::addColumn<QString>("message"); // part of the last box; empty: no box
 
     QTest::newRow("archive edit in progress")
         << int(EditInProgress)
@@ -236,8 +241,8 @@ void TestToolsImport::refusalsChangeNothing_data()
         << QStringLiteral("non c'è nessuna estrazione: ogni riga deve avere 8 numeri diversi da 1 a 32\r "
                           "riga 2: contiene 7 numeri invece di 8");
     QTest::newRow("not a text file") << int(NotText) << QStringLiteral("non è un file di testo");
-    QTest::newRow("a UTF-16 text")
-        << int(Utf16Text) << QStringLiteral("è scritto in UTF-16 (Unicode): salvalo come testo UTF-8 o ANSI");
+    QTest::newRow("a UTF-16 text") << int(Utf16Text)
+                                   << QStringLiteral("è scritto in UTF-16 (Unicode): salvalo come testo UTF-8 o ANSI");
     QTest::newRow("no such file") << int(NoFile) << QStringLiteral("non si può leggere");
 #ifdef Q_OS_UNIX
     // A pipe would keep the window waiting for a writer for ever.
@@ -269,8 +274,7 @@ void TestToolsImport::refusalsChangeNothing()
         writeDraws(QByteArray("1 2 3 4 5 6 7 8\n\0\0", 18));
     if (refusal == Utf16Text) {
         const QString text = QString::fromLatin1(lineOf(pool(3)) + lineOf(pool(4)));
-        writeDraws(QByteArray("\xFF\xFE")
-                   + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
+        writeDraws(QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
     }
     if (refusal == NothingNew)
         writeDraws(lineOf(pool(1)) + lineOf(pool(2)));
@@ -341,8 +345,7 @@ void TestToolsImport::theFirstArchiveFromAnotherArchiveFile()
     });
     menu("ST1");
     QVERIFY(!orderAsked);
-    QVERIFY2(shown.contains(QStringLiteral("estrazioni riconosciute 4 (è un archivio di trelivo)")),
-             qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("estrazioni riconosciute 4 (è un archivio di trelivo)")), qPrintable(shown));
     QVERIFY2(shown.contains(QStringLiteral("Ordine: quello dell'archivio.")), qPrintable(shown));
     QVERIFY2(shown.contains(QStringLiteral("La più vecchia: riga 2: ")), qPrintable(shown));
     QVERIFY2(shown.contains(QStringLiteral("AGGIUNGI: in un archivio vuoto; aggiunte 4 estrazioni: "

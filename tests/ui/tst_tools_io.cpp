@@ -22,15 +22,9 @@ using namespace trelivo;
 
 namespace {
 
-QJsonObject presetObject(const FilterSettings& s)
-{
-    return QJsonDocument::fromJson(filterPresetJson(s)).object();
-}
+QJsonObject presetObject(const FilterSettings& s) { return QJsonDocument::fromJson(filterPresetJson(s)).object(); }
 
-QByteArray bytesOf(const QJsonObject& o)
-{
-    return QJsonDocument(o).toJson();
-}
+QByteArray bytesOf(const QJsonObject& o) { return QJsonDocument(o).toJson(); }
 
 // A preset edited in one place: entry `index` of list `list` gets `key` :=
 // `value` (or loses `key` when value is undefined).
@@ -70,10 +64,7 @@ void TestToolsIo::init()
     openWindow(QStringLiteral("MIRALTO/ARCHIVIO"), [] { QFAIL("the program must not end here"); });
 }
 
-void TestToolsIo::cleanup()
-{
-    closeWindow();
-}
+void TestToolsIo::cleanup() { closeWindow(); }
 
 // ---------------------------------------------------------------- the preset format
 
@@ -82,7 +73,7 @@ void TestToolsIo::presetRoundTrip()
     FilterSettings s;
     s.limitifiltri[Zona1Max] = 3;
     s.limitifiltri[VuotiMin] = 5;
-    s.limitifiltri[VuotiMax] = 4;   // the one crossed pair clicks can make
+    s.limitifiltri[VuotiMax] = 4; // the one crossed pair clicks can make
     s.limitifiltri[SommaMax] = 120;
     s.formeammesse = {true, false, true, false, false, true, false, true};
     const FilterPresetRead back = readFilterPreset(filterPresetJson(s));
@@ -119,7 +110,8 @@ void TestToolsIo::presetRefusals_data()
     QTest::newRow("an archive") << QByteArray(" 0 \r\n") << QStringLiteral("non è un file di filtri di trelivo");
     QTest::newRow("other json") << QByteArray("{\"a\": 1}") << QStringLiteral("non è un file di filtri di trelivo");
     QTest::newRow("version 2") << with(QStringLiteral("versione"), 2)
-                               << QStringLiteral("è nella versione 2 del formato, questo programma legge la versione 1");
+                               << QStringLiteral(
+                                      "è nella versione 2 del formato, questo programma legge la versione 1");
     QTest::newRow("no version") << with(QStringLiteral("versione"), QJsonValue::Undefined)
                                 << QStringLiteral("manca la versione del formato");
     QTest::newRow("extra field") << with(QStringLiteral("commento"), QStringLiteral("mio"))
@@ -130,9 +122,11 @@ void TestToolsIo::presetRefusals_data()
                                  << QStringLiteral("la forma 0 compare due volte");
     QTest::newRow("no shapes") << with(QStringLiteral("forme"), QJsonValue::Undefined)
                                << QStringLiteral("manca l'elenco \"forme\"");
-    QTest::newRow("value missing") << editedPreset(QStringLiteral("limiti"), 3, QStringLiteral("valore"), QJsonValue::Undefined)
+    QTest::newRow("value missing") << editedPreset(QStringLiteral("limiti"), 3, QStringLiteral("valore"),
+                                                   QJsonValue::Undefined)
                                    << QStringLiteral("il limite 3 (conf.pr.qt. max) non ha il valore");
-    QTest::newRow("wrong name") << editedPreset(QStringLiteral("limiti"), 6, QStringLiteral("nome"), QStringLiteral("ZONA 2 min"))
+    QTest::newRow("wrong name") << editedPreset(QStringLiteral("limiti"), 6, QStringLiteral("nome"),
+                                                QStringLiteral("ZONA 2 min"))
                                 << QStringLiteral("il limite 6 dovrebbe chiamarsi \"ZONA 1 min\"");
     QTest::newRow("index out of range") << editedPreset(QStringLiteral("limiti"), 6, QStringLiteral("indice"), 28)
                                         << QStringLiteral("la voce 7 di \"limiti\" non ha un indice da 0 a 27");
@@ -143,9 +137,11 @@ void TestToolsIo::presetRefusals_data()
     QTest::newRow("sum not a ten") << editedPreset(QStringLiteral("limiti"), 27, QStringLiteral("valore"), 75)
                                    << QStringLiteral("il limite 27 (SOM. min) vale 75, che FF(27) non può mostrare");
     QTest::newRow("not a whole number") << editedPreset(QStringLiteral("limiti"), 0, QStringLiteral("valore"), 1.5)
-                                        << QStringLiteral("il limite 0 (conf.col.p. min) vale 1.5, che FF(0) non può mostrare");
-    QTest::newRow("text value") << editedPreset(QStringLiteral("limiti"), 0, QStringLiteral("valore"), QStringLiteral("1"))
-                                << QStringLiteral("il limite 0 (conf.col.p. min) vale un valore non numerico, che FF(0) non può mostrare");
+                                        << QStringLiteral(
+                                               "il limite 0 (conf.col.p. min) vale 1.5, che FF(0) non può mostrare");
+    QTest::newRow("text value")
+        << editedPreset(QStringLiteral("limiti"), 0, QStringLiteral("valore"), QStringLiteral("1"))
+        << QStringLiteral("il limite 0 (conf.col.p. min) vale un valore non numerico, che FF(0) non può mostrare");
     FilterSettings crossed;
     crossed.limitifiltri[Zona1Min] = 4;
     crossed.limitifiltri[Zona1Max] = 3;

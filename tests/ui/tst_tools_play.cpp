@@ -68,10 +68,7 @@ void TestToolsPlay::init()
     openWindow(QStringLiteral("MIRALTO/ARCHIVIO"), [] { QFAIL("the program must not end here"); });
 }
 
-void TestToolsPlay::cleanup()
-{
-    closeWindow();
-}
+void TestToolsPlay::cleanup() { closeWindow(); }
 
 std::vector<Column> TestToolsPlay::run(Answer closing)
 {
@@ -127,8 +124,9 @@ void TestToolsPlay::reductionListsPrintsAndKeepsTheGuarantee()
     const QString n = QString::number(accepted.size());
     const QString k = QString::number(chosen.size());
     QCOMPARE(dialogs_->texts(),
-             (QStringList{dialogs_->calls.at(0).text, QStringLiteral("***  ATTENZIONE  *** la garanzia è un numero "
-                                                                     "solo: 7, 6, 5 o 4"),
+             (QStringList{dialogs_->calls.at(0).text,
+                          QStringLiteral("***  ATTENZIONE  *** la garanzia è un numero "
+                                         "solo: 7, 6, 5 o 4"),
                           dialogs_->calls.at(0).text,
                           QStringLiteral("RIDUZIONE GARANTITA: %1 colonne scelte su %2\r").arg(k, n)
                               + QStringLiteral("se la schedina vincente è tra le %1 colonne accettate, almeno una "
@@ -273,8 +271,8 @@ void TestToolsPlay::checkOfTheListingOnADrawAndOnTheArchive()
             for (int n : archive.back())
                 newest << QString::number(n);
             QCOMPARE(dialog->drawField()->text(), newest.join(' '));
-            QCOMPARE(dialog->resultText(), drawCheckText(listed, archive.back(),
-                                                         QStringLiteral("ULTIMA SCHEDINA DELL'ARCHIVIO (la 30)")));
+            QCOMPARE(dialog->resultText(),
+                     drawCheckText(listed, archive.back(), QStringLiteral("ULTIMA SCHEDINA DELL'ARCHIVIO (la 30)")));
 
             press(d, "archivio");
             QCOMPARE(dialog->resultText(), archiveCheckText(listed, archive));
@@ -289,8 +287,8 @@ void TestToolsPlay::checkOfTheListingOnADrawAndOnTheArchive()
             press(d, "archivio");
             const std::vector<Column> reversed(accepted.rbegin(), accepted.rend());
             QCOMPARE(dialog->resultText(),
-                     archiveCheckText(numbered(reversed, QStringLiteral("il file colonne.txt (%1 colonne)")
-                                                             .arg(accepted.size())),
+                     archiveCheckText(numbered(reversed,
+                                               QStringLiteral("il file colonne.txt (%1 colonne)").arg(accepted.size())),
                                       archive));
             shown = true;
         }();

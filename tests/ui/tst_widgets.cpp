@@ -121,10 +121,8 @@ void TestWidgets::accessibleNamesRolesAndStates()
     label->setText(QStringLiteral("  5  2"));
     QCOMPARE(QAccessible::queryAccessibleInterface(panel)->text(QAccessible::Name),
              QStringLiteral("N.COL.ELIM.*.FILTRO"));
-    QCOMPARE(QAccessible::queryAccessibleInterface(command)->text(QAccessible::Name),
-             QStringLiteral("56COL."));
-    QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name),
-             QStringLiteral("  5  2"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(command)->text(QAccessible::Name), QStringLiteral("56COL."));
+    QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), QStringLiteral("  5  2"));
 
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(check);
     QVERIFY(a->state().checkable);
@@ -180,8 +178,7 @@ void TestWidgets::statsPanelLabels()
 
         QLabel* name = panel.nameLabel(i);
         QCOMPARE(name->text(), QString::fromLatin1(categoryName(i)));
-        QCOMPARE(name->geometry(),
-                 QRect((i < 12 ? 360 : 2520) / 15, top, (i == UnaTerna ? 855 : 975) / 15, 255 / 15));
+        QCOMPARE(name->geometry(), QRect((i < 12 ? 360 : 2520) / 15, top, (i == UnaTerna ? 855 : 975) / 15, 255 / 15));
         QCOMPARE(name->palette().color(QPalette::WindowText), QColor(0xC0, 0x00, 0x00));
         QCOMPARE(name->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
         const QString family = QFontInfo(name->font()).family();
@@ -227,22 +224,20 @@ void TestWidgets::messageBoxKinds_data()
     QTest::addColumn<int>("defaultButton");
     QTest::addColumn<int>("escapeButton");
 
-    QTest::newRow("OK, information")
-        << Dialogs::Kind::OkInformation << int(QMessageBox::Information) << int(B::Ok) << int(B::Ok) << int(B::Ok);
-    QTest::newRow("OK/Cancel, question")
-        << Dialogs::Kind::OkCancelQuestion << int(QMessageBox::Question) << int(B::Ok | B::Cancel)
-        << int(B::Ok) << int(B::Cancel);
+    QTest::newRow("OK, information") << Dialogs::Kind::OkInformation << int(QMessageBox::Information) << int(B::Ok)
+                                     << int(B::Ok) << int(B::Ok);
+    QTest::newRow("OK/Cancel, question") << Dialogs::Kind::OkCancelQuestion << int(QMessageBox::Question)
+                                         << int(B::Ok | B::Cancel) << int(B::Ok) << int(B::Cancel);
     QTest::newRow("OK/Cancel, question, Cancel default")
-        << Dialogs::Kind::OkCancelQuestionCancelDefault << int(QMessageBox::Question)
-        << int(B::Ok | B::Cancel) << int(B::Cancel) << int(B::Cancel);
-    QTest::newRow("OK, stop")
-        << Dialogs::Kind::OkStop << int(QMessageBox::Critical) << int(B::Ok) << int(B::Ok) << int(B::Ok);
-    QTest::newRow("Yes/No, stop")
-        << Dialogs::Kind::YesNoStop << int(QMessageBox::Critical) << int(B::Yes | B::No) << int(B::Yes)
-        << int(B::No);
+        << Dialogs::Kind::OkCancelQuestionCancelDefault << int(QMessageBox::Question) << int(B::Ok | B::Cancel)
+        << int(B::Cancel) << int(B::Cancel);
+    QTest::newRow("OK, stop") << Dialogs::Kind::OkStop << int(QMessageBox::Critical) << int(B::Ok) << int(B::Ok)
+                              << int(B::Ok);
+    QTest::newRow("Yes/No, stop") << Dialogs::Kind::YesNoStop << int(QMessageBox::Critical) << int(B::Yes | B::No)
+                                  << int(B::Yes) << int(B::No);
     QTest::newRow("Abort/Retry/Ignore, stop: neither key ends the program")
-        << Dialogs::Kind::AbortRetryIgnoreStop << int(QMessageBox::Critical)
-        << int(B::Abort | B::Retry | B::Ignore) << int(B::Retry) << int(B::Retry);
+        << Dialogs::Kind::AbortRetryIgnoreStop << int(QMessageBox::Critical) << int(B::Abort | B::Retry | B::Ignore)
+        << int(B::Retry) << int(B::Retry);
 }
 
 void TestWidgets::messageBoxKinds()
@@ -294,16 +289,15 @@ void TestWidgets::messageBoxText()
 
 void TestWidgets::italianButtons()
 {
-    QVERIFY2(installQtItalian(*QCoreApplication::instance()),
-             "qtbase_it not found in Qt's translations folder");
+    QVERIFY2(installQtItalian(*QCoreApplication::instance()), "qtbase_it not found in Qt's translations folder");
     struct Case {
         QMessageBox::StandardButton button;
         const char* text;
     };
     const QList<Case> cases = {
-        {QMessageBox::Ok, "OK"},          {QMessageBox::Cancel, "Annulla"}, {QMessageBox::Yes, "Sì"},
-        {QMessageBox::No, "No"},          {QMessageBox::Abort, "Interrompi"},
-        {QMessageBox::Retry, "Riprova"},  {QMessageBox::Ignore, "Ignora"},
+        {QMessageBox::Ok, "OK"},         {QMessageBox::Cancel, "Annulla"},   {QMessageBox::Yes, "Sì"},
+        {QMessageBox::No, "No"},         {QMessageBox::Abort, "Interrompi"}, {QMessageBox::Retry, "Riprova"},
+        {QMessageBox::Ignore, "Ignora"},
     };
     QMessageBox box;
     for (const Case& c : cases) {

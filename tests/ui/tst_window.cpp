@@ -51,10 +51,7 @@ void TestWindow::init()
     openWindow(QStringLiteral("ARCHIVIO"), [] { QFAIL("the program ended unasked"); });
 }
 
-void TestWindow::cleanup()
-{
-    closeWindow();
-}
+void TestWindow::cleanup() { closeWindow(); }
 
 // ---------------------------------------------------------------- layout
 
@@ -85,8 +82,8 @@ void TestWindow::controlsAtStart_data()
     QTest::addColumn<bool>("visible");
 
     auto row = [](const char* name, int l, int t, int wd, int h, const QString& caption, bool visible) {
-        QTest::newRow(name) << QString::fromLatin1(name) << QRect(l / 15, t / 15, wd / 15, h / 15)
-                            << caption << visible;
+        QTest::newRow(name) << QString::fromLatin1(name) << QRect(l / 15, t / 15, wd / 15, h / 15) << caption
+                            << visible;
     };
     row("SSPanel1", 0, 0, 1455, 4215, "MIRALTO", true);
     row("SSCheck1(0)", 120, 240, 495, 255, "1", true);
@@ -242,16 +239,25 @@ void TestWindow::menus()
     };
     const QList<Menu> expected = {
         {"MENU1", "MIRALTO", {{"TG1", "GIOCO"}, {"TG4", "ESCI"}}},
-        {"MENU2", "AGGIORNAMENTO",
-         {{"AG1", "CREAZIONE ARCHIVIO"}, {"AG2", "INSERIMENTO"}, {"AG3", "VARIAZIONE"},
-          {"AG4", "CANCELLAZIONE"}}},
+        {"MENU2",
+         "AGGIORNAMENTO",
+         {{"AG1", "CREAZIONE ARCHIVIO"}, {"AG2", "INSERIMENTO"}, {"AG3", "VARIAZIONE"}, {"AG4", "CANCELLAZIONE"}}},
         {"MENU3", "CONTROLLO SCHEDINE", {{"CS2", "LISTA  ARCHIVIO"}}},
         {"MENU6", "FILTRI ", {{"FL1", "FILTRAGGIO  ARCHIVIO"}}},
-        {"MENU7", "STRUMENTI",
-         {{"ST1", "IMPORTA ESTRAZIONI…"}, {"ST2", "ESPORTA COLONNE…"}, {"ST3", "COPIA COLONNE"},
-          {"ST4", "ESPORTA ANALISI…"}, {"ST5", "SALVA FILTRI…"}, {"ST6", "CARICA FILTRI…"},
-          {"ST7", "VERIFICA FILTRI SULL'ARCHIVIO"}, {"ST8", "GRAFICI ANALISI"}, {"ST9", "PROPONI LIMITI…"},
-          {"ST10", "RIDUZIONE GARANTITA…"}, {"ST11", "CONTROLLO VINCITE…"}, {"ST12", "ANTEPRIMA FILTRI"}}},
+        {"MENU7",
+         "STRUMENTI",
+         {{"ST1", "IMPORTA ESTRAZIONI…"},
+          {"ST2", "ESPORTA COLONNE…"},
+          {"ST3", "COPIA COLONNE"},
+          {"ST4", "ESPORTA ANALISI…"},
+          {"ST5", "SALVA FILTRI…"},
+          {"ST6", "CARICA FILTRI…"},
+          {"ST7", "VERIFICA FILTRI SULL'ARCHIVIO"},
+          {"ST8", "GRAFICI ANALISI"},
+          {"ST9", "PROPONI LIMITI…"},
+          {"ST10", "RIDUZIONE GARANTITA…"},
+          {"ST11", "CONTROLLO VINCITE…"},
+          {"ST12", "ANTEPRIMA FILTRI"}}},
     };
 
     // Every menu and every item has an Alt+letter mnemonic, distinct within

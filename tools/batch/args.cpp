@@ -66,7 +66,7 @@ QString commandHelp(const SubCommand& c, const QCommandLineParser& parser)
     // Qt's help after its own first line ("Usage: ..."): the summary, the
     // options and the arguments.
     return QStringLiteral("usage:\n") + synopsis(c) + QStringLiteral("\n\n")
-        + parser.helpText().section(QLatin1Char('\n'), 1);
+           + parser.helpText().section(QLatin1Char('\n'), 1);
 }
 
 int runSubCommand(const SubCommand& c, const QStringList& args)
@@ -96,8 +96,8 @@ int runSubCommand(const SubCommand& c, const QStringList& args)
             return usage(QStringLiteral("%1: --%2 is required").arg(name, option));
         // "--fixed --variable 2" would take "--variable" as the fixed signs.
         if (o.valueName && given.contains(option) && parser.value(option).startsWith(QLatin1String("--")))
-            return usage(QStringLiteral("%1: --%2 without its value (an empty value is written --%2 '')")
-                             .arg(name, option));
+            return usage(
+                QStringLiteral("%1: --%2 without its value (an empty value is written --%2 '')").arg(name, option));
     }
     const qsizetype n = parser.positionalArguments().size();
     if (n < c.minArguments || n > c.maxArguments)
@@ -172,10 +172,7 @@ void printArchiveFault(const std::string& message)
     std::fprintf(stderr, "%s\n", text.c_str());
 }
 
-void warn(const QString& text)
-{
-    std::fprintf(stderr, "trelivo-batch: warning: %s\n", text.toUtf8().constData());
-}
+void warn(const QString& text) { std::fprintf(stderr, "trelivo-batch: warning: %s\n", text.toUtf8().constData()); }
 
 std::optional<trelivo::Column> columnOf(const std::vector<int>& numbers)
 {

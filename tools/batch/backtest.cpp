@@ -40,8 +40,8 @@ QJsonObject backtestObject(const trelivo::Backtest& b, const std::vector<trelivo
                 alone.append(c);
         o[QStringLiteral("alone")] = alone;
         // The earlier coupon that conf.totale found out of bounds first.
-        o[QStringLiteral("archiveCoupon")]
-            = v.archiveCoupon < 0 ? QJsonValue(QJsonValue::Null) : QJsonValue(v.archiveCoupon + 1);
+        o[QStringLiteral("archiveCoupon")] = v.archiveCoupon < 0 ? QJsonValue(QJsonValue::Null)
+                                                                 : QJsonValue(v.archiveCoupon + 1);
         verdicts.append(o);
     }
     QJsonObject out;

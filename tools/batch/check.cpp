@@ -56,8 +56,8 @@ std::optional<std::vector<trelivo::Column>> columnsFile(const Invocation& in)
 // their order number in the archive (from 1).
 QJsonObject couponObject(const std::vector<trelivo::Column>& columns, const trelivo::Column& coupon)
 {
-    const trelivo::DrawCheck r
-        = trelivo::checkDraw(trelivo::columnMasks(columns), trelivo::columnMask(coupon), kShownOnCoupon);
+    const trelivo::DrawCheck r = trelivo::checkDraw(trelivo::columnMasks(columns), trelivo::columnMask(coupon),
+                                                    kShownOnCoupon);
     QJsonArray byHits;
     for (int n : r.byHits)
         byHits.append(n);
@@ -80,8 +80,8 @@ QJsonObject couponObject(const std::vector<trelivo::Column>& columns, const trel
 
 QJsonObject archiveObject(const std::vector<trelivo::Column>& columns, const std::vector<trelivo::Column>& coupons)
 {
-    const trelivo::ArchiveCheck r
-        = trelivo::checkArchive(trelivo::columnMasks(columns), trelivo::columnMasks(coupons), kShownOnArchive);
+    const trelivo::ArchiveCheck r = trelivo::checkArchive(trelivo::columnMasks(columns), trelivo::columnMasks(coupons),
+                                                          kShownOnArchive);
     QJsonArray byBestHit;
     for (int n : r.byBestHit)
         byBestHit.append(n);

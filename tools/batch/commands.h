@@ -44,7 +44,7 @@ struct SubCommand {
     const char* arguments; // the positional arguments for the usage: "ARCHIVE"
     int minArguments;
     int maxArguments;
-    const char* summary;   // one line for the usage
+    const char* summary; // one line for the usage
     std::vector<Option> options;
     int (*run)(const Invocation& in);
 };

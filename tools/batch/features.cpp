@@ -60,8 +60,13 @@ int featuresCommand(const Invocation& call)
 } // namespace
 
 const SubCommand kFeaturesCommand = {
-    "features", "N1 N2 N3 N4 N5 N6 N7 N8", 8, 8, "The features of one column, and its comparisons with a coupon.",
-    {{"coupon", "M1,..,M8", "The coupon to compare the column with."}}, featuresCommand,
+    "features",
+    "N1 N2 N3 N4 N5 N6 N7 N8",
+    8,
+    8,
+    "The features of one column, and its comparisons with a coupon.",
+    {{"coupon", "M1,..,M8", "The coupon to compare the column with."}},
+    featuresCommand,
 };
 
 } // namespace batch

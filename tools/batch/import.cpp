@@ -75,10 +75,10 @@ int importCommand(const Invocation& in)
     const trelivo::DrawFile file = trelivo::parseDrawFile(std::string_view(bytes->constData(), bytes->size()));
     QJsonObject out = report(file);
     if (file.draws.empty()) {
-        warn(file.isText  ? QStringLiteral("import: no line of %1 is a draw").arg(in.arguments().at(0))
-             : file.utf16 ? QStringLiteral("import: %1 is UTF-16 text: save it as UTF-8 or Latin-1")
-                                .arg(in.arguments().at(0))
-                          : QStringLiteral("import: %1 is no text file").arg(in.arguments().at(0)));
+        warn(file.isText ? QStringLiteral("import: no line of %1 is a draw").arg(in.arguments().at(0))
+             : file.utf16
+                 ? QStringLiteral("import: %1 is UTF-16 text: save it as UTF-8 or Latin-1").arg(in.arguments().at(0))
+                 : QStringLiteral("import: %1 is no text file").arg(in.arguments().at(0)));
         const int printed = print(out);
         return printed == kOk ? kBadArguments : printed;
     }
@@ -100,13 +100,13 @@ int importCommand(const Invocation& in)
     if (!archive.ok)
         archive.coupons.clear();
 
-    const trelivo::OrderedDraws ordered
-        = trelivo::inArchiveOrder(file, order.value_or(trelivo::FileOrder::OldestFirst));
+    const trelivo::OrderedDraws ordered = trelivo::inArchiveOrder(file,
+                                                                  order.value_or(trelivo::FileOrder::OldestFirst));
     const bool replace = in.isSet("replace");
-    const trelivo::ImportPlan plan
-        = trelivo::planImport(archive.coupons, trelivo::columnsOf(ordered.draws),
-                              replace ? trelivo::ImportMode::Replace : trelivo::ImportMode::Append);
-    out[QStringLiteral("order")] = file.ownArchive   ? QStringLiteral("archive")
+    const trelivo::ImportPlan plan = trelivo::planImport(archive.coupons, trelivo::columnsOf(ordered.draws),
+                                                         replace ? trelivo::ImportMode::Replace
+                                                                 : trelivo::ImportMode::Append);
+    out[QStringLiteral("order")] = file.ownArchive      ? QStringLiteral("archive")
                                    : file.datesDecide() ? QStringLiteral("dates")
                                                         : in.value("order");
     out[QStringLiteral("turned")] = ordered.turned;
@@ -128,14 +128,14 @@ int importCommand(const Invocation& in)
         return printed == kOk ? kBadArguments : printed;
     }
     if (!replace && plan.added == 0)
-        return print(out);   // nothing new: the archive stays as it is
+        return print(out); // nothing new: the archive stays as it is
 
     std::vector<std::string> lines;
     lines.reserve(plan.result.size());
     for (const trelivo::Column& c : plan.result)
         lines.push_back(trelivo::couponLine(c));
-    const trelivo::ArchiveWriteResult written
-        = trelivo::replaceArchiveFile(archivePath, trelivo::archiveText(lines), archive.file);
+    const trelivo::ArchiveWriteResult written = trelivo::replaceArchiveFile(archivePath, trelivo::archiveText(lines),
+                                                                            archive.file);
     if (!written.ok) {
         printArchiveFault(written.message);
         return kFileFault;

@@ -47,7 +47,7 @@ using W = std::uint64_t __attribute__((vector_size(32)));
 
 } // namespace
 
-constinit const Kernels kAvx2Kernels{VectorSet::Avx2, &avx2::kernel, nullptr,
-                                &avx2::settle, &avx2::pickArchive, &avx2::pairCounts};
+constinit const Kernels kAvx2Kernels{VectorSet::Avx2, &avx2::kernel,      nullptr,
+                                     &avx2::settle,   &avx2::pickArchive, &avx2::pairCounts};
 
 } // namespace trelivo::detail

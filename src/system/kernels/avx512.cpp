@@ -37,15 +37,9 @@ using B = std::int8_t __attribute__((vector_size(64)));
 #define TRELIVO_LANE_COUNTS 1
 #define TRELIVO_LANE_SMEAR 1
 
-[[gnu::always_inline]] inline U byteCounts(U x)
-{
-    return (U)_mm512_popcnt_epi8((__m512i)x);
-}
+[[gnu::always_inline]] inline U byteCounts(U x) { return (U)_mm512_popcnt_epi8((__m512i)x); }
 
-[[gnu::always_inline]] inline U popcount(U x)
-{
-    return (U)_mm512_popcnt_epi32((__m512i)x);
-}
+[[gnu::always_inline]] inline U popcount(U x) { return (U)_mm512_popcnt_epi32((__m512i)x); }
 
 // A shift by the leading-zero count; 32 (for 0) shifts everything out.
 [[gnu::always_inline]] inline U smear(U x)
@@ -58,8 +52,8 @@ using B = std::int8_t __attribute__((vector_size(64)));
 #undef TRELIVO_LANE_COUNTS
 #undef TRELIVO_LANE_SMEAR
 
-void recent(const std::uint32_t* columns, int n, std::uint32_t* fail, const std::uint32_t* coupons,
-            int count, int lo, int hi)
+void recent(const std::uint32_t* columns, int n, std::uint32_t* fail, const std::uint32_t* coupons, int count, int lo,
+            int hi)
 {
     const __m512i loV = _mm512_set1_epi32(lo);
     const __m512i hiV = _mm512_set1_epi32(hi);
@@ -95,7 +89,7 @@ using W = std::uint64_t __attribute__((vector_size(32)));
 
 } // namespace
 
-constinit const Kernels kAvx512Kernels{VectorSet::Avx512, &avx512::kernel, &avx512::recent,
-                                &avx512::settle, &avx512::pickArchive, &avx512::pairCounts};
+constinit const Kernels kAvx512Kernels{VectorSet::Avx512, &avx512::kernel,      &avx512::recent,
+                                       &avx512::settle,   &avx512::pickArchive, &avx512::pairCounts};
 
 } // namespace trelivo::detail

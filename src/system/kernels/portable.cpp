@@ -21,10 +21,7 @@ using I = std::int32_t __attribute__((vector_size(16)));
 using B = std::int8_t __attribute__((vector_size(16)));
 using F = float __attribute__((vector_size(16)));
 
-[[gnu::always_inline]] inline bool everyLaneSet(U v)
-{
-    return v[0] != 0 && v[1] != 0 && v[2] != 0 && v[3] != 0;
-}
+[[gnu::always_inline]] inline bool everyLaneSet(U v) { return v[0] != 0 && v[1] != 0 && v[2] != 0 && v[3] != 0; }
 
 // Without a byte shuffle in the baseline (SSE2 has none), the bit counts
 // and the shape's look-up are made of shifts, masks and adds.
@@ -55,17 +52,13 @@ using F = float __attribute__((vector_size(16)));
 
 // 1 << key for key 0..15 from the exponent of a float, as the baseline has
 // no lane-wise variable shift.
-[[gnu::always_inline]] inline U powerOfTwo(U key)
-{
-    return (U)__builtin_convertvector((F)((key + 127u) << 23), I);
-}
+[[gnu::always_inline]] inline U powerOfTwo(U key) { return (U) __builtin_convertvector((F)((key + 127u) << 23), I); }
 
 [[gnu::always_inline]] inline U shapeRejected(const LaneBounds& b, U key, U quaterne, U quintine)
 {
     const U q0 = (U)(quaterne == 0u), q1 = (U)(quaterne == 1u);
     const U Q0 = (U)(quintine == 0u), Q1 = (U)(quintine == 1u);
-    const U table = (q0 & Q0 & b.shapeFailBits[0]) | (q1 & Q0 & b.shapeFailBits[1])
-        | (q0 & Q1 & b.shapeFailBits[2]);
+    const U table = (q0 & Q0 & b.shapeFailBits[0]) | (q1 & Q0 & b.shapeFailBits[1]) | (q0 & Q1 & b.shapeFailBits[2]);
     return table & powerOfTwo(key & 15u);
 }
 
@@ -95,7 +88,7 @@ using W = std::uint64_t __attribute__((vector_size(16)));
 
 } // namespace
 
-constinit const Kernels kPortableKernels{VectorSet::Portable, &portable::kernel, nullptr,
-                                &portable::settle, &portable::pickArchive, &portable::pairCounts};
+constinit const Kernels kPortableKernels{VectorSet::Portable, &portable::kernel,      nullptr,
+                                         &portable::settle,   &portable::pickArchive, &portable::pairCounts};
 
 } // namespace trelivo::detail

@@ -48,7 +48,7 @@ using W = std::uint64_t __attribute__((vector_size(16)));
 
 } // namespace
 
-constinit const Kernels kSse42Kernels{VectorSet::Sse42, &sse42::kernel, nullptr,
-                                &sse42::settle, &sse42::pickArchive, &sse42::pairCounts};
+constinit const Kernels kSse42Kernels{VectorSet::Sse42, &sse42::kernel,      nullptr,
+                                      &sse42::settle,   &sse42::pickArchive, &sse42::pairCounts};
 
 } // namespace trelivo::detail

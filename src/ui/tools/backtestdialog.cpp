@@ -27,10 +27,7 @@ namespace trelivo {
 
 namespace {
 
-QString categoryCaption(int c)
-{
-    return QString::fromLatin1(categoryName(c)).trimmed();
-}
+QString categoryCaption(int c) { return QString::fromLatin1(categoryName(c)).trimmed(); }
 
 QTableWidget* newTable(const QStringList& headings, int rows, const QString& name)
 {
@@ -60,8 +57,7 @@ QString backtestSummary(const Backtest& b)
         .arg(percentuale(b.passed, b.judged));
 }
 
-BacktestDialog::BacktestDialog(const Backtest& b, std::span<const Column> coupons, QWidget* parent)
-    : QDialog(parent)
+BacktestDialog::BacktestDialog(const Backtest& b, std::span<const Column> coupons, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("VerificaFiltri"));
     setWindowTitle(QStringLiteral("VERIFICA FILTRI SULL'ARCHIVIO"));
@@ -104,10 +100,7 @@ BacktestDialog::BacktestDialog(const Backtest& b, std::span<const Column> coupon
     resize(1000, 700);
 }
 
-QString BacktestDialog::summary() const
-{
-    return summary_->text();
-}
+QString BacktestDialog::summary() const { return summary_->text(); }
 
 QString BacktestDialog::copyText() const
 {

@@ -21,10 +21,10 @@ namespace trelivo {
 
 namespace {
 
-const QColor kInside(46, 139, 87);       // bars the panel lets through
-const QColor kOutside(178, 34, 34);      // bars it rejects
-const QColor kNoBounds(70, 110, 180);    // bars of a count the panel has no bound for
-const QColor kBand(255, 215, 0, 90);     // the band behind the bars let through
+const QColor kInside(46, 139, 87);    // bars the panel lets through
+const QColor kOutside(178, 34, 34);   // bars it rejects
+const QColor kNoBounds(70, 110, 180); // bars of a count the panel has no bound for
+const QColor kBand(255, 215, 0, 90);  // the band behind the bars let through
 
 } // namespace
 
@@ -185,10 +185,7 @@ ChartsWindow::ChartsWindow(const AnalisiArchivio& analysis, const std::vector<Co
     refresh();
 }
 
-void ChartsWindow::showCategory(int category)
-{
-    chooser_->setCurrentIndex(category);
-}
+void ChartsWindow::showCategory(int category) { chooser_->setCurrentIndex(category); }
 
 void ChartsWindow::refresh()
 {

@@ -36,10 +36,7 @@ QString numbersText(const Column& c)
 }
 
 // «8 punti», «1 punto».
-QString punti(int hits)
-{
-    return hits == 1 ? QStringLiteral("1 punto") : QStringLiteral("%1 punti").arg(hits);
-}
+QString punti(int hits) { return hits == 1 ? QStringLiteral("1 punto") : QStringLiteral("%1 punti").arg(hits); }
 
 // «7 punti: 3 colonne», «7 punti: 1 colonna»; `what` holds the singular and
 // the plural.
@@ -90,9 +87,8 @@ QString drawCheckText(const ColumnsToCheck& c, const Column& draw, const QString
 QString archiveCheckText(const ColumnsToCheck& c, const std::vector<Column>& archive)
 {
     const ArchiveCheck r = checkArchive(columnMasks(c.columns), columnMasks(archive), kShownOnArchive);
-    const QString drawn = archive.size() == 1
-        ? QStringLiteral("1 schedina")
-        : QStringLiteral("%1 schedine, dalla 1 alla %1").arg(archive.size());
+    const QString drawn = archive.size() == 1 ? QStringLiteral("1 schedina")
+                                              : QStringLiteral("%1 schedine, dalla 1 alla %1").arg(archive.size());
     QStringList lines;
     lines << QStringLiteral("COLONNE CONTROLLATE: %1").arg(c.source)
           << QStringLiteral("SU TUTTO L'ARCHIVIO: %1").arg(drawn) << QString()
@@ -114,8 +110,8 @@ QString archiveCheckText(const ColumnsToCheck& c, const std::vector<Column>& arc
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-CheckDialog::CheckDialog(std::optional<ColumnsToCheck> listed, std::optional<ColumnsToCheck> file,
-                         Services services, QWidget* parent)
+CheckDialog::CheckDialog(std::optional<ColumnsToCheck> listed, std::optional<ColumnsToCheck> file, Services services,
+                         QWidget* parent)
     : QDialog(parent), listed_(std::move(listed)), file_(std::move(file)), services_(std::move(services))
 {
     setObjectName(QStringLiteral("ControlloVincite"));
@@ -185,15 +181,9 @@ CheckDialog::CheckDialog(std::optional<ColumnsToCheck> listed, std::optional<Col
     resize(640, 560);
 }
 
-QString CheckDialog::resultText() const
-{
-    return result_->toPlainText();
-}
+QString CheckDialog::resultText() const { return result_->toPlainText(); }
 
-const ColumnsToCheck& CheckDialog::columns() const
-{
-    return fromFile_->isChecked() && file_ ? *file_ : *listed_;
-}
+const ColumnsToCheck& CheckDialog::columns() const { return fromFile_->isChecked() && file_ ? *file_ : *listed_; }
 
 void CheckDialog::chooseFile()
 {

@@ -22,10 +22,7 @@ QString numbersOf(const Column& c, QLatin1Char separator)
 
 // The report's lines, broken at its carriage returns, blanks at their ends
 // left as they are.
-QStringList reportLines(const std::string& report)
-{
-    return QString::fromStdString(report).split(QLatin1Char('\r'));
-}
+QStringList reportLines(const std::string& report) { return QString::fromStdString(report).split(QLatin1Char('\r')); }
 
 } // namespace
 
@@ -52,8 +49,7 @@ QString columnsClipboardText(const std::vector<Column>& columns)
 QByteArray analysisFile(const AnalisiArchivio& analisi, const QString& archiveName)
 {
     QStringList lines;
-    lines << QStringLiteral("ANALISI STATISTICA  DEI  FILTRI")
-          << QStringLiteral("archivio: %1").arg(archiveName)
+    lines << QStringLiteral("ANALISI STATISTICA  DEI  FILTRI") << QStringLiteral("archivio: %1").arg(archiveName)
           << QStringLiteral("schedine: %1").arg(analisi.totsk) << QString();
     for (int c = Zona1; c < kCategories; ++c) {
         lines << QStringLiteral("%1. %2").arg(c + 1).arg(QString::fromLatin1(categoryName(c)))

@@ -16,8 +16,8 @@ namespace trelivo {
 struct AnalisiArchivio;
 
 enum class ColumnsFormat {
-    Text,   // one column a line, the eight numbers separated by blanks
-    Csv,    // a header line "n1;…;n8", then one number a field, ";" between
+    Text, // one column a line, the eight numbers separated by blanks
+    Csv,  // a header line "n1;…;n8", then one number a field, ";" between
 };
 
 // The file of `columns`, in their order, UTF-8 (ASCII in fact).

@@ -64,11 +64,14 @@ QString readEntries(const QJsonObject& root, const QString& listKey, const QStri
         for (const QString& key : entry.keys())
             if (key != kIndexKey && key != kNameKey && key != valueKey)
                 return QStringLiteral("la voce %1 di \"%2\" ha il campo sconosciuto \"%3\"")
-                    .arg(k + 1).arg(listKey, key);
+                    .arg(k + 1)
+                    .arg(listKey, key);
         const std::optional<int> index = wholeNumber(entry.value(kIndexKey));
         if (!index || *index < 0 || *index >= count)
             return QStringLiteral("la voce %1 di \"%2\" non ha un indice da 0 a %3")
-                .arg(k + 1).arg(listKey).arg(count - 1);
+                .arg(k + 1)
+                .arg(listKey)
+                .arg(count - 1);
         if (seen.contains(*index))
             return QStringLiteral("%1 %2 compare due volte").arg(what).arg(*index);
         seen.insert(*index);
@@ -123,7 +126,8 @@ FilterPresetRead readFilterPreset(const QByteArray& bytes)
         return refused(QStringLiteral("manca la versione del formato"));
     if (*version != kFilterPresetVersion)
         return refused(QStringLiteral("è nella versione %1 del formato, questo programma legge la versione %2")
-                           .arg(*version).arg(kFilterPresetVersion));
+                           .arg(*version)
+                           .arg(kFilterPresetVersion));
     for (const QString& key : root.keys())
         if (key != kFormatKey && key != kVersionKey && key != kBoundsKey && key != kShapesKey)
             return refused(QStringLiteral("ha il campo sconosciuto \"%1\"").arg(key));
@@ -134,9 +138,10 @@ FilterPresetRead readFilterPreset(const QByteArray& bytes)
                                   const std::optional<int> n = wholeNumber(v);
                                   if (!n || !boundValueShowable(i, *n))
                                       return QStringLiteral("il limite %1 (%2) vale %3, che FF(%1) non può mostrare")
-                                          .arg(i).arg(QString::fromUtf8(boundName(i)),
-                                                      v.isDouble() ? QString::number(v.toDouble())
-                                                                   : QStringLiteral("un valore non numerico"));
+                                          .arg(i)
+                                          .arg(QString::fromUtf8(boundName(i)),
+                                               v.isDouble() ? QString::number(v.toDouble())
+                                                            : QStringLiteral("un valore non numerico"));
                                   settings.limitifiltri[i] = *n;
                                   return QString();
                               });
@@ -146,7 +151,8 @@ FilterPresetRead readFilterPreset(const QByteArray& bytes)
                       [&](int j, const QJsonValue& v) {
                           if (!v.isBool())
                               return QStringLiteral("la forma %1 (%2) non dice true o false")
-                                  .arg(j).arg(QString::fromUtf8(shapeName(j)));
+                                  .arg(j)
+                                  .arg(QString::fromUtf8(shapeName(j)));
                           settings.formeammesse[j] = v.toBool();
                           return QString();
                       });
@@ -158,8 +164,11 @@ FilterPresetRead readFilterPreset(const QByteArray& bytes)
         const int partner = bad ^ 1;
         return refused(QStringLiteral("il limite %1 (%2) vale %3 e il limite %4 (%5) vale %6: il pannello "
                                       "non può mostrare questa coppia")
-                           .arg(bad).arg(QString::fromUtf8(boundName(bad))).arg(settings.limitifiltri[bad])
-                           .arg(partner).arg(QString::fromUtf8(boundName(partner)))
+                           .arg(bad)
+                           .arg(QString::fromUtf8(boundName(bad)))
+                           .arg(settings.limitifiltri[bad])
+                           .arg(partner)
+                           .arg(QString::fromUtf8(boundName(partner)))
                            .arg(settings.limitifiltri[partner]));
     }
     FilterPresetRead r;

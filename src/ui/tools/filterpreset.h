@@ -22,8 +22,8 @@ QByteArray filterPresetJson(const FilterSettings& settings);
 
 struct FilterPresetRead {
     bool ok = false;
-    FilterSettings settings;   // when ok
-    QString reason;            // Italian, what is wrong, when !ok
+    FilterSettings settings; // when ok
+    QString reason;          // Italian, what is wrong, when !ok
 };
 
 // Everything is checked before anything is taken: the format name and

@@ -80,10 +80,7 @@ FilterPreview::FilterPreview(QWidget* parent) : QWidget(parent, Qt::Tool)
     updateBusy();
 }
 
-FilterPreview::~FilterPreview()
-{
-    stopCount();
-}
+FilterPreview::~FilterPreview() { stopCount(); }
 
 void FilterPreview::request(PreviewInput input)
 {
@@ -122,12 +119,12 @@ void FilterPreview::startLatest()
     counting_ = std::move(input);
     cancel_ = std::make_shared<std::atomic<bool>>(false);
     running_ = true;
-    watcher_.setFuture(QtConcurrent::run(&pool_,
-        [signs = counting_.signs, settings = counting_.settings,
-         archive = counting_.archive.value_or(std::vector<Column>{}), cancel = cancel_, threads = threads_] {
-            const RunOptions options{.threads = threads, .everyColumn = true, .cancel = cancel.get()};
-            return runSystem(signs, archive, settings, options);
-        }));
+    watcher_.setFuture(QtConcurrent::run(&pool_, [signs = counting_.signs, settings = counting_.settings,
+                                                  archive = counting_.archive.value_or(std::vector<Column>{}),
+                                                  cancel = cancel_, threads = threads_] {
+        const RunOptions options{.threads = threads, .everyColumn = true, .cancel = cancel.get()};
+        return runSystem(signs, archive, settings, options);
+    }));
 }
 
 void FilterPreview::countFinished()
@@ -189,10 +186,7 @@ void FilterPreview::showArchive(const PreviewInput& input)
         archive_->setText(QStringLiteral("archivio letto: %1 schedine").arg(n));
 }
 
-void FilterPreview::updateBusy()
-{
-    busy_->setVisible(isComputing());
-}
+void FilterPreview::updateBusy() { busy_->setVisible(isComputing()); }
 
 void FilterPreview::closeEvent(QCloseEvent* event)
 {
@@ -204,15 +198,9 @@ void FilterPreview::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-QString FilterPreview::acceptedText() const
-{
-    return accepted_->text();
-}
+QString FilterPreview::acceptedText() const { return accepted_->text(); }
 
-QString FilterPreview::archiveText() const
-{
-    return archive_->text();
-}
+QString FilterPreview::archiveText() const { return archive_->text(); }
 
 QString FilterPreview::nameText(int category) const
 {
@@ -224,9 +212,6 @@ QString FilterPreview::rejectedText(int category) const
     return category >= 0 && category < kCategories ? rejected_[category]->text() : QString();
 }
 
-bool FilterPreview::busyShown() const
-{
-    return !busy_->isHidden();
-}
+bool FilterPreview::busyShown() const { return !busy_->isHidden(); }
 
 } // namespace trelivo

@@ -40,10 +40,7 @@ QString drawCount(const char* participle, int n)
                   : QStringLiteral("%1e %2 estrazioni").arg(QLatin1String(participle)).arg(n);
 }
 
-QString couponCount(int n)
-{
-    return n == 1 ? QStringLiteral("1 schedina") : QStringLiteral("%1 schedine").arg(n);
-}
+QString couponCount(int n) { return n == 1 ? QStringLiteral("1 schedina") : QStringLiteral("%1 schedine").arg(n); }
 
 QString limitText(const ImportPlan& p)
 {
@@ -81,8 +78,7 @@ QString drawText(const RecognisedDraw& d)
     return text + QStringLiteral(": ") + columnText(d.numbers);
 }
 
-ImportDialog::ImportDialog(const QString& fileName, const DrawFile& file, std::vector<Column> archive,
-                           QWidget* parent)
+ImportDialog::ImportDialog(const QString& fileName, const DrawFile& file, std::vector<Column> archive, QWidget* parent)
     : QDialog(parent), file_(file), archive_(std::move(archive))
 {
     setObjectName(QStringLiteral("ImportaEstrazioni"));
@@ -211,8 +207,7 @@ void ImportDialog::recompute()
     appendButton_->setEnabled(append_.added > 0);
 
     replaceText_->setText(QStringLiteral("SOSTITUISCI: un nuovo archivio di %1%2, al posto di quello attuale.%3")
-                              .arg(couponCount(replace_.total), repeatsText(replace_.repeats),
-                                   limitText(replace_)));
+                              .arg(couponCount(replace_.total), repeatsText(replace_.repeats), limitText(replace_)));
 }
 
 void ImportDialog::choose(ImportMode mode)

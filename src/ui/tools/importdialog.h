@@ -25,8 +25,7 @@ class ImportDialog : public QDialog {
 public:
     // `file` as read from `fileName`; `archive` the coupons now archived,
     // oldest first.
-    ImportDialog(const QString& fileName, const DrawFile& file, std::vector<Column> archive,
-                 QWidget* parent = nullptr);
+    ImportDialog(const QString& fileName, const DrawFile& file, std::vector<Column> archive, QWidget* parent = nullptr);
 
     // After Accepted: the button pressed, and the plan it stands for.
     ImportMode mode() const { return mode_; }
@@ -46,9 +45,9 @@ private:
     ImportPlan append_;
     ImportPlan replace_;
 
-    QRadioButton* oldestFirst_ = nullptr;   // shown when the player decides the order
+    QRadioButton* oldestFirst_ = nullptr; // shown when the player decides the order
     QRadioButton* newestFirst_ = nullptr;
-    QLabel* ends_ = nullptr;                // first and last draw in archive order
+    QLabel* ends_ = nullptr; // first and last draw in archive order
     QLabel* appendText_ = nullptr;
     QLabel* replaceText_ = nullptr;
     QPushButton* appendButton_ = nullptr;

@@ -45,8 +45,8 @@ QString shapesText(const Forme& f)
     return names.isEmpty() ? QStringLiteral("nessuna") : names.join(QStringLiteral(", "));
 }
 
-ProposalDialog::ProposalDialog(const FilterSettings& current, const Proposal& proposal,
-                               const Backtest& currentTest, const Backtest& proposedTest, QWidget* parent)
+ProposalDialog::ProposalDialog(const FilterSettings& current, const Proposal& proposal, const Backtest& currentTest,
+                               const Backtest& proposedTest, QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("ProponiLimiti"));
@@ -64,8 +64,8 @@ ProposalDialog::ProposalDialog(const FilterSettings& current, const Proposal& pr
 
     table_ = new QTableWidget(kBoundPairs + 1, 4);
     table_->setObjectName(QStringLiteral("limiti"));
-    table_->setHorizontalHeaderLabels({QStringLiteral("FILTRO"), QStringLiteral("ATTUALI"),
-                                       QStringLiteral("PROPOSTI"), QStringLiteral("SCHEDINE DENTRO")});
+    table_->setHorizontalHeaderLabels({QStringLiteral("FILTRO"), QStringLiteral("ATTUALI"), QStringLiteral("PROPOSTI"),
+                                       QStringLiteral("SCHEDINE DENTRO")});
     table_->verticalHeader()->setVisible(false);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -106,9 +106,6 @@ ProposalDialog::ProposalDialog(const FilterSettings& current, const Proposal& pr
     resize(720, 560);
 }
 
-QString ProposalDialog::summary() const
-{
-    return summary_->text();
-}
+QString ProposalDialog::summary() const { return summary_->text(); }
 
 } // namespace trelivo

@@ -13,15 +13,11 @@ bool fits(Dialogs::Kind kind, Dialogs::Answer a)
     using A = Dialogs::Answer;
     switch (kind) {
     case K::OkInformation:
-    case K::OkStop:
-        return a == A::Ok;
+    case K::OkStop: return a == A::Ok;
     case K::OkCancelQuestion:
-    case K::OkCancelQuestionCancelDefault:
-        return a == A::Ok || a == A::Cancel;
-    case K::YesNoStop:
-        return a == A::Yes || a == A::No;
-    case K::AbortRetryIgnoreStop:
-        return a == A::Abort || a == A::Retry || a == A::Ignore;
+    case K::OkCancelQuestionCancelDefault: return a == A::Ok || a == A::Cancel;
+    case K::YesNoStop: return a == A::Yes || a == A::No;
+    case K::AbortRetryIgnoreStop: return a == A::Abort || a == A::Retry || a == A::Ignore;
     }
     return false;
 }
@@ -33,15 +29,11 @@ Dialogs::Answer fallback(Dialogs::Kind kind)
     using K = Dialogs::Kind;
     switch (kind) {
     case K::OkInformation:
-    case K::OkStop:
-        return Dialogs::Answer::Ok;
+    case K::OkStop: return Dialogs::Answer::Ok;
     case K::OkCancelQuestion:
-    case K::OkCancelQuestionCancelDefault:
-        return Dialogs::Answer::Cancel;
-    case K::YesNoStop:
-        return Dialogs::Answer::No;
-    case K::AbortRetryIgnoreStop:
-        return Dialogs::Answer::Retry;
+    case K::OkCancelQuestionCancelDefault: return Dialogs::Answer::Cancel;
+    case K::YesNoStop: return Dialogs::Answer::No;
+    case K::AbortRetryIgnoreStop: return Dialogs::Answer::Retry;
     }
     return Dialogs::Answer::Cancel;
 }
@@ -71,8 +63,7 @@ Dialogs::Answer FakeDialogs::message(Kind kind, const QString& text)
     return a;
 }
 
-std::optional<QString> FakeDialogs::inputBox(const QString& prompt, const QString& title,
-                                             const QString& proposed)
+std::optional<QString> FakeDialogs::inputBox(const QString& prompt, const QString& title, const QString& proposed)
 {
     calls.append(Call{Kind::OkInformation, prompt, title, proposed, true});
     if (inputs_.isEmpty()) {
@@ -94,8 +85,7 @@ std::optional<QString> FakeDialogs::openFile(const QString& title, const QString
     return files_.dequeue();
 }
 
-std::optional<QString> FakeDialogs::saveFile(const QString& title, const QString& filter,
-                                             const QString& proposedName)
+std::optional<QString> FakeDialogs::saveFile(const QString& title, const QString& filter, const QString& proposedName)
 {
     Q_UNUSED(proposedName);
     return openFile(title, filter);
@@ -119,10 +109,7 @@ QStringList FakeDialogs::texts() const
     return t;
 }
 
-void FakeDialogs::clear()
-{
-    calls.clear();
-}
+void FakeDialogs::clear() { calls.clear(); }
 
 void FakeDialogs::verifyScriptDone() const
 {

@@ -47,11 +47,9 @@ public:
     void queueDialog(DialogScript script) { dialogs_.enqueue(std::move(script)); }
 
     Answer message(Kind kind, const QString& text) override;
-    std::optional<QString> inputBox(const QString& prompt, const QString& title,
-                                    const QString& proposed) override;
+    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& proposed) override;
     std::optional<QString> openFile(const QString& title, const QString& filter) override;
-    std::optional<QString> saveFile(const QString& title, const QString& filter,
-                                    const QString& proposedName) override;
+    std::optional<QString> saveFile(const QString& title, const QString& filter, const QString& proposedName) override;
     int runDialog(QDialog& dialog) override;
 
     // The texts of every call, in order (prompts for input boxes).
@@ -60,10 +58,7 @@ public:
     void clear();
 
     // Answers queued but never asked for.
-    int unusedAnswers() const
-    {
-        return int(answers_.size() + inputs_.size() + files_.size() + dialogs_.size());
-    }
+    int unusedAnswers() const { return int(answers_.size() + inputs_.size() + files_.size() + dialogs_.size()); }
 
     // Fails the running test if a box went wrong or a queued answer was
     // never asked for; cleanup() calls it once the window is gone.
