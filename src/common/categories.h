@@ -11,8 +11,8 @@ namespace trelivo {
 enum Category : int {
     Zona1,             // numbers 1-8 of the column out of bounds
     Zona2,             // 9-16
-    Zona3,             // 17-23
-    Zona4,             // 24-32
+    Zona3,             // 17-24 (its label says 17-23)
+    Zona4,             // 25-32 (its label says 24-32)
     ZoneEguali,        // equal zones
     ZoneSpeculari,     // mirrored zones
     TutteSingole,      // run-shape class 0 not allowed

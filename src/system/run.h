@@ -6,7 +6,7 @@
 //
 // The stages of a run, and where their code lives:
 //   1. walk: the combinations, swept as runs of one climbing position
-//      (enumeration.h), gathered 64 columns at a time (run.cpp);
+//      (enumeration.h), gathered 256 columns at a time (run.cpp);
 //   2. lanes: the column-only steps of the chain for a whole batch, giving
 //      each column its failure word (lane kernel, kernels/lanes.inc);
 //   3. recent: the whole-archive step against the coupons that rejected the
@@ -49,8 +49,9 @@ constexpr std::int64_t kProgressInterval = 1 << 16;
 // exactly 8 takes the single column of the fixed signs.
 // `widest` caps the instruction set of the run's vector kernels (tests
 // compare them all).
-// The run takes as many threads as the machine has and the system's size
-// pays for; the result is the same in every field on any number of threads.
+// The run takes as many threads as the processors it may run on
+// (availableThreads()) and the system's size pays for; the result is the
+// same in every field on any number of threads.
 RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive, const FilterSettings& settings,
                     const ProgressFn& progress = {}, VectorSet widest = kWidestVectorSet);
 
