@@ -6,9 +6,10 @@
 // command line against that declaration before the function runs, so a
 // sub-command only reads values it was promised.
 //
-// Exit codes: 0 done; 1 a file could not be read or the output could not be
-// written (the reason on standard error); 2 bad arguments (the problem and
-// the usage on standard error).
+// Exit codes: 0 done; 1 a file could not be read or will not do (an archive
+// missing where one is needed, damaged, or too short for the sub-command),
+// or the output could not be written (the reason on standard error); 2 bad
+// arguments (the problem and the usage on standard error).
 
 #include "common/numbers.h"
 
