@@ -18,7 +18,10 @@ std::string systemErrorText(int err)
     case EFBIG: return "il file supera la dimensione consentita";
     case ENOTDIR:
     case EEXIST: return "il percorso della cartella passa per un file";
-    case EISDIR: return "al posto dell'archivio c'è una cartella";
+    case EISDIR: return "al suo posto c'è una cartella";
+    case ENOENT: return "il file o la sua cartella non c'è";
+    case ENAMETOOLONG: return "il nome del file è troppo lungo";
+    case ELOOP: return "i collegamenti del percorso formano un cerchio";
     case EIO: return "errore del disco";
     default: return "errore di sistema " + std::to_string(err) + " (" + std::strerror(err) + ")";
     }

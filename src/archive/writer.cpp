@@ -252,7 +252,7 @@ ArchiveWriteResult replaceArchiveFile(const std::string& path, std::string_view 
     if (!oldExists && errno != ENOENT && errno != ENOTDIR)
         return failed(Failure::Unreadable, shown, "non si può leggere (" + systemErrorText(errno) + ")", true);
     if (oldExists && S_ISDIR(old.st_mode))
-        return failed(Failure::NotAFile, shown, systemErrorText(EISDIR), true);
+        return failed(Failure::NotAFile, shown, "al posto dell'archivio c'è una cartella", true);
     if (oldExists && !S_ISREG(old.st_mode))
         return failed(Failure::NotAFile, shown, "al suo posto c'è qualcosa che non è un file normale", true);
     // access() lets root write anything: a file with no write permission

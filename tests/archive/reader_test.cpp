@@ -137,6 +137,14 @@ TEST(ReadArchiveFile, MissingOrUnreadable)
     EXPECT_EQ(folder.error.kind, Kind::Unreadable);
     EXPECT_NE(folder.error.message.find("cartella"), std::string::npos) << folder.error.message;
 
+    // The reasons the system gives are told in Italian, not in its own words.
+    std::filesystem::create_symlink("GIRO", dir.file("GIRO"));
+    const std::string loop = readArchiveFile(dir.file("GIRO")).error.message;
+    EXPECT_NE(loop.find("non si può leggere (i collegamenti del percorso formano un cerchio)"), std::string::npos)
+        << loop;
+    const std::string longName = readArchiveFile(dir.file(std::string(300, 'a'))).error.message;
+    EXPECT_NE(longName.find("(il nome del file è troppo lungo)"), std::string::npos) << longName;
+
     // A pipe in its place must not hang the program on the read.
     ASSERT_EQ(::mkfifo(dir.file("PIPE").c_str(), 0600), 0);
     EXPECT_EQ(readArchiveFile(dir.file("PIPE")).error.kind, Kind::Unreadable);

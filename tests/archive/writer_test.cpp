@@ -249,7 +249,9 @@ TEST(ReplaceArchiveFile, ABackupThatCannotBeMadeStopsTheWrite)
     const ArchiveWriteResult r = replaceArchiveFile(path, kNew, ArchiveSnapshot::of(kOld));
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.failure, Failure::Backup);
-    EXPECT_NE(r.message.find("la copia di sicurezza " + path + ".bak"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("la copia di sicurezza " + path + ".bak non si può fare (al suo posto c'è una cartella)"),
+              std::string::npos)
+        << r.message;
     EXPECT_EQ(readBytes(path), kOld);
     EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"ARCHIVIO", "ARCHIVIO.bak"}));
 }
