@@ -2,7 +2,7 @@
 // shape allowed, the 999-coupon archive read by LISTA  ARCHIVIO. Each
 // iteration is one click on a bound and the wait until the preview shows
 // the new numbers: from the change to the shown result, every column
-// counted. Argument: the preview's threads (0 for all the machine has).
+// counted. Argument: the preview's threads (0 for all it may run on).
 // Target: under 30 ms with 8 threads.
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.

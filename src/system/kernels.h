@@ -17,9 +17,10 @@
 // To add an instruction set: a value of VectorSet (and kWidestVectorSet, if
 // it is the widest), a file system/kernels/<set>.cpp defining its Kernels
 // (like avx2.cpp, from the bodies in system/kernels/*.inc), its declaration
-// below, its flags in src/CMakeLists.txt, and one line in kernelsFor()
-// (kernels.cpp) with the processor features those flags let the compiler
-// use. The kernel tests and benchmarks take every VectorSet in turn.
+// below, its object library and flags in src/CMakeLists.txt, its name in
+// vectorSetName() and one line in kernelsFor() (both kernels.cpp) with the
+// processor features those flags let the compiler use. The kernel tests
+// and benchmarks take every VectorSet in turn.
 
 #include "system/archivetest.h"
 #include "system/chainbatch.h"

@@ -27,7 +27,7 @@ class BacktestDialog : public QDialog {
 public:
     BacktestDialog(const Backtest& result, std::span<const Column> coupons, QWidget* parent = nullptr);
 
-    // The summary, the text COPIA puts on the clipboard.
+    // The summary line above the tabs; COPIA's text starts with it.
     QString summary() const;
     QString copyText() const;
 
@@ -47,8 +47,8 @@ private:
     QChartView* chart_;
 };
 
-// The summary line of a back-test (also the first line of the batch tool's
-// text): how many coupons were judged and how many the chain accepted.
+// The summary line of a back-test (also the first line of what COPIA
+// copies): how many coupons were judged and how many the chain accepted.
 QString backtestSummary(const Backtest& b);
 
 } // namespace trelivo
