@@ -270,7 +270,11 @@ ArchiveWriteResult replaceArchiveFile(const std::string& path, std::string_view 
     ArchiveSnapshot now;
     if (const int err = takeArchiveSnapshot(target.string(), now))
         return failed(Failure::Unreadable, shown, "non si può leggere (" + systemErrorText(err) + ")", oldExists);
-    if (now != expected) {
+    // A file deleted (or its folder) since it was read is written again:
+    // nothing of another program is overwritten, and the list the player
+    // edits may be the only copy left of the archive.
+    const bool deletedSince = expected.exists && !now.exists;
+    if (now != expected && !deletedSince) {
         ArchiveWriteResult r;
         r.failure = Failure::Changed;
         r.reason = expected.exists ? "è stato cambiato da un altro programma dopo che è stato letto"

@@ -5,7 +5,8 @@
 // to the disk, and only then take the old file's place in one rename: a
 // failure at any point leaves the old file exactly as it was. Before that:
 //  - the file must still be the one the edit started from (another window
-//    or an editor may have changed it meanwhile): compared by content;
+//    or an editor may have changed it meanwhile): compared by content; a
+//    file deleted meanwhile is written again, as there is nothing to lose;
 //  - only a regular file is replaced (a link is followed to its file; a
 //    link to nothing, a folder, a pipe or a device is refused);
 //  - a file the player made read-only is refused, not replaced;

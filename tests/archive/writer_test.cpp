@@ -190,8 +190,6 @@ TEST(ReplaceArchiveFile, RefusalsNameThePathAndTouchNothing)
         {"same size, other coupon",
          [](const TempFolder& d) { writeBytes(d.file("ARCHIVIO"), " 1 \r\n1__2__3__4__5__6__7__9__\r\n"); }, "ARCHIVIO",
          ArchiveSnapshot::of(kOld), Failure::Changed, "LISTA  ARCHIVIO lo legge di nuovo"},
-        {"deleted since it was read", [](const TempFolder&) {}, "ARCHIVIO", ArchiveSnapshot::of(kOld), Failure::Changed,
-         "cambiato da un altro programma"},
         {"created by another program", [](const TempFolder& d) { writeBytes(d.file("ARCHIVIO"), kOld); }, "ARCHIVIO",
          ArchiveSnapshot::noFile(), Failure::Changed, "creato da un altro programma"},
         {"an unreadable archive",
@@ -222,6 +220,20 @@ TEST(ReplaceArchiveFile, RefusalsNameThePathAndTouchNothing)
         if (k.expected.exists && fs::is_regular_file(path)) {
             EXPECT_NE(readBytes(path), kNew) << k.what;
         }
+    }
+}
+
+// The archive, or its whole folder, deleted while the window had it listed:
+// the list is then the only copy, and FINE writes it back.
+TEST(ReplaceArchiveFile, AnArchiveDeletedSinceItWasReadIsWrittenAgain)
+{
+    for (const char* at : {"ARCHIVIO", "MIRALTO/ARCHIVIO"}) {
+        TempFolder dir;
+        const std::string path = dir.file(at);
+        const ArchiveWriteResult r = replaceArchiveFile(path, kNew, ArchiveSnapshot::of(kOld));
+        EXPECT_TRUE(r.ok) << at << ": " << r.message;
+        EXPECT_EQ(readBytes(path), kNew) << at;
+        EXPECT_TRUE(r.backupPath.empty()) << at;
     }
 }
 
