@@ -138,10 +138,12 @@ const SubCommand kCheckCommand = {
     "COLUMNS_FILE",
     1,
     1,
-    "The hits of a file of columns (as ESPORTA COLONNE writes it) on one coupon or on every archived coupon.",
+    "The hits of a file of columns (as ESPORTA COLONNE writes it) on one coupon (--coupon) or on every archived "
+    "coupon (--archive): one of the two.",
     {
-        {"coupon", "N,N,..", "The eight numbers of the coupon to check the columns on."},
-        {"archive", "ARCHIVE", "An archive file: the best hit of the columns on each of its coupons."},
+        {"coupon", "N,N,..", "The eight numbers of the coupon to check the columns on (not with --archive)."},
+        {"archive", "ARCHIVE", "An archive file: the best hit of the columns on each of its coupons (not with "
+                               "--coupon)."},
     },
     checkCommand,
 };
