@@ -1,7 +1,7 @@
 // The window's building blocks on their own: the 3-D stand-ins and what
 // they tell accessibility tools, the statistics panel's labels, the real
-// message boxes and their Italian buttons, the archive path, and the fake
-// boxes every window test relies on.
+// message boxes and their Italian buttons, and the fake boxes every window
+// test relies on. The archive path has its own tests (tst_archivepath).
 
 #include "fake_dialogs.h"
 
