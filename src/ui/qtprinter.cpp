@@ -253,6 +253,9 @@ bool QtLinePrinter::openPdf()
 // takes the PDF's name: a reader never finds it half written.
 bool QtLinePrinter::writePdf()
 {
+    // A folder deleted since the document was begun is made again: every
+    // line of the session is still here to be written.
+    QDir().mkpath(QFileInfo(pdfFile_).absolutePath());
     QSaveFile file(pdfFile_);
     if (!file.open(QIODevice::WriteOnly))
         return false;

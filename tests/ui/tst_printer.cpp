@@ -324,7 +324,8 @@ void TestPrinter::everyPageHasItsHeader()
 void TestPrinter::fileIsCompleteAfterEachListing()
 {
     QTemporaryDir dir;
-    QtLinePrinter printer(dir.filePath(QStringLiteral("ARCHIVIO")), QtLinePrinter::Target::Pdf);
+    const QString folder = dir.filePath(QStringLiteral("MIRALTO"));
+    QtLinePrinter printer(folder + QStringLiteral("/ARCHIVIO"), QtLinePrinter::Target::Pdf);
     QStringList lines;
     for (int run = 1; run <= 3; ++run) {
         printer.beginListing({QDateTime::currentDateTime(), {7}, {1, 2, 3, 4, 5, 6, 8, 9}, run, 1});
@@ -334,10 +335,14 @@ void TestPrinter::fileIsCompleteAfterEachListing()
         }
         QVERIFY(printer.endListing());
         QVERIFY(printer.isOpen());
-        QCOMPARE(pdfsIn(dir.path()), QStringList{QFileInfo(printer.pdfFile()).fileName()});
+        QCOMPARE(pdfsIn(folder), QStringList{QFileInfo(printer.pdfFile()).fileName()});
         QCOMPARE(pdfLines(printer.pdfFile()), lines);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{QFileInfo(printer.pdfFile()).fileName()}));
+        // The folder deleted between two listings: the next one writes the
+        // whole document again.
+        if (run == 2)
+            QVERIFY(QDir(folder).removeRecursively());
     }
     QCOMPARE(pdfPages(printer.pdfFile()), 3);
     // Told once, at the first time.
