@@ -73,7 +73,7 @@ BENCHMARK(BM_RunNoShapes)->Apply(everySet)->Unit(benchmark::kMillisecond)->UseRe
 void BM_RunAllShapes(benchmark::State& state) { runBenchmark(state, true); }
 BENCHMARK(BM_RunAllShapes)->Apply(everySet)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A and B on several threads (argument 1; 0 for all the machine has), at
+// A and B on several threads (argument 1; 0 for all it may run on), at
 // the widest kernel the processor has. Target: with 8 threads at least 5
 // times the one-thread figure on a machine with 8 free cores.
 void BM_RunOnThreads(benchmark::State& state)

@@ -53,8 +53,8 @@ public:
     // waited for: it ends within a fraction of a millisecond); its state is
     // counted again once the pause ends, unless a newer one came meanwhile.
     void setPaused(bool paused);
-    // Threads of each count: 0 for what the machine has (benchmarks ask
-    // for a number).
+    // Threads of each count: 0 for the processors it may run on
+    // (benchmarks ask for a number).
     void setThreads(int threads) { threads_ = threads; }
 
     // True from a request until its numbers are shown, or while paused with
