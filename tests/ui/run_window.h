@@ -108,14 +108,6 @@ inline std::vector<int> numbersUpTo(int last)
     return v;
 }
 
-inline QByteArray archiveFile(const std::vector<Column>& coupons)
-{
-    QByteArray text = " " + QByteArray::number(qsizetype(coupons.size())) + " \r\n";
-    for (const Column& c : coupons)
-        text += QByteArray::fromStdString(couponLine(c)) + "\r\n";
-    return text;
-}
-
 inline const std::vector<Column> kSmallArchive = {
     {1, 4, 9, 12, 17, 21, 26, 30},
     {2, 6, 10, 15, 19, 23, 27, 31},
@@ -212,7 +204,7 @@ protected:
     // allowed: the settings reference() then runs the engine with.
     void playOnSmallArchive(const Signs& s)
     {
-        writeArchive(archiveFile(kSmallArchive));
+        writeArchive(archiveOf(kSmallArchive));
         markSystem(s);
         allowAllShapes();
     }

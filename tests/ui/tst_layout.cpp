@@ -43,14 +43,6 @@ const char* const kWidestSummaries[kCategories] = {
 // The widest rejection count: every column of the largest system.
 const QString kWidestCount = QStringLiteral("10518300");
 
-QByteArray archiveFile(const std::vector<Column>& coupons)
-{
-    QByteArray text = " " + QByteArray::number(qsizetype(coupons.size())) + " \r\n";
-    for (const Column& c : coupons)
-        text += QByteArray::fromStdString(couponLine(c)) + "\r\n";
-    return text;
-}
-
 struct Design {
     QPointer<QWidget> widget;
     QRect geometry;
@@ -209,7 +201,7 @@ void TestLayout::archivesOf999CouponsFit_data()
 void TestLayout::archivesOf999CouponsFit()
 {
     QFETCH(std::vector<Column>, coupons);
-    writeArchive(archiveFile(coupons));
+    writeArchive(archiveOf(coupons));
     showAtDesignSize(*form_);
     menu("FL1");
     menu("CS2");

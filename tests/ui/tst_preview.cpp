@@ -60,7 +60,7 @@ void TestPreview::countsEqualTheEngine()
     QFETCH(bool, over500);
 
     const std::vector<Column> coupons = archive999();
-    writeArchive(archiveFile(coupons));
+    writeArchive(archiveOf(coupons));
     if (!read.isEmpty())
         menu(read.constData());
     mark(variable, fixed);
@@ -121,7 +121,7 @@ void TestPreview::showsWhyNothingIsCounted()
 // preview compares with the latest.
 void TestPreview::archiveIsTheOneLastRead()
 {
-    writeArchive(archiveFile(kSmallArchive));
+    writeArchive(archiveOf(kSmallArchive));
     const Numbers variable = upTo(3, 16);
     mark(variable, {});
     allowAllShapes();
@@ -136,7 +136,7 @@ void TestPreview::archiveIsTheOneLastRead()
 
     std::vector<Column> longer = kSmallArchive;
     longer.push_back({3, 4, 5, 6, 7, 8, 9, 10});
-    writeArchive(archiveFile(longer));
+    writeArchive(archiveOf(longer));
     menu("TG1");
     click(QStringLiteral("Command1"));
     dialogs_->queue(Answer::Ok);

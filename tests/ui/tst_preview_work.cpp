@@ -51,7 +51,7 @@ private slots:
 // a count runs the earlier numbers stay beside the "…".
 void TestPreviewWork::burstOfChangesLeavesTheLastNumbers()
 {
-    writeArchive(archiveFile(archive999()));
+    writeArchive(archiveOf(archive999()));
     menu("CS2");
     const Numbers variable = upTo(1, 31);
     mark(variable, {});
@@ -79,7 +79,7 @@ void TestPreviewWork::burstOfChangesLeavesTheLastNumbers()
 void TestPreviewWork::runStateIsUntouched()
 {
     // A run stopped at the 501st column keeps its columns and counts.
-    writeArchive(archiveFile(kSmallArchive));
+    writeArchive(archiveOf(kSmallArchive));
     menu("FL1");
     mark(upTo(1, 20), {});
     click(QStringLiteral("Command1"));
@@ -117,7 +117,7 @@ void TestPreviewWork::runStateIsUntouched()
 // runs during the enumeration; the latest state is counted afterwards.
 void TestPreviewWork::stopsCountingForARun()
 {
-    writeArchive(archiveFile(archive999()));
+    writeArchive(archiveOf(archive999()));
     const Numbers variable = upTo(1, 31);
     mark(variable, {});
     click(QStringLiteral("Command1"));

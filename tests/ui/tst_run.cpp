@@ -104,7 +104,7 @@ void TestRun::sizesOfSpecialSystems()
     QFETCH(std::vector<int>, variable);
     QFETCH(std::vector<int>, fixed);
     QFETCH(long long, size);
-    writeArchive(archiveFile(kSmallArchive));
+    writeArchive(archiveOf(kSmallArchive));
     const Signs s{variable, fixed};
     if (variable.size() + fixed.size() <= 8)
         markSystem(Signs{numbersUpTo(9), {}});
@@ -191,7 +191,7 @@ void TestRun::refusedAndCancelledRuns()
     QFETCH(QStringList, texts);
     QFETCH(bool, captionOk);
 
-    writeArchive(archiveFile(kSmallArchive));
+    writeArchive(archiveOf(kSmallArchive));
     const Signs s{{3, 9, 14, 20, 27}, {1, 5, 11, 22, 30}};
     QStringList earlierCounts = QStringList(kCategories, QString());
     if (confirmed)

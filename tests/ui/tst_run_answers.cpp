@@ -214,7 +214,7 @@ void TestRunAnswers::damagedArchiveEndsTheRun()
 
 void TestRunAnswers::runDuringAnInsertionThenFine()
 {
-    const QByteArray file = archiveFile(kSmallArchive);
+    const QByteArray file = archiveOf(kSmallArchive);
     writeArchive(file);
     const Signs s{{3, 9, 14, 20, 27}, {1, 5, 11, 22, 30}};
     markSystem(s);
@@ -249,7 +249,7 @@ void TestRunAnswers::runDuringAnInsertionThenFine()
     click(QStringLiteral("Command4"));
     std::vector<Column> three = kSmallArchive;
     three.push_back(added);
-    QCOMPARE(archiveBytes(), archiveFile(three));
+    QCOMPARE(archiveBytes(), archiveOf(three));
 }
 
 // A pick in INSERIMENTO marks a coupon's boxes without touching colours or
@@ -275,7 +275,7 @@ void TestRunAnswers::windowTakesNoInputWhileRunning()
 {
     // A long run: all 32 numbers variable, FF(5) = 4 and every shape
     // allowed, so most columns go through the test against 999 coupons.
-    writeArchive(archiveFile(archive999()));
+    writeArchive(archiveOf(archive999()));
     const Signs s{numbersUpTo(32), {}};
     markSystem(s);
     click(QStringLiteral("FF(5)"));

@@ -33,14 +33,6 @@ using Answer = Dialogs::Answer;
 
 namespace {
 
-QByteArray archiveFile(const std::vector<Column>& coupons)
-{
-    QByteArray text = " " + QByteArray::number(qsizetype(coupons.size())) + " \r\n";
-    for (const Column& c : coupons)
-        text += QByteArray::fromStdString(couponLine(c)) + "\r\n";
-    return text;
-}
-
 // The accessible press of a control, as an assistive tool sends it.
 void press(QObject* control)
 {
@@ -90,7 +82,7 @@ private:
 
 void TestRunGate::markLongSystem()
 {
-    writeArchive(archiveFile(archive999()));
+    writeArchive(archiveOf(archive999()));
     menu("TG1");
     std::vector<int> all(32);
     std::iota(all.begin(), all.end(), 1);

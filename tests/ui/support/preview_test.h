@@ -27,14 +27,6 @@ inline const std::vector<Column> kSmallArchive = {
     {2, 6, 10, 15, 19, 23, 27, 31},
 };
 
-inline QByteArray archiveFile(const std::vector<Column>& coupons)
-{
-    QByteArray text = " " + QByteArray::number(qsizetype(coupons.size())) + " \r\n";
-    for (const Column& c : coupons)
-        text += QByteArray::fromStdString(couponLine(c)) + "\r\n";
-    return text;
-}
-
 inline Numbers upTo(int first, int last)
 {
     Numbers v(last - first + 1);

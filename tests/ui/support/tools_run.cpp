@@ -2,6 +2,7 @@
 
 #include "fake_dialogs.h"
 #include "window_driver.h"
+#include "window_harness.h"
 
 #include "archive/lines.h"
 #include "sample_archive.h"
@@ -18,14 +19,6 @@ std::vector<Column> someCoupons(int count)
     std::vector<Column> all = archive999();
     all.resize(std::size_t(count));
     return all;
-}
-
-QByteArray archiveOf(const std::vector<Column>& coupons)
-{
-    std::vector<std::string> lines;
-    for (const Column& c : coupons)
-        lines.push_back(couponLine(c));
-    return QByteArray::fromStdString(archiveText(lines));
 }
 
 std::vector<Column> runEveryShape(Form1& form, FakeDialogs& dialogs, const QString& archivePath,

@@ -21,9 +21,6 @@ class FakeDialogs;
 // The first `count` coupons of the sample archive of 999.
 std::vector<Column> someCoupons(int count);
 
-// The archive file that holds `coupons`, in their order.
-QByteArray archiveOf(const std::vector<Column>& coupons);
-
 // The first 30 coupons written as the archive at `archivePath`, `signs`
 // confirmed on the grid, every shape allowed, and a run whose closing
 // question (ESCI RIPROVI o STAMPI) gets `closing`. The columns the engine

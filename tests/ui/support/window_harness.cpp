@@ -1,5 +1,6 @@
 #include "window_harness.h"
 
+#include "archive/lines.h"
 #include "ui/form1.h"
 
 #include <QDir>
@@ -27,6 +28,14 @@ QString writeFileBytes(const QString& path, const QByteArray& bytes)
     if (f.write(bytes) != bytes.size() || !f.flush())
         return path + QStringLiteral(": ") + f.errorString();
     return {};
+}
+
+QByteArray archiveOf(const std::vector<Column>& coupons)
+{
+    std::vector<std::string> lines;
+    for (const Column& c : coupons)
+        lines.push_back(couponLine(c));
+    return QByteArray::fromStdString(archiveText(lines));
 }
 
 } // namespace trelivo

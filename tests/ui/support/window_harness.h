@@ -5,11 +5,14 @@
 // value is given here and nowhere else. Nothing here uses Qt Test, so the
 // benchmark can build its window the same way.
 
+#include "common/numbers.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace trelivo {
 
@@ -26,5 +29,9 @@ std::unique_ptr<Form1> buildWindow(Dialogs& dialogs, LinePrinter& printer, const
 // Writes `bytes` as the whole file at `path`, making its folder first.
 // Returns what went wrong, or an empty string.
 QString writeFileBytes(const QString& path, const QByteArray& bytes);
+
+// The archive file that holds `coupons`, in their order, as the program
+// writes it.
+QByteArray archiveOf(const std::vector<Column>& coupons);
 
 } // namespace trelivo
