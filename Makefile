@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Set-up and everyday commands. `make run` and `make test` work on a fresh
 # Debian machine: they install what is missing, configure, build, then start
 # the program or run every test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // IMPORTA ESTRAZIONI on a large draw file: 5,000 dated lines, newest first,
 // into a full archive of 999 coupons that the file repeats up to its eleven
 // newest draws. Reading the lines, ordering them, finding the overlap and

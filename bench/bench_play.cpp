@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing the columns: the reduction with a guarantee and the check of
 // winnings, at the sizes a run can hand them (at most 500 accepted columns).
 //   Cover: 500 columns, m = 5 (and 4, 6, 7 beside it). Target: under 50 ms.

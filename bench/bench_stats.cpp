@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The archive analysis on a full archive: the whole of it must stay under
 // 5 ms, the comparison of every pair of coupons under 1 ms. The back-test of
 // the filter panel on a full archive must stay under 20 ms.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system run at full size: 31 variable signs (1..31), no fixed sign,
 // 7,888,725 columns against an archive of 999 coupons.
 //   A: initial bounds but FF(5) = 4, no shape allowed: most columns end at

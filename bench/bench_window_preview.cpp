@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ANTEPRIMA FILTRI on the real window: 31 variable signs (1..31), every
 // shape allowed, the 999-coupon archive read by LISTA  ARCHIVIO. Each
 // iteration is one click on a bound and the wait until the preview shows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system run through the window against the engine alone, on the
 // engine's benchmark system A: 31 variable signs (1..31), initial bounds but
 // FF(5) = 4, no shape allowed, 999 coupons. The window run is the player's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A system run on several threads. The run order is cut into consecutive
 // pieces, grouped into chunks of about the same number of combinations;
 // each thread takes the next chunk not yet taken and judges it on its own,

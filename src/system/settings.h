@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The filter panel's two records: the 28 bounds shown on FF(0)..FF(27) and

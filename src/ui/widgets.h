@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Our own stand-ins for the 3-D control pack: a panel with a caption, a

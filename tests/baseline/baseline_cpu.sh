@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The programs on an amd64 processor with nothing beyond the baseline
 # instruction set (QEMU's default model qemu64): trelivo-batch gives the same
 # run and analysis as on this processor, and random and trelivo start

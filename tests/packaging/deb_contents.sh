@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a finished build folder into a temporary
 # folder of its own, unpacks it and checks what a player gets: both programs,
 # valid menu entries whose command and icon are in the package, the icons,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The kernel files' objects may define no code that other files could link
 # to: an out-of-line copy of an inline function, compiled there for a wider
 # instruction set, could be the copy the linker keeps for the whole program,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every kernel of the engine against the plain run. Each test runs once per
 // instruction set; a set the processor lacks (or a build without the fast
 // kernels) shows as a skipped test that names it, never as a pass of some

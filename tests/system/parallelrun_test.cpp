@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run on several threads against the plain run and the run on one
 // thread: every kernel, several thread counts and piece sizes, stops
 // included.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // trelivo-batch analyse end to end: the JSON of the built tool, read back,
 // against the analysis itself, and the refusals with the window's messages.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // trelivo-batch backtest end to end: the JSON of the built tool, read back,
 // against the back-test itself, the settings by options or by profile, and
 // the refusals of an archive the analysis refuses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // trelivo-batch check and run --cover end to end: the JSON of the built tool
 // on hand-worked columns and coupons, the guarantee of the reduction checked
 // on the JSON read back, and the refusals.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // trelivo-batch import and run --profile: the built tool on draw files, an
 // archive and a filter file, checked in its JSON, its exit code and on disk.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // trelivo-batch's command line and its files: every bad option named, the
 // bounds held to what the panel can show, a missing archive said aloud,
 // output that cannot be written reported, file names that are no UTF-8.

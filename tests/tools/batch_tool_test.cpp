@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // trelivo-batch end to end: the built tool on a small archive file, its
 // JSON on standard output and its exit codes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What the ELABORA tests share: the texts of the run's boxes, systems and

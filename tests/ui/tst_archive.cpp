@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The archive commands as a player uses them: menus, grid, list clicks, OK
 // and FINE on the real window, with the archive file checked on disk:
 // creating, inserting, correcting and deleting, and listing in between.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the archive commands refuse or survive: a list holding a result
 // line, a damaged file, a failed write, the thousandth coupon, clicks on
 // entries that are no coupon, and two windows on one archive file.

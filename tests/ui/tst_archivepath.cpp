@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the archive lives on this system: the data folder by the XDG rule,
 // as the program reads HOME and XDG_DATA_HOME, down to the bytes of names
 // that are no valid UTF-8.

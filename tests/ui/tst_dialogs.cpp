@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real boxes of QtDialogs, in a process that installs no Qt translation:
 // every button must read Italian from the program itself, and the run's
 // closing question must show its three words in its own order under every

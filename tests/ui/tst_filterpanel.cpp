@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The filter panel: every control at its place, the bound buttons stepping
 // and wrapping under clicks, the run-shape boxes, and the records the chain
 // reads following what the player sees.

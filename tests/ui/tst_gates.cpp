@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modes and their gates as a player meets them: the archive commands
 // before and after LISTA  ARCHIVIO, the clicks on the list, OK in every
 // mode, and whether an archive edit is in progress.

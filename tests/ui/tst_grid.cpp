@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number grid as a player uses it: the click cycle from every state a
 // box can be in, REIMPOSTA, and OK in play mode.
 

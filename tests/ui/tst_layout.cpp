@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window at any size: captions that always fit their controls, with the
 // widest values an archive of 999 coupons and the largest system can give,
 // and the whole layout grown uniformly with a larger window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ANTEPRIMA FILTRI on the real window, its numbers: the system marked on
 // the grid, the bounds and shapes clicked on the filter panel and the
 // archive read by a command, against the engine counting every column of

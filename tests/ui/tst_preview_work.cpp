@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ANTEPRIMA FILTRI on the real window, its work in the background: the
 // latest change wins, the run's state is left alone, no count runs while a
 // run enumerates, and closing leaves nothing running.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real printer class writing its PDF fallback; the text is read back
 // with pdftotext, line by line.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ELABORA as a player uses it: the whole run listed, printed and counted,
 // the sizes of special systems, the stop at the 501st column, the runs
 // refused or cancelled, and the reduction by stride. The engine run on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ELABORA's questions and troubles: bad answers asked again, the closing
 // question, failed printing, a missing, empty or damaged archive, a run
 // during an archive edit, the signs after an archive pick, and a window that

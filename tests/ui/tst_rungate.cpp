@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // No command starts while ELABORA works, by any road: the presses that
 // screen readers and voice control send (which call a control's action
 // directly and pass by every event filter) as well as mouse and keys. The

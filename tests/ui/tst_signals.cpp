@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program asked to end by the system (SIGTERM, SIGHUP, SIGINT) ends as
 // ESCI does: the process exits normally, the printed lines are in the PDF,
 // and an archive edit not confirmed with FINE is not written. The program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FILTRAGGIO  ARCHIVIO on the real window: the statistics panel, its
 // captions, the reports a click shows, and what happens with an archive that
 // cannot be analysed.

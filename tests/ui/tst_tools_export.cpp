@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ESPORTA COLONNE…, COPIA COLONNE and ESPORTA ANALISI… on the real window:
 // a real run or analysis first, then the files on disk and the clipboard.
 

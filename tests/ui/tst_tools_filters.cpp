@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The STRUMENTI commands that choose the filters from the past, on the real
 // window: the back-test of the panel, the charts of the last analysis that
 // follow the panel, and the proposed bounds put on the panel; the back-test

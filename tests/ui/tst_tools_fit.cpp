@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool dialogs and the charts as they open on an archive of 999
 // coupons: every heading, column, number and reason in sight, nothing cut
 // short by the toolkit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // IMPORTA ESTRAZIONI… on the real window: the file chosen through the
 // boxes' script, the preview driven by its buttons, the archive checked on
 // disk and in the list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The STRUMENTI commands that bring draws in and take results and settings
 // out, driven through the menu on the real window, with the files they read
 // and write checked on disk.

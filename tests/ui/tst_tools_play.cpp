@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RIDUZIONE GARANTITA… and CONTROLLO VINCITE… on the real window: a real run
 // first, then the list, the printer, the boxes and the check dialog.
 

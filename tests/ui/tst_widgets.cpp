@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's building blocks on their own: the 3-D stand-ins and what
 // they tell accessibility tools, the statistics panel's labels, the real
 // message boxes and their Italian buttons, and the fake boxes every window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as a player meets it: layout and captions at start,
 // colours, stacking, accessible names, the menus, the pointer and ESCI.
 

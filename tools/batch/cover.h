@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // run --cover M: the reduction with a guarantee added to the run's JSON.

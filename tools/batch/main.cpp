@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // trelivo-batch: the system engine, the features and the archive reader
 // without a window, for benchmarks and for checking results.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kernels for x86 processors with AVX2: eight columns at a time, 256
 // coupons at a time. Built with those flags (src/CMakeLists.txt); chosen by
 // kernelsFor() only where the processor has them.

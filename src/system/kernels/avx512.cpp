@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kernels for x86 processors with AVX-512 and its lane-wise bit counts
 // (F, BW, VL, CD, VPOPCNTDQ, BITALG): sixteen columns at a time, and the
 // whole-archive adders on 256 coupons with three-input logic, which takes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kernels every processor runs: plain C++ on the compiler's generic
 // 16-byte vectors, built like the rest of the program for the
 // architecture's baseline. Other processors than x86 run only these.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kernels for x86 processors with SSE4.2 and popcount (x86-64 v2):
 // four columns at a time, 128 coupons at a time. Built with those flags
 // (src/CMakeLists.txt); chosen by kernelsFor() only where the processor has

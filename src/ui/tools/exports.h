@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The texts ESPORTA COLONNE…, COPIA COLONNE and ESPORTA ANALISI… write.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The preview of IMPORTA ESTRAZIONI…: what was recognised in the file, the
