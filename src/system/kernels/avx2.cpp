@@ -6,6 +6,7 @@
 #include "system/kernels.h"
 #include "system/steps.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -43,12 +44,14 @@ using W = std::uint64_t __attribute__((vector_size(32)));
 
 #include "system/kernels/settle.inc"
 #include "system/kernels/pairs.inc"
+#include "system/kernels/chance.inc"
 
 } // namespace avx2
 
 } // namespace
 
-constinit const Kernels kAvx2Kernels{VectorSet::Avx2, &avx2::kernel,      nullptr,
-                                     &avx2::settle,   &avx2::pickArchive, &avx2::pairCounts};
+constinit const Kernels kAvx2Kernels{VectorSet::Avx2,        &avx2::kernel,       nullptr,
+                                     &avx2::settle,          &avx2::pickArchive,  &avx2::pairCounts,
+                                     &avx2::everyStepKernel, &avx2::newestPassing};
 
 } // namespace trelivo::detail

@@ -6,6 +6,7 @@
 #include "system/kernels.h"
 #include "system/steps.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -84,12 +85,14 @@ using W = std::uint64_t __attribute__((vector_size(16)));
 
 #include "system/kernels/settle.inc"
 #include "system/kernels/pairs.inc"
+#include "system/kernels/chance.inc"
 
 } // namespace portable
 
 } // namespace
 
-constinit const Kernels kPortableKernels{VectorSet::Portable, &portable::kernel,      nullptr,
-                                         &portable::settle,   &portable::pickArchive, &portable::pairCounts};
+constinit const Kernels kPortableKernels{VectorSet::Portable,        &portable::kernel,       nullptr,
+                                         &portable::settle,          &portable::pickArchive,  &portable::pairCounts,
+                                         &portable::everyStepKernel, &portable::newestPassing};
 
 } // namespace trelivo::detail

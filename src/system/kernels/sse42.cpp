@@ -7,6 +7,7 @@
 #include "system/kernels.h"
 #include "system/steps.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -44,12 +45,14 @@ using W = std::uint64_t __attribute__((vector_size(16)));
 
 #include "system/kernels/settle.inc"
 #include "system/kernels/pairs.inc"
+#include "system/kernels/chance.inc"
 
 } // namespace sse42
 
 } // namespace
 
-constinit const Kernels kSse42Kernels{VectorSet::Sse42, &sse42::kernel,      nullptr,
-                                      &sse42::settle,   &sse42::pickArchive, &sse42::pairCounts};
+constinit const Kernels kSse42Kernels{VectorSet::Sse42,        &sse42::kernel,       nullptr,
+                                      &sse42::settle,          &sse42::pickArchive,  &sse42::pairCounts,
+                                      &sse42::everyStepKernel, &sse42::newestPassing};
 
 } // namespace trelivo::detail
