@@ -4,6 +4,7 @@
 #include "system/chainimpl.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace trelivo {
 
@@ -15,8 +16,15 @@ namespace {
 
 // Columns gathered before the lanes judge them: small enough to stay in the
 // first-level cache (3 KB with their outcomes), large enough that the calls
-// into the kernels, through pointers, cost little per column.
+// into the kernels, through pointers, cost little per column. A batch is
+// judged once it holds at least kBatch columns: the sweep that fills it is
+// written whole, four columns at a time, so the arrays have room for one
+// sweep (at most 32 columns) and the last vector's spill past it.
 constexpr int kBatch = 256;
+constexpr int kBatchRoom = kBatch + 32 + 4;
+
+// Four lanes of the baseline's 16-byte vectors.
+using Four = std::uint32_t __attribute__((vector_size(16)));
 
 // Counts an accepted column, stored unless every column is counted; true
 // when it was the one judging ends at.
@@ -72,9 +80,10 @@ RunResult judgePieces(const FilterChain& chain, const ColumnAssembler& assembler
 
     Banks banks = {};
     RecentFailures recent;
-    std::uint32_t batch[kBatch];
-    std::uint32_t fail[kBatch];
-    std::uint32_t shape[kBatch];
+    std::uint32_t batch[kBatchRoom];
+    std::uint32_t fail[kBatchRoom];
+    std::uint32_t shape[kBatchRoom];
+    const std::uint32_t* const signs = assembler.signs();
     int pending = 0;
     std::int64_t taken = 0;
     bool cancelled = false;
@@ -95,17 +104,20 @@ RunResult judgePieces(const FilterChain& chain, const ColumnAssembler& assembler
     std::int64_t nextCheck = kCancelInterval;
     const auto sweep = [&](std::uint32_t baseMask, int first, int last) __attribute__((always_inline))
     {
-        int n = pending;
-        for (int p = first; p <= last; ++p) {
-            batch[n++] = baseMask | assembler.sign(p);
-            if (n == kBatch) {
-                pending = n;
-                if (flush())
-                    return false;
-                n = 0;
-            }
+        // The sweep's columns, base | sign(p) for p = first..last, four at
+        // a time; the last vector's spare lanes are written past them and
+        // overwritten by the next sweep.
+        const Four base = Four{} + baseMask;
+        std::uint32_t* out = batch + pending;
+        for (int p = first; p <= last; p += 4, out += 4) {
+            Four v;
+            std::memcpy(&v, signs + p, sizeof v);
+            v |= base;
+            std::memcpy(out, &v, sizeof v);
         }
-        pending = n;
+        pending += last - first + 1;
+        if (pending >= kBatch && flush())
+            return false;
         if (taken >= nextProgress) {
             nextProgress += kProgressInterval;
             if (progress)
