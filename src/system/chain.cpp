@@ -124,6 +124,8 @@ FilterChain::FilterChain(const FilterSettings& settings, std::span<const Column>
             if (r.terne <= 2 && t_->forma[shapeIndex(r)] != kAccepted) {
                 b.shapeFail[table][key / 4] |= std::uint32_t{0xFF} << (8 * (key % 4));
                 b.shapeFailBits[table] |= std::uint32_t{1} << key;
+                const auto category = static_cast<std::uint32_t>(t_->forma[shapeIndex(r)] - TutteSingole);
+                b.shapeCategory[table][key / 4] |= category << (8 * (key % 4));
             }
         }
     }

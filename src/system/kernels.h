@@ -48,7 +48,7 @@ using NewestKernel = std::int64_t (*)(const LaneBounds& b, const std::uint32_t* 
 // The kernels of one instruction set.
 struct Kernels {
     VectorSet set;
-    LaneKernel lanes;     // the column-only steps, many columns at once
+    TallyKernel lanes;    // the column-only steps, many columns at once, counted
     RecentKernel recent;  // null where the run's own check is cheaper
     SettleKernel settle;  // the batch's counts, in order
     ArchivePick archive;  // the whole-archive step, many coupons at once

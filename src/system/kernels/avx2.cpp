@@ -35,6 +35,11 @@ using B = std::int8_t __attribute__((vector_size(32)));
     return _mm256_testz_si256((__m256i)zero, (__m256i)zero);
 }
 
+[[gnu::always_inline]] inline unsigned zeroLanes(U v)
+{
+    return static_cast<unsigned>(_mm256_movemask_ps((__m256)(v == 0u)));
+}
+
 #include "system/kernels/lanes.inc"
 
 using W = std::uint64_t __attribute__((vector_size(32)));
@@ -50,7 +55,7 @@ using W = std::uint64_t __attribute__((vector_size(32)));
 
 } // namespace
 
-constinit const Kernels kAvx2Kernels{VectorSet::Avx2,        &avx2::kernel,       nullptr,
+constinit const Kernels kAvx2Kernels{VectorSet::Avx2,        &avx2::tallyKernel,  nullptr,
                                      &avx2::settle,          &avx2::pickArchive,  &avx2::pairCounts,
                                      &avx2::everyStepKernel, &avx2::newestPassing};
 

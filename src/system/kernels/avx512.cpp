@@ -36,6 +36,8 @@ using B = std::int8_t __attribute__((vector_size(64)));
     return _mm512_test_epi32_mask((__m512i)v, (__m512i)v) == 0xFFFF;
 }
 
+[[gnu::always_inline]] inline unsigned zeroLanes(U v) { return _mm512_testn_epi32_mask((__m512i)v, (__m512i)v); }
+
 #define TRELIVO_LANE_COUNTS 1
 #define TRELIVO_LANE_SMEAR 1
 
@@ -92,7 +94,7 @@ using W = std::uint64_t __attribute__((vector_size(32)));
 
 } // namespace
 
-constinit const Kernels kAvx512Kernels{VectorSet::Avx512,        &avx512::kernel,       &avx512::recent,
+constinit const Kernels kAvx512Kernels{VectorSet::Avx512,        &avx512::tallyKernel,  &avx512::recent,
                                        &avx512::settle,          &avx512::pickArchive,  &avx512::pairCounts,
                                        &avx512::everyStepKernel, &avx512::newestPassing};
 
