@@ -3,8 +3,8 @@
 
 #include "archive/drawfile.h"
 #include "archive/lines.h"
+#include "formats/savedfile.h"
 #include "ui/tools/importdialog.h"
-#include "ui/tools/savedfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/form1.h"
 
+#include "formats/savedfile.h"
 #include "system/columnfile.h"
 #include "system/cover.h"
 #include "system/results.h"
 #include "ui/lineprinter.h"
 #include "ui/tools/checkdialog.h"
-#include "ui/tools/savedfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "sample_archive.h"
 
 #include "archive/reader.h"
-#include "ui/localpath.h"
+#include "formats/localpath.h"
 
 #include <QtTest>
 
