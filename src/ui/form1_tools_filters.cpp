@@ -18,7 +18,7 @@ void Form1::verificaFiltri()
     showHourglass();
     const Backtest result = backtest(filterPanel_->settings(), *coupons);
     showArrow();
-    BacktestDialog dialog(result, *coupons, this);
+    BacktestDialog dialog(result, *coupons, filterPanel_->settings(), this);
     dialogs_.runDialog(dialog);
 }
 
