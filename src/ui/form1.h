@@ -4,6 +4,7 @@
 #include "archive/snapshot.h"
 #include "stats/analysis.h"
 #include "system/run.h"
+#include "ui/commandgate.h"
 #include "ui/dialogs.h"
 #include "ui/fitting.h"
 #include "ui/lineprinter.h"
@@ -191,7 +192,8 @@ private:
     void ricordaArchivioLetto(const std::vector<Column>& coupons);
 
     // ==== Services ===============================================================
-    Dialogs& dialogs_;
+    // The injected boxes, each shown with the window's commands gated.
+    GatedDialogs dialogs_;
     LinePrinter& printer_;
     QString archivePath_;
     std::function<void()> quit_;
