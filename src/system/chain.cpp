@@ -104,6 +104,7 @@ FilterChain::FilterChain(const FilterSettings& settings, std::span<const Column>
     const Kernels& kernels = kernelsFor(widest);
     t_->vectorSet = kernels.set;
     t_->laneKernel = kernels.lanes;
+    t_->everyStepKernel = kernels.everyStep;
     t_->settleKernel = kernels.settle;
     if (t_->archive.testsCoupons())
         t_->recentKernel = kernels.recent;
@@ -136,6 +137,44 @@ FilterChain::~FilterChain() { delete t_; }
 VectorSet FilterChain::vectorSet() const { return t_->vectorSet; }
 
 int FilterChain::judge(std::uint32_t m) const { return detail::judgeColumn(*t_, m); }
+
+void FilterChain::rejectingCategories(std::span<const std::uint32_t> columns,
+                                      std::span<std::uint32_t> categories) const
+{
+    const Tables& t = *t_;
+    constexpr int kBatch = 256;
+    std::uint32_t fail[kBatch];
+    std::uint32_t shape[kBatch];
+    for (std::size_t from = 0; from < columns.size(); from += kBatch) {
+        const int n = static_cast<int>(std::min<std::size_t>(kBatch, columns.size() - from));
+        // Every step's bit, also where every lane has failed by the shape step.
+        t.everyStepKernel(t.lanes, columns.data() + from, n, fail, shape);
+        for (int i = 0; i < n; ++i) {
+            const std::uint32_t m = columns[from + static_cast<std::size_t>(i)];
+            std::uint32_t f = fail[i];
+            if (t.archive.fails(m))
+                f |= stepBit(StepArchivio);
+            std::uint32_t r = 0;
+            for (; f != 0; f &= f - 1) {
+                const int step = std::countr_zero(f);
+                const int category = step == StepForma ? t.forma[shape[i]] : kCategoryOfStep[step];
+                r |= std::uint32_t{1} << category;
+            }
+            categories[from + static_cast<std::size_t>(i)] = r;
+        }
+    }
+}
+
+int FilterChain::firstFailingCoupon(std::uint32_t m) const
+{
+    const ArchiveTest& a = t_->archive;
+    if (!a.fails(m))
+        return -1;
+    // Some coupon fails, so the search ends on one.
+    for (int j = 0;; ++j)
+        if (a.outside(m, a.coupon(j)))
+            return j;
+}
 
 bool colonnafiltro(const FilterChain& chain, std::uint32_t column, RunResult& r)
 {

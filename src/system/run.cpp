@@ -144,6 +144,41 @@ int settle(const FilterChain::Tables& t, const std::uint32_t* columns, const std
     return n;
 }
 
+// What judging a run's batches keeps from one batch to the next besides the
+// result: the counts of the lanes and of the settling, and the coupons that
+// rejected the last columns.
+struct Counting {
+    detail::LaneTally tally;
+    Banks banks = {};
+    RecentFailures recent;
+};
+
+// The run's judgement of n gathered columns (at most kBatchRoom): the lanes,
+// the recent kernel, then settle in order. Returns how many were taken.
+// fail, shape and live have room for the n columns.
+int judgeBatch(const FilterChain::Tables& t, const std::uint32_t* columns, int n, int stopAt, std::uint32_t* fail,
+               std::uint32_t* shape, std::uint64_t* live, Counting& c, RunResult& r)
+{
+    if (c.tally.adds > (1 << detail::kTallyPlanes) - 1 - kTallyAddsPerBatch)
+        drainTally(c.tally, c.banks);
+    const int survivors = t.laneKernel(t.lanes, columns, n, fail, shape, c.tally, live);
+    if (survivors == 0)
+        return n;
+    if (t.recentKernel)
+        t.recentKernel(columns, n, fail, c.recent.ring, c.recent.ringCount, t.archive.lo(), t.archive.hi());
+    return settle(t, columns, fail, shape, live, n, stopAt, c.banks, c.recent, r);
+}
+
+// The counts into the result; the counting is emptied.
+void addBanks(Counting& c, RunResult& r)
+{
+    drainTally(c.tally, c.banks);
+    const Banks& banks = c.banks;
+    for (const auto& bank : banks)
+        for (int c = 0; c < kCategories; ++c)
+            r.elim[c] += bank[c];
+}
+
 } // namespace
 
 RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive, const FilterSettings& settings,
@@ -165,13 +200,11 @@ RunResult judgePieces(const FilterChain& chain, const ColumnAssembler& assembler
         r.colris.reserve(static_cast<std::size_t>(std::min(stopAt, kAcceptedLimit + 1)));
     const FilterChain::Tables& tables = chain.tables();
 
-    Banks banks = {};
-    RecentFailures recent;
+    Counting counting;
     std::uint32_t batch[kBatchRoom];
     std::uint32_t fail[kBatchRoom];
     std::uint32_t shape[kBatchRoom];
     std::uint64_t live[(kBatchRoom + 63) / 64];
-    detail::LaneTally tally;
     int pending = 0;
     std::int64_t taken = 0;
     bool cancelled = false;
@@ -179,13 +212,7 @@ RunResult judgePieces(const FilterChain& chain, const ColumnAssembler& assembler
     // out of line, while the copy of a run is inlined into the walk.
     auto flush = [&]() __attribute__((noinline))
     {
-        if (tally.adds > (1 << detail::kTallyPlanes) - 1 - kTallyAddsPerBatch)
-            drainTally(tally, banks);
-        const int survivors = tables.laneKernel(tables.lanes, batch, pending, fail, shape, tally, live);
-        if (tables.recentKernel && survivors > 0)
-            tables.recentKernel(batch, pending, fail, recent.ring, recent.ringCount, tables.archive.lo(),
-                                tables.archive.hi());
-        taken += survivors > 0 ? settle(tables, batch, fail, shape, live, pending, stopAt, banks, recent, r) : pending;
+        taken += judgeBatch(tables, batch, pending, stopAt, fail, shape, live, counting, r);
         pending = 0;
         return r.stopped;
     };
@@ -232,13 +259,22 @@ RunResult judgePieces(const FilterChain& chain, const ColumnAssembler& assembler
             break;
     if (!r.stopped && !cancelled && pending > 0)
         flush();
-    drainTally(tally, banks);
-    for (const auto& bank : banks)
-        for (int c = 0; c < kCategories; ++c)
-            r.elim[c] += bank[c];
+    addBanks(counting, r);
     r.taken = taken;
     if (progress)
         progress(taken, r.colfin);
+    return r;
+}
+
+RunResult judgeOneColumn(const FilterChain& chain, std::uint32_t column, int stopAt)
+{
+    RunResult r;
+    Counting counting;
+    std::uint32_t fail[1];
+    std::uint32_t shape[1];
+    std::uint64_t live[1];
+    r.taken = judgeBatch(chain.tables(), &column, 1, stopAt, fail, shape, live, counting, r);
+    addBanks(counting, r);
     return r;
 }
 

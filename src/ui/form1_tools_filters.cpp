@@ -4,6 +4,7 @@
 #include "stats/backtest.h"
 #include "stats/proposal.h"
 #include "ui/filterpanel.h"
+#include "ui/numbergrid.h"
 #include "ui/tools/backtestdialog.h"
 #include "ui/tools/chartswindow.h"
 #include "ui/tools/proposaldialog.h"
@@ -12,13 +13,13 @@ namespace trelivo {
 
 void Form1::verificaFiltri()
 {
-    const std::optional<std::vector<Column>> coupons = leggiArchivioAnalisi();
+    const ArchiveCoupons coupons = leggiArchivioAnalisi();
     if (!coupons)
         return;
     showHourglass();
     const Backtest result = backtest(filterPanel_->settings(), *coupons);
     showArrow();
-    BacktestDialog dialog(result, *coupons, this);
+    BacktestDialog dialog(result, *coupons, filterPanel_->settings(), this);
     dialogs_.runDialog(dialog);
 }
 
@@ -30,22 +31,18 @@ void Form1::graficiAnalisi()
                                        "esegui prima FILTRAGGIO  ARCHIVIO"));
         return;
     }
-    if (!grafici_)
+    if (!grafici_) {
         grafici_ = new ChartsWindow(analisi, archivioAnalizzato, *filterPanel_, this);
+        connect(this, &Form1::analysisChanged, grafici_, &ChartsWindow::refresh);
+    }
     grafici_->show();
     grafici_->raise();
     grafici_->activateWindow();
 }
 
-void Form1::aggiornaGrafici()
-{
-    if (grafici_)
-        grafici_->refresh();
-}
-
 void Form1::proponiLimiti()
 {
-    const std::optional<std::vector<Column>> coupons = leggiArchivioAnalisi();
+    const ArchiveCoupons coupons = leggiArchivioAnalisi();
     if (!coupons)
         return;
     const std::optional<QString> answer = dialogs_.inputBox(
@@ -75,7 +72,19 @@ void Form1::proponiLimiti()
     showArrow();
     // The proposal takes only values the buttons show, each lower bound not
     // above its upper one: the panel can stand there.
-    ProposalDialog dialog(current, proposal, currentTest, proposedTest, this);
+    ProposalContext context;
+    context.coupons = *coupons;
+    SystemSigns signs;
+    for (int i = 0; i < NumberGrid::kBoxes; ++i) {
+        if (grid_->casella(i) == 1)
+            signs.variable.push_back(i + 1);
+        else if (grid_->casella(i) == 2)
+            signs.fixed.push_back(i + 1);
+    }
+    // A system with columns: more than 8 signs, at most 8 of them fixed.
+    if (signs.fixed.size() + signs.variable.size() > kColumnSize && signs.fixed.size() <= kColumnSize)
+        context.system = signs;
+    ProposalDialog dialog(current, proposal, currentTest, proposedTest, std::move(context), this);
     if (dialogs_.runDialog(dialog) == QDialog::Accepted)
         filterPanel_->setSettings(proposal.settings);
 }

@@ -8,22 +8,31 @@
 #include "window_test.h"
 
 #include "stats/backtest.h"
+#include "stats/chancetext.h"
 #include "stats/proposal.h"
+#include "stats/walkforward.h"
+#include "system/run.h"
 #include "ui/filterpanel.h"
 #include "ui/form1.h"
 #include "ui/tools/backtestdialog.h"
 #include "ui/tools/chartswindow.h"
 #include "ui/tools/proposaldialog.h"
 #include "ui/widgets.h"
+#include "sample_archive.h"
+#include "ui/tools/toolparts.h"
 #include "worked_archive.h"
 
+#include <QAbstractBarSeries>
 #include <QAreaSeries>
+#include <QBarSet>
 #include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineSeries>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
@@ -58,9 +67,14 @@ private slots:
     void refusalsAreThoseOfTheAnalysis_data();
     void refusalsAreThoseOfTheAnalysis();
     void backtestShowsTheVerdictsSortsAndCopies();
+    void backtestChanceStopsAtAnnulla();
     void chartsNeedAnAnalysisAndFollowThePanel();
     void chartDrawsSomething();
+    void refreshesFreeTheChartsTheyReplace();
+    void aBarOfOneIsAtLeastAPixelHigh();
+    void chartsAreReadOutByName();
     void proposalAppliesAsClickedOrChangesNothing();
+    void proposalWalksForwardAndCountsTheSystem();
 
 private:
     // GIOCO shows the filter panel, so that its buttons can be clicked.
@@ -138,9 +152,20 @@ void TestToolsFilters::inspectBacktest(QDialog& d, bool& shown)
     QVERIFY(dialog);
     shown = true;
     // Coupon 2 mirrors its zones, 3 has equal zones, 4 passes.
-    QVERIFY2(dialog->summary().contains(
-                 QStringLiteral("la schedina vincente sarebbe stata tra le colonne accettate 1 volta su 3 (33%)")),
+    QVERIFY2(dialog->summary().startsWith(QStringLiteral(
+                 "schedine verificate: 3 (dalla 2ª alla 4ª, ciascuna confrontata con le precedenti)\n")),
              qPrintable(dialog->summary()));
+    QVERIFY2(dialog->summary().contains(QStringLiteral("la schedina vincente sarebbe stata tra le colonne "
+                                                       "accettate 1 volta su 3: 33,3% (da 6,1% a 79,2%)")),
+             qPrintable(dialog->summary()));
+    // The chance levels follow in the background; three coupons are too
+    // few for a verdict.
+    QVERIFY(dialog->chanceRunning() || dialog->chanceSummary().contains(QStringLiteral("per puro caso")));
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->chanceRunning(), 20000);
+    QVERIFY2(dialog->chanceSummary().contains(QStringLiteral("per puro caso: ")), qPrintable(dialog->chanceSummary()));
+    QVERIFY(dialog->chanceSummary().contains(QStringLiteral("archivio troppo corto per un giudizio")));
+    QVERIFY(dialog->chanceSummary().contains(QStringLiteral("ottimistico")));
+    QVERIFY(dialog->findChild<QProgressBar*>(QStringLiteral("avanzamento"))->isHidden());
     const QTableWidget& coupons = *dialog->couponTable();
     QCOMPARE(coupons.rowCount(), 3);
     QCOMPARE(cell(coupons, 0, 0), QStringLiteral("2"));
@@ -155,7 +180,11 @@ void TestToolsFilters::inspectBacktest(QDialog& d, bool& shown)
     QCOMPARE(cell(cats, 5, 0), QStringLiteral("6"));
     QCOMPARE(cell(cats, 5, 1), QStringLiteral("Z. SPECUL."));
     QCOMPARE(cell(cats, 5, 2), QStringLiteral("1"));
-    QCOMPARE(cell(cats, 5, 3), QStringLiteral("33"));
+    QCOMPARE(cell(cats, 5, 3), QStringLiteral("33,3%"));
+    QCOMPARE(cell(cats, 0, 3), QStringLiteral("0%"));
+    // Equal zones: a small share of all possible coupons, never shown as 0%.
+    QVERIFY(cell(cats, 4, 6).endsWith(QLatin1Char('%')));
+    QVERIFY(cell(cats, 4, 6) != QStringLiteral("0%"));
     QCOMPARE(cell(cats, 20, 4), QStringLiteral("1"));
     QCOMPARE(cell(cats, 20, 2), QStringLiteral("0"));
     // A click on a heading sorts by that column, by number.
@@ -172,12 +201,35 @@ void TestToolsFilters::inspectBacktest(QDialog& d, bool& shown)
     QGuiApplication::clipboard()->clear();
     button(d, "copia")->click();
     const QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
-    const int heading = int(lines.indexOf(QStringLiteral("N.\tCATEGORIA\tSCARTATE PER PRIME\t%\tSCARTATE DA SOLA\t%")));
+    const int heading = int(lines.indexOf(QStringLiteral(
+        "N.\tCATEGORIA\tSCARTATE PER PRIME\t%\tSCARTATE DA QUESTA (ANCHE CON ALTRE)\t%\tPER PURO CASO %")));
     if (heading < 0 || lines.size() < heading + 25)
         QFAIL(qPrintable(lines.join(QLatin1Char('|'))));
     QCOMPARE(lines.at(0), dialog->summary().split(QLatin1Char('\n')).at(0));
     QCOMPARE(lines.at(heading + 1).section(QLatin1Char('\t'), 4, 4), QStringLiteral("1"));
     button(d, "chiudi")->click();
+}
+
+// ANNULLA stops the chance levels at once and leaves the back-test's
+// figures as they were; nothing of the chance shows.
+void TestToolsFilters::backtestChanceStopsAtAnnulla()
+{
+    const std::vector<Column> coupons = archive999();
+    FilterSettings s;
+    s.formeammesse.fill(true);
+    const Backtest b = backtest(s, coupons);
+    BacktestDialog dialog(b, coupons, s);
+    QVERIFY(dialog.chanceRunning());
+    const QString summary = dialog.summary();
+    const QString before = tableText(*dialog.categoryTable());
+    button(dialog, "annulla")->click();
+    QVERIFY(!dialog.chanceRunning());
+    QVERIFY2(dialog.chanceSummary().contains(QStringLiteral("annullato")), qPrintable(dialog.chanceSummary()));
+    QVERIFY(!dialog.chanceSummary().contains(QStringLiteral("per puro caso")));
+    QCOMPARE(dialog.summary(), summary);
+    QCOMPARE(tableText(*dialog.categoryTable()), before);
+    QTest::qWait(100);
+    QCOMPARE(tableText(*dialog.categoryTable()), before);
 }
 
 // ---------------------------------------------------------------- GRAFICI ANALISI
@@ -213,7 +265,7 @@ void TestToolsFilters::chartsNeedAnAnalysisAndFollowThePanel()
     // ZONA 1 max 5 -> 4 on the panel: the band ends at bar 4, the title says so.
     click(QStringLiteral("FF(7)"));
     QCOMPARE(band(), (QList<QPointF>{{-0.5, 5.0}, {4.5, 5.0}}));
-    QVERIFY2(charts->view(0)->chart()->title().contains(QStringLiteral("dentro i limiti 0 - 4: 4 schedine di 4")),
+    QVERIFY2(charts->view(0)->chart()->title().contains(QStringLiteral("entro i limiti 0\u20134: 4 schedine su 4 (100%)")),
              qPrintable(charts->view(0)->chart()->title()));
 
     // Every category's charts are those of the analysis with the panel's settings.
@@ -249,7 +301,7 @@ void TestToolsFilters::chartDrawsSomething()
     d.title = "prova";
     d.counted = "schedine";
     d.hasBounds = true;
-    d.setting = "dentro i limiti 1 - 2";
+    d.setting = "entro i limiti 1\u20132";
     for (int v = 0; v < 5; ++v)
         d.bars.push_back({std::to_string(v), 10 + v, v == 1 || v == 2});
     d.inside = 23;
@@ -269,6 +321,91 @@ void TestToolsFilters::chartDrawsSomething()
     QVERIFY2(inside > 1000, qPrintable(QString::number(inside)));
     QVERIFY2(outside > 1000, qPrintable(QString::number(outside)));
     QVERIFY2(banded > 1000, qPrintable(QString::number(banded)));
+}
+
+// Every object of a chart, its band's lines included, goes with the chart
+// a refresh replaces: a long session of refreshes keeps no memory of them.
+void TestToolsFilters::refreshesFreeTheChartsTheyReplace()
+{
+    writeArchive(kWorkedFile);
+    showPanel();
+    menu("FL1");
+    menu("ST8");
+    auto* charts = form_->findChild<ChartsWindow*>();
+    QVERIFY(charts);
+    charts->showCategory(0);
+    QList<QPointer<QObject>> parts;
+    auto collect = [&] {
+        parts.clear();
+        for (QAbstractSeries* series : charts->view(0)->chart()->series()) {
+            parts << series;
+            if (auto* a = qobject_cast<QAreaSeries*>(series))
+                parts << a->upperSeries() << a->lowerSeries();
+        }
+    };
+    for (int round = 0; round < 200; ++round) {
+        collect();
+        QVERIFY(parts.size() >= 4);
+        click(QStringLiteral("FF(7)")); // each click redraws the charts
+        for (const QPointer<QObject>& p : parts)
+            QVERIFY2(p.isNull(), qPrintable(QStringLiteral("round %1").arg(round)));
+    }
+}
+
+void TestToolsFilters::aBarOfOneIsAtLeastAPixelHigh()
+{
+    ChartData d;
+    d.title = "prova";
+    d.counted = "schedine";
+    d.hasBounds = true;
+    d.setting = "entro i limiti 0\u20131";
+    d.bars = {{"0", 1, true}, {"1", 5000, true}, {"2", 1, false}};
+    d.inside = 5001;
+    d.total = 5002;
+    QChartView view(newAnalysisChart(d));
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_VERIFY(view.chart()->plotArea().height() > 0);
+    const QImage image = view.grab().toImage();
+    // Some pixels of both colours in the columns of the bars of one.
+    auto painted = [&](const QColor& colour) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixelColor(x, y) == colour;
+        return n;
+    };
+    const int tall = painted(QColor(46, 139, 87));
+    QVERIFY2(painted(QColor(178, 34, 34)) > 0, "the bar of one outside the bounds is not drawn");
+    // The counts of the bars stay those of the data where they are drawn tall.
+    auto* bars = qobject_cast<QAbstractBarSeries*>(view.chart()->series().last());
+    QVERIFY(bars);
+    QCOMPARE(bars->barSets().at(0)->at(1), 5000.0);
+    QVERIFY(bars->barSets().at(0)->at(0) >= 1.0);
+    QVERIFY(tall > 0);
+}
+
+void TestToolsFilters::chartsAreReadOutByName()
+{
+    writeArchive(kWorkedFile);
+    showPanel();
+    menu("FL1");
+    menu("ST8");
+    auto* charts = form_->findChild<ChartsWindow*>();
+    QVERIFY(charts);
+    charts->showCategory(QuintinePrec);
+    for (int i = 0; i < 2; ++i) {
+        const ChartData& d = charts->shown().at(std::size_t(i));
+        QCOMPARE(charts->view(i)->accessibleName(), QString::fromStdString(d.title + ". " + shareText(d)));
+        QCOMPARE(charts->view(i)->accessibleDescription(), QString::fromStdString(barsText(d)));
+        QVERIFY(charts->note(i)->isVisibleTo(charts));
+        QCOMPARE(charts->note(i)->text(), QString::fromStdString(d.explained));
+    }
+    charts->showCategory(0);
+    QVERIFY(charts->view(0)->accessibleName().contains(QStringLiteral("entro i limiti 0\u20135")));
+    QVERIFY(!charts->note(0)->isVisibleTo(charts));
+    QVERIFY(charts->view(1)->accessibleName().isEmpty());
 }
 
 // ---------------------------------------------------------------- PROPONI LIMITI
@@ -325,14 +462,79 @@ void TestToolsFilters::inspectProposal(QDialog& d, const Backtest& proposedTest)
     QCOMPARE(cell(t, 3, 0), QStringLiteral("ZONA 1"));
     QCOMPARE(cell(t, 3, 1), QStringLiteral("0 - 5"));
     QCOMPARE(cell(t, 3, 2), QStringLiteral("2 - 2"));
-    QCOMPARE(cell(t, 3, 3), QStringLiteral("4 di 4 (100%)"));
+    QCOMPARE(cell(t, 3, 3), QStringLiteral("4 su 4 (100%)"));
+    QCOMPARE(t.horizontalHeaderItem(3)->text(), QStringLiteral("SCHEDINE ENTRO I LIMITI"));
+    // A row under the share says so.
+    for (int r = 0; r < t.rowCount(); ++r) {
+        const bool marked = cell(t, r, 3).endsWith(QStringLiteral(", sotto il 75%"));
+        QCOMPARE(t.item(r, 3)->background().style() != Qt::NoBrush, marked);
+    }
     QCOMPARE(cell(t, kBoundPairs, 2), QStringLiteral("SINGOLE"));
-    QVERIFY2(dialog->summary().endsWith(QStringLiteral("con i filtri proposti, tutti insieme: %1 %2 su 3 (%3%)")
+    QVERIFY2(dialog->summary().startsWith(QStringLiteral(
+                 "per ogni filtro l'intervallo più stretto che comprende almeno il 75% delle schedine dell'archivio\n"
+                 "limiti scelti da tutto l'archivio e provati sullo stesso archivio (un confronto ottimistico)")),
+             qPrintable(dialog->summary()));
+    QVERIFY2(dialog->summary().endsWith(QStringLiteral("con i filtri proposti, tutti insieme: %1 %2 su 3: %3")
                                             .arg(proposedTest.passed)
                                             .arg(proposedTest.passed == 1 ? "volta" : "volte")
-                                            .arg(percentuale(proposedTest.passed, 3))),
+                                            .arg(QString::fromStdString(shareWithInterval(proposedTest.passed, 3)))),
              qPrintable(dialog->summary()));
+    // The cost side and the walk-forward follow in the background: four
+    // coupons are too few for the walk-forward, and no system is marked.
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->figuresRunning(), 30000);
+    QVERIFY2(dialog->walkForwardSummary().startsWith(QStringLiteral("verifica progressiva: servono almeno 31 schedine")),
+             qPrintable(dialog->walkForwardSummary()));
+    const QString cost = dialog->costSummary();
+    QVERIFY2(cost.startsWith(QStringLiteral("nessun sistema segnato sulla griglia\nfiltri attuali: i filtri lasciano "
+                                            "passare ")),
+             qPrintable(cost));
+    QVERIFY(cost.contains(QStringLiteral(" combinazioni su 10.518.300 (")));
+    QVERIFY(cost.contains(QStringLiteral("\nfiltri proposti: i filtri lasciano passare ")));
     button(d, "applica")->click();
+}
+
+// On 60 coupons the walk-forward judges coupons 31 to 60, each with its
+// own proposal; the marked system's columns are counted for both sets.
+void TestToolsFilters::proposalWalksForwardAndCountsTheSystem()
+{
+    const std::vector<Column> all = archive999();
+    const std::vector<Column> coupons(all.begin(), all.begin() + 60);
+    FilterSettings current;
+    current.formeammesse.fill(true);
+    const Proposal proposal = proponiLimiti(coupons, 80);
+    ProposalContext context;
+    context.coupons = coupons;
+    SystemSigns signs;
+    for (int n = 1; n <= 12; ++n)
+        signs.variable.push_back(n);
+    context.system = signs;
+    ProposalDialog dialog(current, proposal, backtest(current, coupons), backtest(proposal.settings, coupons),
+                          context);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.figuresRunning(), 30000);
+    const WalkForward w = walkForwardVerdicts(coupons, 80);
+    QCOMPARE(w.judged, 30);
+    const QString walk = dialog.walkForwardSummary();
+    QVERIFY2(walk.contains(QStringLiteral("dalla 31ª alla 60ª")), qPrintable(walk));
+    QVERIFY2(walk.contains(QStringLiteral("accettata %1 %2 su 30: %3")
+                               .arg(w.passed)
+                               .arg(w.passed == 1 ? "volta" : "volte")
+                               .arg(QString::fromStdString(shareWithInterval(w.passed, 30)))),
+             qPrintable(walk));
+    QVERIFY(walk.contains(QStringLiteral("per puro caso: ")));
+    QVERIFY(walk.contains(QStringLiteral("rendimento rispetto al caso: ")));
+    QVERIFY(!walk.contains(QStringLiteral("ottimistico")));
+    const auto columns = [&](const FilterSettings& s) {
+        RunOptions options;
+        options.everyColumn = true;
+        return runSystem(signs, coupons, s, options).colfin;
+    };
+    const QString cost = dialog.costSummary();
+    QVERIFY2(cost.startsWith(QStringLiteral("filtri attuali: il sistema segnato avrebbe %1 colonne accettate; ")
+                                 .arg(QString::fromStdString(groupedNumber(columns(current))))),
+             qPrintable(cost));
+    QVERIFY2(cost.contains(QStringLiteral("filtri proposti: il sistema segnato avrebbe %1 colonn")
+                               .arg(QString::fromStdString(groupedNumber(columns(proposal.settings))))),
+             qPrintable(cost));
 }
 
 QTEST_MAIN(TestToolsFilters)
