@@ -99,6 +99,17 @@ void printArchiveFault(const std::string& message);
 // A warning on standard error.
 void warn(const QString& text);
 
+// A file name from the command line as the tool's messages show it: bytes
+// a terminal should not get (control bytes, bytes that are no UTF-8) as
+// \xHH, the rest as it is.
+QString shownName(const std::string& path);
+
+// Why a file the tool reads (trelivo::readPlainFile) was not read, for its
+// messages: a folder, not a regular file (a pipe or a device, which is never
+// opened for reading, so nothing waits for ever), or the system's reason.
+// EFBIG is each caller's own.
+QString readFaultText(int err);
+
 QJsonArray jsonColumn(const trelivo::Column& c);
 
 // The archive at `path` as the analysis takes it (analyse.cpp): nothing,

@@ -3,13 +3,14 @@
 
 #include "archive/drawfile.h"
 #include "archive/lines.h"
+#include "archive/plainfile.h"
 #include "archive/reader.h"
 #include "archive/writer.h"
 #include "formats/localpath.h"
 
-#include <QFile>
 #include <QJsonObject>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace batch {
@@ -17,24 +18,18 @@ namespace batch {
 namespace {
 
 // As in the window: a draw file is never this large.
-constexpr qint64 kDrawFileLimit = qint64{16} << 20;
+constexpr std::size_t kDrawFileLimit = std::size_t{16} << 20;
 
 QString text(const std::string& s) { return QString::fromStdString(s); }
 
 // The draw file's bytes, or a message on standard error.
-std::optional<QByteArray> drawFileBytes(const std::string& path)
+std::optional<std::string> drawFileBytes(const std::string& path)
 {
-    QFile file(trelivo::fromLocalBytes(QByteArray::fromStdString(path)));
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "trelivo-batch: import: %s cannot be read: %s\n", path.c_str(),
-                     file.errorString().toUtf8().constData());
-        return std::nullopt;
-    }
-    QByteArray bytes = file.read(kDrawFileLimit + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > kDrawFileLimit) {
-        std::fprintf(stderr, "trelivo-batch: import: %s cannot be read: %s\n", path.c_str(),
-                     bytes.size() > kDrawFileLimit ? "larger than 16 MB, no draw file"
-                                                   : file.errorString().toUtf8().constData());
+    std::string bytes;
+    const int err = trelivo::readPlainFile(path, kDrawFileLimit, bytes);
+    if (err != 0) {
+        std::fprintf(stderr, "trelivo-batch: import: %s cannot be read: %s\n", shownName(path).toUtf8().constData(),
+                     err == EFBIG ? "larger than 16 MB, no draw file" : readFaultText(err).toUtf8().constData());
         return std::nullopt;
     }
     return bytes;
@@ -70,23 +65,23 @@ int importCommand(const Invocation& in)
             return usage(QStringLiteral("import: --order takes oldest-first or newest-first, not %1").arg(o));
     }
 
-    const std::optional<QByteArray> bytes = drawFileBytes(in.path(0));
+    const std::optional<std::string> bytes = drawFileBytes(in.path(0));
     if (!bytes)
         return kFileFault;
-    const trelivo::DrawFile file = trelivo::parseDrawFile(std::string_view(bytes->constData(), bytes->size()));
+    const trelivo::DrawFile file = trelivo::parseDrawFile(*bytes);
     QJsonObject out = report(file);
     if (file.draws.empty()) {
-        warn(file.isText ? QStringLiteral("import: no line of %1 is a draw").arg(in.arguments().at(0))
+        warn(file.isText ? QStringLiteral("import: no line of %1 is a draw").arg(shownName(in.path(0)))
              : file.utf16
-                 ? QStringLiteral("import: %1 is UTF-16 text: save it as UTF-8 or Latin-1").arg(in.arguments().at(0))
-                 : QStringLiteral("import: %1 is no text file").arg(in.arguments().at(0)));
+                 ? QStringLiteral("import: %1 is UTF-16 text: save it as UTF-8 or Latin-1").arg(shownName(in.path(0)))
+                 : QStringLiteral("import: %1 is no text file").arg(shownName(in.path(0))));
         const int printed = print(out);
         return printed == kOk ? kBadArguments : printed;
     }
     if (file.orderAsked() && !order)
         return usage(QStringLiteral("import: the draws of %1 have no dates: say with --order whether the first "
                                     "line is the oldest draw (oldest-first) or the newest (newest-first)")
-                         .arg(in.arguments().at(0)));
+                         .arg(shownName(in.path(0))));
     if (!file.orderAsked() && order)
         warn(QStringLiteral("import: --order is not used: the %1 decides the order")
                  .arg(file.ownArchive ? QStringLiteral("archive format") : QStringLiteral("dates")));
