@@ -60,6 +60,8 @@ QString overallUsage()
         for (const SubCommand* c : *gCommands)
             text += synopsis(*c) + QLatin1Char('\n');
     text += QStringLiteral("  trelivo-batch --help | --version | SUB-COMMAND --help\n");
+    text += QStringLiteral("exit codes: 0 done; 1 a file could not be read or will not do, or the output could "
+                           "not be written; 2 bad arguments; 3 import wrote the archive but not its report\n");
     return text;
 }
 

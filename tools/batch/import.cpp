@@ -47,7 +47,19 @@ QJsonObject report(const trelivo::DrawFile& file)
     out[QStringLiteral("recognised")] = static_cast<qint64>(file.draws.size());
     out[QStringLiteral("heading")] = file.headingLine;
     out[QStringLiteral("empty")] = file.emptyLines;
-    out[QStringLiteral("refused")] = refused;
+    out[QStringLiteral("refused")] = refused; // the first kRefusedKept
+    out[QStringLiteral("refusedCount")] = file.refusedCount;
+    out[QStringLiteral("refusedMore")] = file.refusedNotKept();
+    out[QStringLiteral("doppioni")] = file.duplicates;
+    if (file.allDated())
+        out[QStringLiteral("dates")] = file.dateReading == trelivo::DateReading::InOrder ? QStringLiteral("in-order")
+                                       : file.dateReading == trelivo::DateReading::Swapped
+                                           ? QStringLiteral("day-month-swapped")
+                                           : QStringLiteral("out-of-line-order");
+    if (file.conflicting())
+        out[QStringLiteral("conflict")] = QJsonObject{{QStringLiteral("lines"),
+                                                       QJsonArray{file.conflict.firstLine, file.conflict.secondLine}},
+                                                      {QStringLiteral("reason"), text(file.conflict.reason)}};
     out[QStringLiteral("written")] = 0;
     return out;
 }
@@ -70,6 +82,12 @@ int importCommand(const Invocation& in)
         return kFileFault;
     const trelivo::DrawFile file = trelivo::parseDrawFile(*bytes);
     QJsonObject out = report(file);
+    if (file.conflicting()) {
+        std::fprintf(stderr, "trelivo-batch: import: %s will not do: %s: nothing written\n",
+                     shownName(in.path(0)).toUtf8().constData(), file.conflict.reason.c_str());
+        const int printed = print(out);
+        return printed == kOk ? kFileFault : printed;
+    }
     if (file.draws.empty()) {
         warn(file.isText ? QStringLiteral("import: no line of %1 is a draw").arg(shownName(in.path(0)))
              : file.utf16
@@ -79,9 +97,13 @@ int importCommand(const Invocation& in)
         return printed == kOk ? kBadArguments : printed;
     }
     if (file.orderAsked() && !order)
-        return usage(QStringLiteral("import: the draws of %1 have no dates: say with --order whether the first "
-                                    "line is the oldest draw (oldest-first) or the newest (newest-first)")
-                         .arg(shownName(in.path(0))));
+        return usage(QStringLiteral("import: %1: say with --order whether the first line is the oldest draw "
+                                    "(oldest-first) or the newest (newest-first)")
+                         .arg(file.allDated()
+                                  ? QStringLiteral("the dates of %1 do not run one way in the order of its lines, "
+                                                   "read as they are or with day and month swapped")
+                                        .arg(shownName(in.path(0)))
+                                  : QStringLiteral("the draws of %1 have no dates").arg(shownName(in.path(0)))));
     if (!file.orderAsked() && order)
         warn(QStringLiteral("import: --order is not used: the %1 decides the order")
                  .arg(file.ownArchive ? QStringLiteral("archive format") : QStringLiteral("dates")));
@@ -141,7 +163,15 @@ int importCommand(const Invocation& in)
     out[QStringLiteral("totsk")] = static_cast<qint64>(plan.result.size());
     if (!written.backupPath.empty())
         out[QStringLiteral("backup")] = trelivo::fromLocalBytes(QByteArray::fromStdString(written.backupPath));
-    return print(out);
+    // The archive is written: a report that is lost then is no failure of
+    // the import, and says so with a code of its own.
+    if (print(out) != kOk) {
+        std::fprintf(stderr,
+                     "trelivo-batch: import: the archive %s was written (%zu coupons), but its report was not\n",
+                     shownName(archivePath).toUtf8().constData(), plan.result.size());
+        return kWrittenNotReported;
+    }
+    return kOk;
 }
 
 } // namespace
@@ -153,7 +183,9 @@ const SubCommand kImportCommand = {
     2,
     "Draws from a text or CSV file into the archive, as IMPORTA ESTRAZIONI does: added after the archive's "
     "coupons past the newest ones the file repeats, or (--replace) as a new archive. JSON: recognised, "
-    "refused lines, skipped, added, written (the coupons of the archive written, 0 when nothing was written).",
+    "refused lines (the first 100, refusedCount of them all, refusedMore beyond), doppioni (lines that repeat a draw "
+    "of an earlier line, left out), skipped, added, written (the coupons of the archive written, 0 when nothing was "
+    "written). Exit 3: the archive was written but the report could not be.",
     {
         {"replace", nullptr, "A new archive of the file's draws (SOSTITUISCI) instead of adding them."},
         {"order", "oldest-first|newest-first",
