@@ -4,8 +4,6 @@
 #include "archive/drawfile.h"
 #include "archive/lines.h"
 #include "archive/plainfile.h"
-#include "archive/reader.h"
-#include "archive/writer.h"
 #include "formats/localpath.h"
 #include "formats/savedfile.h"
 #include "ui/tools/importdialog.h"
@@ -128,16 +126,14 @@ void Form1::importaEstrazioni()
 
     // The archive as it is now: the import adds to it, and the writer
     // replaces only this very file. No archive yet is an empty one.
-    ArchiveReadResult archive = readArchiveFile(localPath(archivePath_));
-    if (!archive.ok && archive.error.kind != ArchiveError::Kind::Missing) {
-        mostraMessaggio(Dialogs::Kind::OkStop, QString::fromStdString(archive.error.message)
-                                                   + QStringLiteral("\r nessuna estrazione importata"));
+    const ArchiveRead archive = archive_.read(ArchivePolicy::kImport);
+    if (!archive.ok()) {
+        mostraMessaggio(Dialogs::Kind::OkStop,
+                        QString::fromStdString(archive.message()) + QStringLiteral("\r nessuna estrazione importata"));
         return;
     }
-    if (!archive.ok)
-        archive.coupons.clear();
 
-    ImportDialog preview(QFileInfo(*path).fileName(), file, archive.coupons, this);
+    ImportDialog preview(QFileInfo(*path).fileName(), file, archive.coupons(), this);
     if (dialogs_.runDialog(preview) != QDialog::Accepted)
         return;
     const ImportPlan& plan = preview.plan();
@@ -148,7 +144,7 @@ void Form1::importaEstrazioni()
                                           "nulla")
                                .arg(plan.total)
                                .arg(kMaxCoupons)
-                               .arg(droppedText(plan, preview.mode(), int(archive.coupons.size()))))
+                               .arg(droppedText(plan, preview.mode(), int(archive.coupons().size()))))
                != Dialogs::Answer::Ok)
         return;
 
@@ -156,7 +152,7 @@ void Form1::importaEstrazioni()
     lines.reserve(plan.result.size());
     for (const Column& c : plan.result)
         lines.push_back(couponLine(c));
-    const ArchiveWriteResult written = replaceArchiveFile(localPath(archivePath_), archiveText(lines), archive.file);
+    const ArchiveWriteResult written = archive_.write(archiveText(lines), archive.file);
     if (!written.ok) {
         mostraMessaggio(Dialogs::Kind::OkStop,
                         QString::fromStdString(written.message) + QStringLiteral("\r nessuna estrazione importata"));
@@ -167,14 +163,14 @@ void Form1::importaEstrazioni()
     list1_->clear();
     listaArchivio();
     // Beyond 999, the file's oldest new draws may be left out as well.
-    const int archived = preview.mode() == ImportMode::Append ? int(archive.coupons.size()) : 0;
+    const int archived = preview.mode() == ImportMode::Append ? int(archive.coupons().size()) : 0;
     const int added = plan.added - std::max(0, plan.dropped - archived);
     QString done = preview.mode() == ImportMode::Append
                        ? (added == 1 ? QStringLiteral("importazione eseguita: aggiunta 1 estrazione")
                                      : QStringLiteral("importazione eseguita: aggiunte %1 estrazioni").arg(added))
                        : QStringLiteral("importazione eseguita: l'archivio è stato sostituito");
     if (plan.exceedsLimit())
-        done += QStringLiteral("; ") + keptNewestText(plan, preview.mode(), int(archive.coupons.size()));
+        done += QStringLiteral("; ") + keptNewestText(plan, preview.mode(), int(archive.coupons().size()));
     done += QStringLiteral(", l'archivio ha ora %1 schedine").arg(plan.result.size());
     if (!written.backupPath.empty())
         done += QStringLiteral("\r l'archivio precedente è conservato in %1")
