@@ -72,7 +72,7 @@ ProposalDialog::ProposalDialog(const FilterSettings& current, const Proposal& pr
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (int i = 0; i < kBoundPairs; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        table_->setItem(i, 0, textItem(QString::fromLatin1(kPairs[k].row)));
+        table_->setItem(i, 0, textItem(QString::fromLatin1(kPairs[k].title)));
         table_->setItem(i, 1, textItem(pairText(current, i)));
         table_->setItem(i, 2, textItem(pairText(proposal.settings, i)));
         table_->setItem(i, 3, textItem(heldText(proposal.intervals[k].held, proposal.bases[k])));
