@@ -154,21 +154,45 @@ Forme fewestShapes(std::span<const Column> coupons, int share, int& held)
     return f;
 }
 
-Proposal proponiLimiti(std::span<const Column> coupons, int share)
+PairValues allCouponValues(std::span<const Column> coupons)
+{
+    PairValues values;
+    for (int i = 0; i < kBoundPairs; ++i)
+        values[static_cast<std::size_t>(i)] = couponValues(i, coupons);
+    return values;
+}
+
+Proposal proponiLimitiPrefix(const PairValues& values, std::span<const Column> coupons, std::size_t count, int share)
 {
     Proposal p;
     p.share = share;
     for (int i = 0; i < kBoundPairs; ++i) {
-        const auto values = couponValues(i, coupons);
+        const std::vector<ValueRange>& all = values[static_cast<std::size_t>(i)];
+        // The comparisons with earlier coupons start at the second coupon.
+        const bool comparesWithEarlier = i == PConfprec || i == PQuintine || i == PComuni;
+        const std::size_t n = comparesWithEarlier ? (count > 0 ? count - 1 : 0) : count;
+        const std::span<const ValueRange> mine = std::span(all).first(std::min(n, all.size()));
         const auto candidates = pairValues(i);
-        const Interval iv = narrowestInterval(values, candidates, share);
+        const Interval iv = narrowestInterval(mine, candidates, share);
         p.intervals[static_cast<std::size_t>(i)] = iv;
-        p.bases[static_cast<std::size_t>(i)] = static_cast<int>(values.size());
+        p.bases[static_cast<std::size_t>(i)] = static_cast<int>(mine.size());
         p.settings.limitifiltri[kPairs[static_cast<std::size_t>(i)].lower] = iv.lo;
         p.settings.limitifiltri[kPairs[static_cast<std::size_t>(i)].upper] = iv.hi;
     }
-    p.settings.formeammesse = fewestShapes(coupons, share, p.shapesHeld);
+    p.settings.formeammesse = fewestShapes(coupons.first(count), share, p.shapesHeld);
     return p;
+}
+
+Proposal proponiLimiti(std::span<const Column> coupons, int share)
+{
+    return proponiLimitiPrefix(allCouponValues(coupons), coupons, coupons.size(), share);
+}
+
+bool rowShort(const Proposal& proposal, int p)
+{
+    const auto i = static_cast<std::size_t>(p);
+    return static_cast<long long>(proposal.intervals[i].held) * 100
+           < static_cast<long long>(proposal.share) * proposal.bases[i];
 }
 
 } // namespace trelivo

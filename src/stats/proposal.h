@@ -72,4 +72,19 @@ struct Proposal {
 // The whole proposal, share in kShareMin..kShareMax.
 Proposal proponiLimiti(std::span<const Column> coupons, int share);
 
+// Whether row p of a proposal holds less than its share of the coupons
+// (the interval chosen is then the one holding the most).
+bool rowShort(const Proposal& proposal, int p);
+
+// The values of every pair for a whole archive (couponValues). A coupon's
+// values depend only on the coupons before it, so those of the first k
+// coupons are a prefix of these.
+using PairValues = std::array<std::vector<ValueRange>, kBoundPairs>;
+PairValues allCouponValues(std::span<const Column> coupons);
+
+// proponiLimiti(coupons.first(count), share), with the values taken from
+// `values` of the whole of `coupons`: the proposals of a walk-forward, one
+// per prefix, without computing the values again for each.
+Proposal proponiLimitiPrefix(const PairValues& values, std::span<const Column> coupons, std::size_t count, int share);
+
 } // namespace trelivo
