@@ -139,12 +139,12 @@ void TestToolsImport::appendSkipsTheOverlapAndListsTheResult()
     QCOMPARE(archiveBytes(), archiveOf(expected));
     QCOMPARE(archiveFileBytes(path_ + QStringLiteral(".bak")), archiveOf(old));
     QCOMPARE(form_->procedura(), Procedura::ListaArchivio);
-    QCOMPARE(form_->statoTotsk(), 8);
+    QCOMPARE(form_->currentTotsk(), 8);
     QCOMPARE(form_->listCount(), 8);
     QCOMPARE(form_->listEntry(7), QString::fromStdString(listLine(8, couponLine(pool(7)))));
-    QVERIFY2(form_->ultimoMessaggio().startsWith(
+    QVERIFY2(form_->currentMessaggio().startsWith(
                  QStringLiteral("importazione eseguita: aggiunte 3 estrazioni, l'archivio ha ora 8 schedine")),
-             qPrintable(form_->ultimoMessaggio()));
+             qPrintable(form_->currentMessaggio()));
 }
 
 void TestToolsImport::undatedFileTheOrderIsAsked()
@@ -295,7 +295,7 @@ void TestToolsImport::refusalsChangeNothing()
             appendPressable = d.findChild<QAbstractButton*>(QStringLiteral("AGGIUNGI"))->isEnabled();
             return press(d, "ANNULLA");
         });
-    const QString before = form_->ultimoMessaggio();
+    const QString before = form_->currentMessaggio();
     const Procedura mode = form_->procedura();
     menu("ST1");
 
@@ -307,9 +307,9 @@ void TestToolsImport::refusalsChangeNothing()
         QVERIFY2(appendText.contains(QStringLiteral("il file non ha estrazioni nuove")), qPrintable(appendText));
     }
     if (message.isEmpty())
-        QCOMPARE(form_->ultimoMessaggio(), before);
+        QCOMPARE(form_->currentMessaggio(), before);
     else
-        QVERIFY2(form_->ultimoMessaggio().contains(message), qPrintable(form_->ultimoMessaggio()));
+        QVERIFY2(form_->currentMessaggio().contains(message), qPrintable(form_->currentMessaggio()));
 }
 
 void TestToolsImport::anArchiveChangedWhileThePreviewIsOpen()
@@ -325,8 +325,8 @@ void TestToolsImport::anArchiveChangedWhileThePreviewIsOpen()
     });
     menu("ST1");
     QCOMPARE(archiveBytes(), theirs);
-    QVERIFY2(form_->ultimoMessaggio().contains(QStringLiteral("è stato cambiato da un altro programma")),
-             qPrintable(form_->ultimoMessaggio()));
+    QVERIFY2(form_->currentMessaggio().contains(QStringLiteral("è stato cambiato da un altro programma")),
+             qPrintable(form_->currentMessaggio()));
     QCOMPARE(form_->procedura(), Procedura::Nessuna);
 }
 
@@ -354,7 +354,7 @@ void TestToolsImport::theFirstArchiveFromAnotherArchiveFile()
              qPrintable(shown));
     QCOMPARE(archiveBytes(), archiveOf(theirs));
     QVERIFY(!QFile::exists(path_ + QStringLiteral(".bak")));
-    QCOMPARE(form_->ultimoMessaggio(),
+    QCOMPARE(form_->currentMessaggio(),
              QStringLiteral("importazione eseguita: aggiunte 4 estrazioni, l'archivio ha ora 4 schedine"));
     QCOMPARE(form_->listCount(), 4);
 }
