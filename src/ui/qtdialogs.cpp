@@ -119,15 +119,42 @@ private:
 
 } // namespace
 
+QString QtDialogs::unbrokenPaths(const QString& text)
+{
+    // A word joiner between every two characters of a word that holds a
+    // separator: the box may break lines between words, never inside a
+    // path (where it would break after a slash or a hyphen).
+    static const QChar kJoiner(0x2060);
+    QString out;
+    out.reserve(text.size());
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && !text.at(end).isSpace())
+            ++end;
+        const QStringView word = QStringView(text).mid(start, end - start);
+        const bool path = word.size() > 1 && (word.contains(QLatin1Char('/')) || word.contains(QLatin1Char('\\')));
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            out += word.at(i);
+            if (path && i + 1 < word.size())
+                out += kJoiner;
+        }
+        while (end < text.size() && text.at(end).isSpace())
+            out += text.at(end++);
+        start = end;
+    }
+    return out;
+}
+
 std::unique_ptr<QMessageBox> QtDialogs::build(Kind kind, const QString& text, QWidget* parent)
 {
     auto box = std::make_unique<QMessageBox>(parent);
-    box->setWindowTitle(QString());
+    box->setWindowTitle(QString::fromLatin1(kBoxTitle));
     box->setTextFormat(Qt::PlainText);
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    box->setText(shown);
+    box->setText(unbrokenPaths(shown));
 
     using B = QMessageBox::StandardButton;
     switch (kind) {
