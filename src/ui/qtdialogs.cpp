@@ -119,6 +119,32 @@ private:
 
 } // namespace
 
+namespace {
+
+bool pathChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('.') || c == QLatin1Char('-')
+           || c == QLatin1Char('~');
+}
+
+// A word that names a file: it begins at the root or the home folder
+// ("/home/...", "~/...", "C:\\..."), or has a separator between two parts of
+// names ("MIRALTO/ARCHIVIO"); "</b>" or a lone "/" is none.
+bool looksLikePath(QStringView word)
+{
+    auto separator = [](QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); };
+    if (word.size() < 2)
+        return false;
+    if (separator(word.at(0)) && pathChar(word.at(1)))
+        return true;
+    for (qsizetype i = 1; i + 1 < word.size(); ++i)
+        if (separator(word.at(i)) && pathChar(word.at(i - 1)) && (pathChar(word.at(i + 1)) || separator(word.at(i + 1))))
+            return true;
+    return false;
+}
+
+} // namespace
+
 QString QtDialogs::unbrokenPaths(const QString& text)
 {
     // A word joiner between every two characters of a word that holds a
@@ -133,7 +159,7 @@ QString QtDialogs::unbrokenPaths(const QString& text)
         while (end < text.size() && !text.at(end).isSpace())
             ++end;
         const QStringView word = QStringView(text).mid(start, end - start);
-        const bool path = word.size() > 1 && (word.contains(QLatin1Char('/')) || word.contains(QLatin1Char('\\')));
+        const bool path = looksLikePath(word);
         for (qsizetype i = 0; i < word.size(); ++i) {
             out += word.at(i);
             if (path && i + 1 < word.size())

@@ -201,7 +201,10 @@ void TestDialogs::boxesAreTitledAndKeepPathsWhole()
     }
     layout.endLayout();
     QVERIFY2(lines.size() > 1 && lines.contains(path), qPrintable(lines.join(QLatin1Char('|'))));
-    // Words without a separator are left as they are.
+    // Words that name no file are left as they are.
+    for (const char* plain : {"<b>1</b> & 2", "a / b", "e/o"})
+        QCOMPARE(QtDialogs::unbrokenPaths(QString::fromLatin1(plain)).contains(QChar(0x2060)),
+                 QByteArray(plain) == "e/o");
     const QChar j(0x2060);
     QCOMPARE(QtDialogs::unbrokenPaths(QStringLiteral("a / b C:\\M\\A")),
              QStringLiteral("a / b C") + j + ':' + j + '\\' + j + 'M' + j + '\\' + j + 'A');
