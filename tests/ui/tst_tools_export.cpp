@@ -90,7 +90,7 @@ void TestToolsExport::columnsToTextCsvAndClipboardThenBackIn()
     QVERIFY(dialogs_->texts().contains(QStringLiteral("%1 colonne scritte nel file\r%2")
                                            .arg(columns.size())
                                            .arg(QDir::toNativeSeparators(file("colonne.txt")))));
-    QCOMPARE(form_->ultimoMessaggio(), QStringLiteral("%1 colonne scritte nel file\r%2")
+    QCOMPARE(form_->currentMessaggio(), QStringLiteral("%1 colonne scritte nel file\r%2")
                                            .arg(columns.size())
                                            .arg(QDir::toNativeSeparators(file("colonne.CSV"))));
     // Saving again under the bare name would replace colonne.txt: asked first.
@@ -173,7 +173,7 @@ void TestToolsExport::analysisToAFile()
                         .arg(QString::fromLatin1(categoryName(c)), form_->statsPanel()->resultText(c), report);
     }
     QCOMPARE(got, expected);
-    QCOMPARE(form_->ultimoMessaggio(),
+    QCOMPARE(form_->currentMessaggio(),
              QStringLiteral("analisi delle 40 schedine, con i resoconti delle 24 categorie, scritta nel file\r%1")
                  .arg(QDir::toNativeSeparators(file("analisi.txt"))));
 
