@@ -50,7 +50,8 @@ struct ColumnsToCheck;
 //   form1_tools_import.cpp   import of draw files
 //   form1_tools_io.cpp       export, filter presets
 //   form1_tools_filters.cpp  back-test, charts, proposed bounds
-//   form1_tools_play.cpp     reduction with a guarantee, check of winnings
+//   form1_tools_play.cpp     reduction with a guarantee, check of winnings,
+//                            the value of a play
 //   form1_tools_preview.cpp  the live preview of the filters
 // Their dialogs and tool windows are in src/ui/tools/.
 class Form1 : public QMainWindow {
@@ -180,7 +181,9 @@ private:
     // ---- form1_tools_play.cpp: playing the columns -------------------------------
     void riduzioneGarantita(); // ST10 "RIDUZIONE GARANTITA…"
     void controlloVincite();   // ST11 "CONTROLLO VINCITE…"
-    std::optional<ColumnsToCheck> colonneDaFile(bool* scelto = nullptr);
+    void valutaGiocata();      // ST13 "VALUTA GIOCATA…"
+    std::optional<ColumnsToCheck> colonneDaFile(bool* scelto = nullptr,
+                                                const QString& titolo = QStringLiteral("CONTROLLO VINCITE"));
     std::optional<std::vector<Column>> archivioControllo();
 
     // ---- form1_tools_preview.cpp: the live preview -------------------------------
@@ -216,8 +219,8 @@ private:
     QAction* AG4_ = nullptr;
     QAction* CS2_ = nullptr;
     QAction* FL1_ = nullptr;
-    // MENU7 "STRUMENTI": ST1_ .. ST12_ at places 1..12 (place 0 unused).
-    std::array<QAction*, 13> ST_{};
+    // MENU7 "STRUMENTI": ST1_ .. ST14_ at places 1..14 (place 0 unused).
+    std::array<QAction*, 15> ST_{};
 
     // ==== Modes (form1.cpp) =======================================================
     // Which command works in which mode: opensIn() in modes.h.

@@ -13,7 +13,7 @@ int main(int argc, char** argv)
     // One line per sub-command; each is declared in its own file.
     const std::vector<const batch::SubCommand*> commands = {
         &batch::kRunCommand,    &batch::kFeaturesCommand, &batch::kListCommand,  &batch::kAnalyseCommand,
-        &batch::kImportCommand, &batch::kBacktestCommand, &batch::kCheckCommand,
+        &batch::kImportCommand, &batch::kBacktestCommand, &batch::kCheckCommand, &batch::kValueCommand,
     };
     return batch::dispatch(argc, argv, commands);
 }
