@@ -69,7 +69,38 @@ std::string quoted(std::string_view f)
     return "«" + q + "»";
 }
 
+std::string numbersOf(const Column& c, char separator)
+{
+    std::string line;
+    for (int k = 0; k < kColumnSize; ++k) {
+        if (k > 0)
+            line += separator;
+        line += std::to_string(c[std::size_t(k)]);
+    }
+    return line;
+}
+
 } // namespace
+
+std::string columnsFile(const std::vector<Column>& columns, ColumnsFormat format)
+{
+    const bool csv = format == ColumnsFormat::Csv;
+    std::string text;
+    text.reserve(columns.size() * 26 + 32);
+    if (csv)
+        text += "n1;n2;n3;n4;n5;n6;n7;n8\r\n";
+    for (const Column& c : columns)
+        text += numbersOf(c, csv ? ';' : ' ') + "\r\n";
+    return text;
+}
+
+std::string columnsClipboardText(const std::vector<Column>& columns)
+{
+    std::string text;
+    for (const Column& c : columns)
+        text += numbersOf(c, ' ') + '\n';
+    return text;
+}
 
 ColumnFileRead parseColumnFile(std::string_view text)
 {

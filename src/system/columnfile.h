@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Reading a file of columns as ESPORTA COLONNE writes it: one column a
-// line, either as text (the eight numbers separated by blanks) or as CSV
-// (a header line n1;n2;…;n8, then the eight numbers separated by
-// semicolons). Both forms are recognised by their lines, whatever the
-// file's name. Nothing in the file is trusted: one bad line refuses the
-// whole file with a message naming the line.
+// The file of columns, both ways: ESPORTA COLONNE writes it and CONTROLLO
+// VINCITE (and the batch tool's check) reads it. One column a line, either
+// as text (the eight numbers separated by blanks) or as CSV (a header line
+// n1;n2;…;n8, then the eight numbers separated by semicolons). Both forms
+// are recognised by their lines, whatever the file's name. Nothing in the
+// file is trusted: one bad line refuses the whole file with a message
+// naming the line.
 
 #include "common/numbers.h"
 
@@ -28,5 +29,17 @@ struct ColumnFileRead {
 // exactly eight distinct whole numbers 1..32 in any order; they are sorted.
 // A file with no column at all is refused.
 ColumnFileRead parseColumnFile(std::string_view text);
+
+enum class ColumnsFormat {
+    Text, // one column a line, the eight numbers separated by blanks
+    Csv,  // a header line "n1;…;n8", then one number a field, ";" between
+};
+
+// The file of `columns`, in their order (ASCII). Every line ends with CR LF,
+// as the archive's do, so that the file opens alike on every system.
+std::string columnsFile(const std::vector<Column>& columns, ColumnsFormat format);
+
+// The clipboard's text: the Text form, lines ended by a line feed.
+std::string columnsClipboardText(const std::vector<Column>& columns);
 
 } // namespace trelivo

@@ -79,7 +79,7 @@ public:
                 return;
             detail::PieceLimits limits;
             if (options_.everyColumn)
-                limits.stopAt = 0;
+                limits.stopAt = options_.keepEvery ? detail::kNeverStop : 0;
             limits.cancelled = [this, i] { return i > cut_.load(std::memory_order_relaxed) || cancelled(); };
             RunResult r = detail::judgePieces(chain_, assembler_, span(chunks_[i]), limits, {});
             finish(i, std::move(r));
@@ -209,7 +209,7 @@ RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive, c
             r.taken = 1;
             colonnafiltro(chain, assembler.mask(0), r);
         }
-        if (options.everyColumn)
+        if (options.everyColumn && !options.keepEvery)
             r.colris.clear();
         if (progress)
             progress(r.taken, r.colfin);
@@ -220,7 +220,7 @@ RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive, c
     const int threads = threadsFor(options, total);
     detail::PieceLimits alone;
     if (options.everyColumn)
-        alone.stopAt = 0;
+        alone.stopAt = options.keepEvery ? detail::kNeverStop : 0;
     if (options.cancel)
         alone.cancelled = [cancel = options.cancel] { return cancel->load(std::memory_order_relaxed); };
     if (threads <= 1) {

@@ -56,7 +56,8 @@ constexpr std::int64_t kProgressInterval = 1 << 16;
 RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive, const FilterSettings& settings,
                     const ProgressFn& progress = {}, VectorSet widest = kWidestVectorSet);
 
-// How a run is carried out. Only everyColumn changes what it gives.
+// How a run is carried out. Only everyColumn and keepEvery change what it
+// gives.
 struct RunOptions {
     // Threads that judge the combinations: 0 for the processors available,
     // as many as the system's size pays for; n > 0 for n (1 judges every
@@ -65,6 +66,9 @@ struct RunOptions {
     // Count every column: no stop at the 501st accepted one and no column
     // kept (colris stays empty, colfin counts them all).
     bool everyColumn = false;
+    // With everyColumn, also keep every accepted column in colris, in run
+    // order (the reduction of every accepted column needs them all).
+    bool keepEvery = false;
     // Read now and then from the run's threads: once true, the run ends as
     // soon as it can and what it gives means nothing.
     const std::atomic<bool>* cancel = nullptr;
@@ -83,8 +87,10 @@ int availableThreads();
 namespace detail {
 
 // Where judging consecutive pieces of the run order ends: at accepted
-// column number stopAt (0: never; then no column is kept either), or when
+// column number stopAt (0: never; then no column is kept either; kNeverStop:
+// never, every accepted column kept), or when
 // cancelled() holds, which is asked now and then.
+constexpr int kNeverStop = 0x7fffffff;
 struct PieceLimits {
     int stopAt = kAcceptedLimit + 1;
     std::function<bool()> cancelled;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/archivepath.h"
 
-#include "ui/localpath.h"
+#include "formats/localpath.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -4,7 +4,7 @@
 #include "archive/lines.h"
 #include "archive/reader.h"
 #include "archive/writer.h"
-#include "ui/localpath.h"
+#include "formats/localpath.h"
 #include "ui/numbergrid.h"
 
 #include <QFile>

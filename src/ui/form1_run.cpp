@@ -2,12 +2,12 @@
 #include "ui/form1.h"
 
 #include "archive/reader.h"
+#include "formats/localpath.h"
 #include "system/chain.h"
 #include "system/results.h"
 #include "ui/commandgate.h"
 #include "ui/filterpanel.h"
 #include "ui/lineprinter.h"
-#include "ui/localpath.h"
 #include "ui/numbergrid.h"
 #include "ui/statspanel.h"
 

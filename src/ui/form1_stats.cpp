@@ -2,8 +2,8 @@
 #include "ui/form1.h"
 
 #include "archive/reader.h"
+#include "formats/localpath.h"
 #include "stats/analysis.h"
-#include "ui/localpath.h"
 #include "ui/statspanel.h"
 
 namespace trelivo {

@@ -5,8 +5,8 @@
 #include "archive/lines.h"
 #include "archive/reader.h"
 #include "archive/writer.h"
+#include "formats/savedfile.h"
 #include "ui/tools/importdialog.h"
-#include "ui/tools/savedfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/form1.h"
 
+#include "formats/filterpreset.h"
+#include "formats/savedfile.h"
+#include "stats/analysisfile.h"
+#include "system/columnfile.h"
 #include "ui/filterpanel.h"
-#include "ui/tools/exports.h"
-#include "ui/tools/filterpreset.h"
-#include "ui/tools/savedfile.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -62,7 +63,7 @@ void Form1::esportaColonne()
         return;
     const ColumnsFormat format = suffixOf(*path, suffixes) == QLatin1String("csv") ? ColumnsFormat::Csv
                                                                                    : ColumnsFormat::Text;
-    const QString why = writeWholeFile(*path, columnsFile(colonneListate, format));
+    const QString why = writeWholeFile(*path, QByteArray::fromStdString(columnsFile(colonneListate, format)));
     if (!why.isEmpty())
         mostraMessaggio(Dialogs::Kind::OkStop,
                         QStringLiteral("***  ATTENZIONE  *** le colonne non sono state scritte nel file %1: %2")
@@ -73,7 +74,7 @@ void Form1::copiaColonne()
 {
     if (!colonneDaEsportare())
         return;
-    QGuiApplication::clipboard()->setText(columnsClipboardText(colonneListate));
+    QGuiApplication::clipboard()->setText(QString::fromStdString(columnsClipboardText(colonneListate)));
     mostraMessaggio(Dialogs::Kind::OkInformation,
                     colonneListate.size() == 1
                         ? QStringLiteral("1 colonna copiata negli appunti")
@@ -98,7 +99,7 @@ void Form1::esportaAnalisi()
     if (!path)
         return;
     const QString archive = QDir::toNativeSeparators(QFileInfo(archivePath_).absoluteFilePath());
-    const QString why = writeWholeFile(*path, analysisFile(analisi, archive));
+    const QString why = writeWholeFile(*path, QByteArray::fromStdString(analysisFile(analisi, archive.toStdString())));
     if (!why.isEmpty())
         mostraMessaggio(Dialogs::Kind::OkStop,
                         QStringLiteral("***  ATTENZIONE  *** l'analisi non è stata scritta nel file %1: %2")

@@ -2,13 +2,13 @@
 #include "ui/form1.h"
 
 #include "archive/reader.h"
+#include "formats/localpath.h"
+#include "formats/savedfile.h"
 #include "system/columnfile.h"
 #include "system/cover.h"
 #include "system/results.h"
 #include "ui/lineprinter.h"
-#include "ui/localpath.h"
 #include "ui/tools/checkdialog.h"
-#include "ui/tools/savedfile.h"
 #include "ui/tools/valuedialog.h"
 
 #include <QDateTime>

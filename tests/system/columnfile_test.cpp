@@ -66,5 +66,19 @@ TEST(ColumnFile, RefusesABadLineNamingIt)
     }
 }
 
+TEST(ColumnFile, WritesBothFormsThatReadBack)
+{
+    const std::vector<Column> columns = {kA, kB};
+    EXPECT_EQ(columnsFile(columns, ColumnsFormat::Text), "1 3 5 9 11 14 22 30\r\n2 4 6 8 10 12 14 32\r\n");
+    EXPECT_EQ(columnsFile(columns, ColumnsFormat::Csv),
+              "n1;n2;n3;n4;n5;n6;n7;n8\r\n1;3;5;9;11;14;22;30\r\n2;4;6;8;10;12;14;32\r\n");
+    EXPECT_EQ(columnsClipboardText(columns), "1 3 5 9 11 14 22 30\n2 4 6 8 10 12 14 32\n");
+    for (ColumnsFormat format : {ColumnsFormat::Text, ColumnsFormat::Csv}) {
+        const ColumnFileRead r = parseColumnFile(columnsFile(columns, format));
+        EXPECT_TRUE(r.ok) << r.message;
+        EXPECT_EQ(r.columns, columns);
+    }
+}
+
 } // namespace
 } // namespace trelivo

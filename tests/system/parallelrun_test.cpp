@@ -25,15 +25,18 @@ namespace {
 using namespace testing;
 
 // Every column counted, no stop: the plain chain on every combination.
+// The columns it accepts are kept in colris, every one of them, in run order.
 RunResult referenceCount(const SystemSigns& signs, const std::vector<Column>& archive, const FilterSettings& s)
 {
     RunResult r;
     const int nsv = static_cast<int>(signs.variable.size());
     r.taken = forEachCombination(nsv, 8 - static_cast<int>(signs.fixed.size()), [&](std::uint64_t bits) {
-        const int category = referenceCategory(componicolonna(signs, bits), archive, s);
-        if (category == kAccepted)
+        const Column column = componicolonna(signs, bits);
+        const int category = referenceCategory(column, archive, s);
+        if (category == kAccepted) {
             ++r.colfin;
-        else
+            r.colris.push_back(column);
+        } else
             ++r.elim[category];
         return true;
     });
@@ -112,7 +115,8 @@ TEST(ThreadedRun, StopsWhereTheOneThreadRunStops)
 
 // Every column counted, for the preview: the same counts as the plain chain
 // on every combination, more than 500 accepted columns included, and no
-// column kept.
+// column kept; with keepEvery, for the reduction, every accepted column kept
+// in run order.
 TEST(ThreadedRun, CountsEveryColumnWhenAsked)
 {
     Generator g(24);
@@ -132,6 +136,13 @@ TEST(ThreadedRun, CountsEveryColumnWhenAsked)
             EXPECT_EQ(all.elim, plain.elim) << what;
             EXPECT_FALSE(all.stopped) << what;
             EXPECT_TRUE(all.colris.empty()) << what;
+            RunOptions keeping = options;
+            keeping.keepEvery = true;
+            const RunResult kept = runSystem(s.signs, s.archive, s.settings, keeping);
+            EXPECT_EQ(kept.colfin, plain.colfin) << what;
+            EXPECT_EQ(kept.elim, plain.elim) << what;
+            EXPECT_FALSE(kept.stopped) << what;
+            EXPECT_EQ(kept.colris, plain.colris) << what;
         }
         if (HasFailure())
             return;

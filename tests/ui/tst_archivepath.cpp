@@ -3,8 +3,8 @@
 // as the program reads HOME and XDG_DATA_HOME, down to the bytes of names
 // that are no valid UTF-8.
 
+#include "formats/localpath.h"
 #include "ui/archivepath.h"
-#include "ui/localpath.h"
 
 #include <QTest>
 

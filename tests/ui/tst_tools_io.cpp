@@ -5,9 +5,9 @@
 
 #include "window_test.h"
 
+#include "formats/filterpreset.h"
 #include "ui/filterpanel.h"
 #include "ui/form1.h"
-#include "ui/tools/filterpreset.h"
 #include "ui/widgets.h"
 
 #include <QJsonArray>

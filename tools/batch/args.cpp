@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands.h"
 
-#include "ui/localpath.h"
+#include "formats/localpath.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 #include "commands.h"
 
 #include "archive/reader.h"
-#include "ui/localpath.h"
+#include "formats/localpath.h"
 #include "system/columnfile.h"
 #include "system/hits.h"
 

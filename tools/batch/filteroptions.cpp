@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "filteroptions.h"
 
-#include "ui/tools/filterpreset.h"
+#include "formats/filterpreset.h"
 
 #include <QFile>
 

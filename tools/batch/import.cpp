@@ -5,7 +5,7 @@
 #include "archive/lines.h"
 #include "archive/reader.h"
 #include "archive/writer.h"
-#include "ui/localpath.h"
+#include "formats/localpath.h"
 
 #include <QFile>
 #include <QJsonObject>

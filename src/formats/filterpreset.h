@@ -3,8 +3,8 @@
 
 // The file of a filter preset (SALVA FILTRI…, CARICA FILTRI…, and the batch
 // tool's --profile): a small JSON object with a format name, a version, the
-// 28 bounds by index and name and the 8 run-shape flags. Qt Core only, so
-// the batch tool reads the same files as the window.
+// 28 bounds by index and name and the 8 run-shape flags. Qt Core only (the
+// formats library), so the batch tool reads the same files as the window.
 
 #include "system/settings.h"
 

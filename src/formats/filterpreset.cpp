@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/tools/filterpreset.h"
+#include "formats/filterpreset.h"
 
-#include "ui/tools/savedfile.h"
+#include "formats/savedfile.h"
 
 #include <QFile>
 #include <QJsonArray>

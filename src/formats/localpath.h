@@ -7,7 +7,7 @@
 // UTF-8 decodes to one), and going back to bytes undoes that. Qt's own
 // conversions put U+FFFD in place of such bytes, and the name then points
 // to another file. Header only, Qt Core only: the window and the batch tool
-// both use it.
+// both use it (the formats library).
 
 #include <QByteArray>
 #include <QString>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/tools/savedfile.h"
+#include "formats/savedfile.h"
 
 #include "archive/systemerror.h"
 
