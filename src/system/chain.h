@@ -49,6 +49,17 @@ public:
     // number set, bit n - 1 for number n, eight bits set), or kAccepted.
     int judge(std::uint32_t column) const;
 
+    // Every category whose own test rejects each column, without stopping at
+    // the first that fails: bit c of categories[i] for category c, columns
+    // as judge() takes them (the same lanes and whole-archive test as a
+    // run). The first set bit in chain order (firstInChainOrder, steps.h) is
+    // judge()'s verdict. The back-test and the chance levels read it.
+    void rejectingCategories(std::span<const std::uint32_t> columns, std::span<std::uint32_t> categories) const;
+
+    // The first coupon of the archive, in archive order, whose common count
+    // with the column is out of the conf.totale bounds, or -1.
+    int firstFailingCoupon(std::uint32_t column) const;
+
     // The instruction set of the kernels this chain uses: the widest the
     // processor has, up to `widest`.
     VectorSet vectorSet() const;
