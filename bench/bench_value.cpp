@@ -7,7 +7,7 @@
 // The columns are drawn from a fixed seed among all 32 numbers; the count
 // does not depend on how they are spread.
 
-#include "system/playvalue.h"
+#include "stats/playvalue.h"
 
 #include <benchmark/benchmark.h>
 

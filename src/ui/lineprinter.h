@@ -18,7 +18,7 @@ struct ListingHeader {
     int guarantee = 0;    // > 0: the columns chosen by a reduction with this guarantee
     // A listing that is no run's (the tables of VALUTA GIOCATA): when not
     // empty, these lines stand under the date instead of the run's signs.
-    QStringList report;
+    QStringList report = {};
 };
 
 // The default printer, one text line at a time. Every line printed while

@@ -6,7 +6,7 @@
 #include "tools_run.h"
 #include "window_test.h"
 
-#include "system/playvalue.h"
+#include "stats/playvalue.h"
 #include "ui/filterpanel.h"
 #include "ui/form1.h"
 #include "ui/tools/valuedialog.h"

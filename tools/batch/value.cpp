@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands.h"
 
-#include "common/chancetext.h"
+#include "stats/moneytext.h"
 #include "system/columnfile.h"
-#include "system/playvalue.h"
+#include "stats/playvalue.h"
 
 #include <QJsonObject>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/tools/valuedialog.h"
 
-#include "common/chancetext.h"
+#include "stats/moneytext.h"
 
 #include <QClipboard>
 #include <QDialogButtonBox>

@@ -8,7 +8,7 @@
 // runs in the background; past half a second a progress bar and ANNULLA
 // show, and ANNULLA leaves the tables as they were.
 
-#include "system/playvalue.h"
+#include "stats/playvalue.h"
 #include "ui/tools/checkdialog.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "system/playvalue.h"
+#include "stats/playvalue.h"
 
-#include "common/chancetext.h"
+#include "stats/moneytext.h"
 
 #include <gtest/gtest.h>
 
@@ -247,7 +247,7 @@ TEST(ChanceText, ItalianForms)
     EXPECT_EQ(groupedNumber(1000), "1.000");
     EXPECT_EQ(groupedNumber(-1234), "-1.234");
     EXPECT_EQ(oneIn(250, kAllDraws), "1 su 42.073");
-    EXPECT_EQ(oneIn(0, kAllDraws), "mai");
+    EXPECT_EQ(oneIn(0, kAllDraws), "nessuna");
     EXPECT_EQ(oneInChance(1.0 / 5600), "1 su 5.600");
     EXPECT_EQ(shareText(0.513), "51,3%");
     EXPECT_EQ(shareText(0.0001), "0,1%");

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "system/playvalue.h"
+#include "stats/playvalue.h"
 
-#include "common/chancetext.h"
+#include "stats/moneytext.h"
 #include "system/run.h"
 
 #include <algorithm>

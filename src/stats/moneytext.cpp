@@ -1,32 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "common/chancetext.h"
+#include "stats/moneytext.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 namespace trelivo {
-
-std::string groupedNumber(long long n)
-{
-    const bool negative = n < 0;
-    std::string digits = std::to_string(negative ? -(n + 1) + 1ULL : static_cast<unsigned long long>(n));
-    std::string out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            out += '.';
-        out += digits[i];
-    }
-    return negative ? "-" + out : out;
-}
-
-std::string oneIn(long long count, long long whole)
-{
-    if (count <= 0)
-        return "mai";
-    const long long x = std::max(1LL, std::llround(static_cast<double>(whole) / static_cast<double>(count)));
-    return "1 su " + groupedNumber(x);
-}
 
 std::string oneInChance(double p)
 {
@@ -52,17 +31,6 @@ std::string decimalText(double v, int decimals)
         out += "," + frac;
     }
     return (v < 0 && scaled != 0 ? "-" : "") + out;
-}
-
-std::string shareText(double p)
-{
-    if (p <= 0)
-        return "0%";
-    if (p >= 1)
-        return "100%";
-    double pct = std::round(p * 1000) / 10;
-    pct = std::clamp(pct, 0.1, 99.9);
-    return decimalText(pct, 1) + "%";
 }
 
 std::string euroText(double cents) { return decimalText(cents / 100, 2) + " €"; }
