@@ -329,6 +329,53 @@ std::string againstChance(long long mine, double chance)
 
 } // namespace
 
+// ---- Money over the archive ------------------------------------------------
+
+std::optional<ArchiveMoney> archiveMoney(std::span<const std::uint32_t> columns, std::span<const std::uint32_t> draws,
+                                         const PlayMoney& money)
+{
+    if (!money.price || !money.hasPrizes())
+        return std::nullopt;
+    ArchiveMoney m;
+    m.draws = static_cast<long long>(draws.size());
+    for (std::uint32_t d : draws)
+        for (std::uint32_t c : columns)
+            ++m.winningPlays[std::size_t(std::popcount(c & d))];
+    for (int h = 0; h < kLowLevel; ++h)
+        m.winningPlays[std::size_t(h)] = 0;
+    m.cost = static_cast<double>(*money.price) * static_cast<double>(columns.size()) * static_cast<double>(m.draws);
+    for (int h = kLowLevel; h <= kTopLevel; ++h)
+        if (money.prizes[std::size_t(h)])
+            m.won += static_cast<double>(*money.prizes[std::size_t(h)])
+                     * static_cast<double>(m.winningPlays[std::size_t(h)]);
+    return m;
+}
+
+std::vector<std::string> archiveMoneyLines(const ArchiveMoney& m, const PlayMoney& money, int columns)
+{
+    std::vector<std::string> out;
+    out.push_back("CON IL TUO PREZZO E I TUOI PREMI (i premi sono la tua stima: il montepremi si divide tra i "
+                  "vincitori)");
+    out.push_back("costo: " + colonne(columns) + " × " + groupedNumber(m.draws)
+                  + (m.draws == 1 ? " schedina" : " schedine") + " × " + euroText(static_cast<double>(*money.price))
+                  + " = " + euroText(m.cost));
+    std::string won = "vincite:";
+    for (int h = kTopLevel; h >= kLowLevel; --h) {
+        const long long n = m.winningPlays[std::size_t(h)];
+        const auto& prize = money.prizes[std::size_t(h)];
+        won += " " + std::to_string(h) + " punti " + groupedNumber(n) + (n == 1 ? " volta" : " volte")
+               + (prize ? " a " + euroText(static_cast<double>(*prize)) : std::string(" senza premio"))
+               + (h > kLowLevel ? ";" : "");
+    }
+    out.push_back(won + " = " + euroText(m.won));
+    std::string balance = "saldo: " + std::string(m.balance() > 0 ? "+" : "") + euroText(m.balance());
+    if (m.cost > 0)
+        balance += " (le vincite sono il " + decimalText(m.won / m.cost * 100, 1) + "% del costo)";
+    out.push_back(balance);
+    out.push_back("Sono le schedine già uscite: non dicono nulla di quelle che verranno.");
+    return out;
+}
+
 std::vector<std::string> playValueLines(const PlayValue& v, const PlayMoney& money, const std::string& source)
 {
     std::vector<std::string> out;

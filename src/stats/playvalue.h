@@ -92,6 +92,27 @@ std::optional<double> expectedReturn(const PlayValue& v, const PlayMoney& money)
 // an amount): the prizes; nothing when the text is no such list.
 std::optional<std::array<std::optional<long long>, kColumnSize + 1>> parsePrizes(std::string_view text);
 
+// ---- Money over the archive ----------------------------------------------
+
+// What the columns would have cost and won over the archived draws, one
+// play of every column on each: a column pays the prize of the level it
+// hits exactly.
+struct ArchiveMoney {
+    long long draws = 0;
+    // Plays (a column on a draw) that hit exactly h numbers, h = 4..8.
+    std::array<long long, kColumnSize + 1> winningPlays{};
+    double cost = 0; // cents
+    double won = 0;  // cents
+    double balance() const { return won - cost; }
+};
+
+// Nothing unless a price and at least one prize are set.
+std::optional<ArchiveMoney> archiveMoney(std::span<const std::uint32_t> columns, std::span<const std::uint32_t> draws,
+                                         const PlayMoney& money);
+
+// The lines CONTROLLO VINCITE adds on the whole archive.
+std::vector<std::string> archiveMoneyLines(const ArchiveMoney& m, const PlayMoney& money, int columns);
+
 // The tables as the player reads them (what COPIA copies and STAMPA
 // prints), one line each; `source` names where the columns come from.
 std::vector<std::string> playValueLines(const PlayValue& v, const PlayMoney& money, const std::string& source);

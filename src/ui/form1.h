@@ -55,6 +55,7 @@ struct ColumnsToCheck;
 //   form1_tools_filters.cpp  back-test, charts, proposed bounds
 //   form1_tools_play.cpp     reduction with a guarantee, check of winnings,
 //                            the value of a play
+//   form1_tools_numbers.cpp  the statistics of the 32 numbers
 //   form1_tools_preview.cpp  the live preview of the filters
 // Their dialogs and tool windows are in src/ui/tools/.
 class Form1 : public QMainWindow {
@@ -188,6 +189,9 @@ private:
     void riduzioneGarantita(); // ST10 "RIDUZIONE GARANTITA…"
     void controlloVincite();   // ST11 "CONTROLLO VINCITE…"
     void valutaGiocata();      // ST13 "VALUTA GIOCATA…"
+
+    // ---- form1_tools_numbers.cpp: the numbers one by one ---------------------------
+    void statisticheNumeri(); // ST14 "STATISTICHE NUMERI"
     std::optional<ColumnsToCheck> colonneDaFile(bool* scelto = nullptr,
                                                 const QString& titolo = QStringLiteral("CONTROLLO VINCITE"));
     std::optional<std::vector<Column>> archivioControllo();

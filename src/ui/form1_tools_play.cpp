@@ -230,6 +230,7 @@ void Form1::controlloVincite()
     services.chooseFile = [this] { return colonneDaFile(); };
     services.readArchive = [this] { return archivioControllo(); };
     services.warn = [this](const QString& text) { mostraMessaggio(Dialogs::Kind::OkInformation, text); };
+    services.money = [] { return loadPlayMoney(); };
     CheckDialog dialog(std::move(listed), std::move(file), std::move(services), this);
     dialogs_.runDialog(dialog);
 }

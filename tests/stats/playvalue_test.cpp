@@ -218,6 +218,42 @@ TEST(PlayValue, MoneyAndPrizes)
     }
 }
 
+// Two columns on three draws: the first draw is column 1 (8 and 7 hits),
+// the second shares 1 2 3 4 with both (4 and 4), the third nothing.
+TEST(PlayValue, MoneyOverTheArchive)
+{
+    const std::vector<std::uint32_t> columns{columnMask({1, 2, 3, 4, 5, 6, 7, 8}),
+                                             columnMask({1, 2, 3, 4, 5, 6, 7, 9})};
+    const std::vector<std::uint32_t> draws{columnMask({1, 2, 3, 4, 5, 6, 7, 8}),
+                                           columnMask({1, 2, 3, 4, 20, 21, 22, 23}),
+                                           columnMask({10, 11, 12, 13, 14, 15, 16, 17})};
+    PlayMoney money;
+    money.prizes[8] = 10000;
+    EXPECT_FALSE(archiveMoney(columns, draws, money)); // no price
+    money.prizes[8].reset();
+    money.price = 100;
+    EXPECT_FALSE(archiveMoney(columns, draws, money)); // no prize
+    money.prizes[8] = 10000;
+    money.prizes[4] = 50;
+    const std::optional<ArchiveMoney> m = archiveMoney(columns, draws, money);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->draws, 3);
+    EXPECT_EQ(m->winningPlays, (std::array<long long, 9>{0, 0, 0, 0, 2, 0, 0, 1, 1}));
+    EXPECT_DOUBLE_EQ(m->cost, 600);
+    EXPECT_DOUBLE_EQ(m->won, 10100); // the 7 has no prize
+    std::string all;
+    for (const std::string& l : archiveMoneyLines(*m, money, 2))
+        all += l + "\n";
+    EXPECT_NE(all.find("costo: 2 colonne × 3 schedine × 1,00 € = 6,00 €"), std::string::npos) << all;
+    EXPECT_NE(all.find("7 punti 1 volta senza premio"), std::string::npos) << all;
+    EXPECT_NE(all.find("= 101,00 €"), std::string::npos) << all;
+    EXPECT_NE(all.find("saldo: +95,00 €"), std::string::npos) << all;
+    money.prizes[8] = 100;
+    const std::optional<ArchiveMoney> loss = archiveMoney(columns, draws, money);
+    EXPECT_DOUBLE_EQ(loss->balance(), 200 - 600);
+    EXPECT_NE(archiveMoneyLines(*loss, money, 2)[3].find("saldo: -4,00 €"), std::string::npos);
+}
+
 TEST(PlayValue, TextsNameTheChoiceAndTheMoney)
 {
     const std::vector<Column> one{{1, 2, 3, 4, 5, 6, 7, 8}};

@@ -9,6 +9,7 @@
 #include "stats/playvalue.h"
 #include "ui/filterpanel.h"
 #include "ui/form1.h"
+#include "ui/tools/checkdialog.h"
 #include "ui/tools/valuedialog.h"
 
 #include <QClipboard>
@@ -48,7 +49,6 @@ class TestToolsValue : public QObject, private WindowTest<> {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -56,17 +56,11 @@ private slots:
     void theColumnsOfAStoppedRunAndAFile();
     void withoutColumnsAFileIsAskedFor();
     void cancelLeavesTheTablesAsTheyWere();
+    void checkOfTheArchiveWithMoney();
 
 private:
     QString file(const char* name) const { return dir_->filePath(QString::fromLatin1(name)); }
-    QTemporaryDir settings_;
 };
-
-void TestToolsValue::initTestCase()
-{
-    // The price and prizes go to a folder of the test's own.
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
-}
 
 void TestToolsValue::init()
 {
@@ -254,6 +248,44 @@ void TestToolsValue::cancelLeavesTheTablesAsTheyWere()
     QVERIFY(!d.progressShown());
     QCOMPARE(d.resultText(), first);
     QVERIFY(d.findChild<QRadioButton*>(QStringLiteral("lista"))->isChecked());
+}
+
+// CONTROLLO VINCITE on the whole archive, once a price and prizes are kept:
+// the cost over the archive's draws, the winnings and the balance.
+void TestToolsValue::checkOfTheArchiveWithMoney()
+{
+    const std::vector<Column> accepted = runEveryShape(*form_, *dialogs_, path_, kSigns, Answer::Ignore);
+    ColumnsToCheck listed{accepted, {}, QStringLiteral("le %1 colonne della LISTA").arg(accepted.size())};
+    for (std::size_t i = 0; i < accepted.size(); ++i)
+        listed.numbers.push_back(int(i) + 1);
+    PlayMoney money;
+    money.price = 100;
+    money.prizes[5] = 1000;
+    money.prizes[4] = 200;
+    savePlayMoney(money);
+    bool shown = false;
+    dialogs_->queueDialog([&](QDialog& d) {
+        [&] {
+            auto* dialog = qobject_cast<CheckDialog*>(&d);
+            QVERIFY(dialog);
+            press(d, "archivio");
+            const QString text = dialog->resultText();
+            QCOMPARE(text, archiveCheckText(listed, someCoupons(30), money));
+            QVERIFY2(text.contains(QStringLiteral("costo: %1 colonne × 30 schedine × 1,00 € = ").arg(accepted.size())),
+                     qPrintable(text));
+            QVERIFY(text.contains(QStringLiteral("\nsaldo: ")));
+            // Without prizes there is no balance.
+            savePlayMoney(PlayMoney{money.price, {}});
+            press(d, "archivio");
+            QCOMPARE(dialog->resultText(), archiveCheckText(listed, someCoupons(30)));
+            QVERIFY(!dialog->resultText().contains(QStringLiteral("saldo")));
+            shown = true;
+        }();
+        press(d, "chiudi");
+        return d.result();
+    });
+    menu("ST11");
+    QVERIFY(shown);
 }
 
 QTEST_MAIN(TestToolsValue)
