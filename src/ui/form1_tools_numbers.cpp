@@ -11,7 +11,7 @@ namespace trelivo {
 // archive, so it runs on the spot.
 void Form1::statisticheNumeri()
 {
-    const std::optional<std::vector<Column>> coupons = archivioControllo();
+    const std::optional<std::vector<Column>> coupons = archiveForCheck();
     if (!coupons)
         return;
     showHourglass();

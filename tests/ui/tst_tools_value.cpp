@@ -164,7 +164,7 @@ void TestToolsValue::theColumnsOfAStoppedRunAndAFile()
     dialogs_->queue(Answer::Ok); // the signs
     dialogs_->queue(Answer::Ok); // the system's size
     click(QStringLiteral("SSCommand1"));
-    QCOMPARE(form_->statoColfin(), 501);
+    QCOMPARE(form_->currentColfin(), 501);
     const std::vector<Column> kept(expected.colris.begin(), expected.colris.begin() + 500);
     writeArchiveFile(file("colonne.txt"), "1 2 3 4 5 6 7 8\n");
 
