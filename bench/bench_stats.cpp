@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The archive analysis on a full archive: the whole of it must stay under
 // 5 ms, the comparison of every pair of coupons under 1 ms. The back-test of
-// the filter panel on a full archive must stay under 20 ms.
+// the filter panel on a full archive must stay under 20 ms, and its chance
+// levels (one per judged coupon) under 2 s on 8 threads.
 
 #include "stats/analysis.h"
 #include "stats/backtest.h"
+#include "stats/chance.h"
 #include "system/kernels.h"
 
 #include <benchmark/benchmark.h>
@@ -88,6 +90,23 @@ void BM_Backtest(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Backtest)->Unit(benchmark::kMillisecond);
+
+
+// The chance levels VERIFICA FILTRI shows beside the back-test of a full
+// archive, by the sample, on 8 threads: at most 2 s.
+void BM_BacktestChance(benchmark::State& state)
+{
+    const auto coupons = fullArchive();
+    trelivo::FilterSettings s;
+    s.formeammesse.fill(true);
+    trelivo::ChanceWork work;
+    work.threads = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        auto levels = trelivo::sampledChanceByPrefix(s, coupons, 1, work);
+        benchmark::DoNotOptimize(levels);
+    }
+}
+BENCHMARK(BM_BacktestChance)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

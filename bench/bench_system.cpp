@@ -10,6 +10,7 @@
 // Counters report columns per second ("columns") and combinations per
 // second ("combinations").
 
+#include "system/chancelevels.h"
 #include "system/enumeration.h"
 #include "system/run.h"
 #include "sample_archive.h"
@@ -100,6 +101,40 @@ void BM_RunOnThreads(benchmark::State& state)
 BENCHMARK(BM_RunOnThreads)
     ->ArgsProduct({{0, 1}, {1, 2, 4, 8, 0}})
     ->ArgNames({"shapes", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The exact chance levels of a 999-coupon back-test: every possible coupon
+// judged against each of the 998 prefixes coupons[0..k-1], k = 1..998.
+// Argument 0: the initial panel with every shape ticked (0) or with the three
+// archive comparisons narrowed (1); argument 1: threads (0 for all it may
+// run on). Target: at most 5 s on 8 threads for either panel.
+void BM_ExactChance(benchmark::State& state)
+{
+    const auto archive = archive999();
+    FilterSettings settings;
+    settings.formeammesse.fill(true);
+    if (state.range(0) == 1) {
+        settings.limitifiltri[ConfprecMin] = 1;
+        settings.limitifiltri[ConfprecMax] = 3;
+        settings.limitifiltri[QuintineMin] = 1;
+        settings.limitifiltri[QuintineMax] = 4;
+        settings.limitifiltri[ComuniMin] = 1;
+        settings.limitifiltri[ComuniMax] = 4;
+    }
+    ChanceOptions options;
+    options.threads = state.range(1) > 0 ? static_cast<int>(state.range(1)) : availableThreads();
+    std::int64_t accepted = 0;
+    for (auto _ : state) {
+        const std::vector<PrefixChance> chances = exactChanceByPrefix(settings, archive, 1, options);
+        accepted = chances.back().accepted;
+    }
+    state.counters["threads"] = options.threads;
+    state.counters["last_accepted"] = static_cast<double>(accepted);
+}
+BENCHMARK(BM_ExactChance)
+    ->ArgsProduct({{0, 1}, {1, 8, 0}})
+    ->ArgNames({"narrowed", "threads"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

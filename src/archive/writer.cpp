@@ -3,20 +3,11 @@
 
 #include "archive/printable.h"
 #include "archive/systemerror.h"
+#include "archive/writer_platform.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <filesystem>
 #include <random>
 #include <system_error>
-
-#ifdef _WIN32
-#include <fstream>
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace trelivo {
 
@@ -24,9 +15,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using Failure = ArchiveWriteResult::Failure;
+using writer_detail::OldFile;
 
 constexpr const char* kTempInfix = ".nuovo-";
 constexpr std::size_t kTempSuffixLength = 6;
+constexpr char kTempChars[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 ArchiveWriteResult failed(Failure failure, const std::string& shown, const std::string& reason, bool oldFileKept)
 {
@@ -38,11 +31,6 @@ ArchiveWriteResult failed(Failure failure, const std::string& shown, const std::
         r.message += "\rl'archivio sul disco è rimasto com'era";
     return r;
 }
-
-#ifndef _WIN32
-
-int realFsync(int fd) { return ::fsync(fd); }
-int realRename(const char* from, const char* to) { return ::rename(from, to); }
 
 // A name no other file has, among the ones a killed write may leave.
 bool isTempName(const std::string& name, const std::string& base)
@@ -58,150 +46,15 @@ bool isTempName(const std::string& name, const std::string& base)
     return true;
 }
 
-// A write killed half-way leaves its temporary file; each write removes
-// what earlier ones left, so at most one is ever there.
+// A write killed half-way leaves its temporary files; the writer that holds
+// the lock removes them, as no live writer can own them then.
 void removeLeftovers(const fs::path& dir, const std::string& base)
 {
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
         if (isTempName(it->path().filename().string(), base) && it->is_regular_file(ec))
-            ::unlink(it->path().c_str());
+            writer_detail::removeFile(it->path());
 }
-
-int writeAll(int fd, const char* data, std::size_t size)
-{
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? errno : EIO;
-        done += static_cast<std::size_t>(n);
-    }
-    return 0;
-}
-
-int copyAll(int from, int to)
-{
-    char chunk[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(from, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            return 0;
-        if (const int err = writeAll(to, chunk, static_cast<std::size_t>(n)))
-            return err;
-    }
-}
-
-// What goes into a temporary file: the new text, or a copy of a file.
-struct Contents {
-    std::string_view text;
-    const char* copyOf = nullptr;
-};
-
-// A new temporary file in `dir`, filled, given the old file's permissions,
-// owner and group (or, with no old file, what the umask leaves of 0666),
-// and flushed to the disk. On failure nothing of it is left.
-int writeTemporary(const fs::path& dir, const std::string& base, const Contents& contents, const struct stat* old,
-                   std::string& tmpName)
-{
-    static constexpr char kChars[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    std::random_device seed;
-    std::mt19937 rng(seed());
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        std::string name = base + kTempInfix;
-        for (std::size_t i = 0; i < kTempSuffixLength; ++i)
-            name += kChars[rng() % (sizeof kChars - 1)];
-        tmpName = (dir / name).string();
-        fd = ::open(tmpName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return errno;
-    }
-    if (fd < 0)
-        return EEXIST;
-
-    int err = 0;
-    if (old != nullptr) {
-        if ((old->st_uid != ::geteuid() || old->st_gid != ::getegid()) && ::fchown(fd, old->st_uid, old->st_gid) != 0) {
-            // Only root can give the file to another user; anyone else keeps
-            // the group when a member of it, and is the owner anyway.
-            if (::geteuid() == 0)
-                err = errno;
-            else
-                (void)::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
-        }
-        if (err == 0 && ::fchmod(fd, old->st_mode & 0777) != 0)
-            err = errno;
-    }
-    if (err == 0) {
-        if (contents.copyOf != nullptr) {
-            const int from = ::open(contents.copyOf, O_RDONLY | O_CLOEXEC);
-            if (from < 0) {
-                err = errno;
-            } else {
-                err = copyAll(from, fd);
-                ::close(from);
-            }
-        } else {
-            err = writeAll(fd, contents.text.data(), contents.text.size());
-        }
-    }
-    if (err == 0 && archiveWriterCalls().fsync(fd) != 0)
-        err = errno;
-    if (::close(fd) != 0 && err == 0)
-        err = errno;
-    if (err != 0)
-        ::unlink(tmpName.c_str());
-    return err;
-}
-
-// Puts a flushed temporary file in place of `to` in one rename.
-int renameOver(const std::string& tmpName, const fs::path& to)
-{
-    if (archiveWriterCalls().rename(tmpName.c_str(), to.c_str()) == 0)
-        return 0;
-    const int err = errno;
-    ::unlink(tmpName.c_str());
-    return err;
-}
-
-void syncFolder(const fs::path& dir)
-{
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd); // best effort: the rename has already happened
-        ::close(fd);
-    }
-}
-
-#endif
-
-} // namespace
-
-std::string shownArchivePath(const std::string& path)
-{
-    std::error_code ec;
-    const fs::path absolute = fs::absolute(path, ec);
-    return printableText(ec ? path : absolute.lexically_normal().string());
-}
-
-#ifndef _WIN32
-
-ArchiveWriterCalls& archiveWriterCalls()
-{
-    static ArchiveWriterCalls calls{realFsync, realRename};
-    return calls;
-}
-
-#endif
-
-namespace {
 
 // The file the archive path stands for: a link is followed to its end.
 // Returns false for a link that leads to no file.
@@ -218,15 +71,52 @@ bool realArchivePath(const std::string& path, fs::path& target)
     return true;
 }
 
-} // namespace
-
-std::string archiveBackupPath(const std::string& path)
+fs::path besideTarget(const std::string& path, const char* suffix)
 {
     fs::path target;
     if (!realArchivePath(path, target))
         target = path;
-    return target.string() + ".bak";
+    target += suffix;
+    return target;
 }
+
+} // namespace
+
+namespace writer_detail {
+
+std::string temporaryName(const std::string& base)
+{
+    static thread_local std::mt19937 rng{std::random_device{}()};
+    std::string name = base + kTempInfix;
+    for (std::size_t i = 0; i < kTempSuffixLength; ++i)
+        name += kTempChars[rng() % (sizeof kTempChars - 1)];
+    return name;
+}
+
+int fault(ArchiveWriteStep step)
+{
+    const auto& f = archiveWriterCalls().fault;
+    return f ? f(step) : 0;
+}
+
+} // namespace writer_detail
+
+ArchiveWriterCalls& archiveWriterCalls()
+{
+    static ArchiveWriterCalls calls;
+    return calls;
+}
+
+std::string shownArchivePath(const std::string& path)
+{
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    return printableText(ec ? path : absolute.lexically_normal().string());
+}
+
+std::string archiveBackupPath(const std::string& path) { return besideTarget(path, ".bak").string(); }
+
+std::string archiveLockPath(const std::string& path) { return besideTarget(path, ".lock").string(); }
 
 ArchiveWriteResult replaceArchiveFile(const std::string& path, std::string_view text, const ArchiveSnapshot& expected)
 {
@@ -243,22 +133,14 @@ ArchiveWriteResult replaceArchiveFile(const std::string& path, std::string_view 
         dir = ".";
     const std::string base = target.filename().string();
 
-#ifdef _WIN32
-    std::error_code ec;
-    const fs::file_status status = fs::status(target, ec);
-    const bool oldExists = fs::exists(status);
-#else
-    struct stat old {};
-    bool oldExists = ::stat(target.c_str(), &old) == 0;
-    if (!oldExists && errno != ENOENT && errno != ENOTDIR)
-        return failed(Failure::Unreadable, shown, "non si può leggere (" + systemErrorText(errno) + ")", true);
-    if (oldExists && S_ISDIR(old.st_mode))
+    OldFile old;
+    if (const int err = writer_detail::examine(target, old))
+        return failed(Failure::Unreadable, shown, "non si può leggere (" + systemErrorText(err) + ")", true);
+    if (old.kind == OldFile::Kind::Folder)
         return failed(Failure::NotAFile, shown, "al posto dell'archivio c'è una cartella", true);
-    if (oldExists && !S_ISREG(old.st_mode))
+    if (old.kind == OldFile::Kind::Other)
         return failed(Failure::NotAFile, shown, "al suo posto c'è qualcosa che non è un file normale", true);
-    // access() lets root write anything: a file with no write permission
-    // at all was made read-only on purpose, whoever runs the program.
-    if (oldExists && ((old.st_mode & 0222) == 0 || (::access(target.c_str(), W_OK) != 0 && errno == EACCES))) {
+    if (old.readOnly) {
         ArchiveWriteResult r;
         r.failure = Failure::Protected;
         r.reason = "l'archivio è protetto in scrittura";
@@ -266,11 +148,39 @@ ArchiveWriteResult replaceArchiveFile(const std::string& path, std::string_view 
                     + "\rl'archivio non è stato scritto ed è rimasto com'era";
         return r;
     }
-#endif
 
+    // The folder first: the lock file stands in it. Nothing is lost by
+    // making it, as a write goes on whenever it is missing (see below).
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    std::error_code isDirError;
+    if (ec || !fs::is_directory(dir, isDirError))
+        return failed(Failure::Folder, shown,
+                      "la cartella " + dir.string() + " non si può creare ("
+                          + systemErrorText(ec ? ec.value() : ENOTDIR) + ")",
+                      false);
+
+    writer_detail::WriterLock lock;
+    const fs::path lockFile = fs::path(target) += ".lock";
+    if (const int err = lock.acquire(lockFile, archiveWriterCalls().lockWait)) {
+        if (err == EBUSY) {
+            ArchiveWriteResult r = failed(Failure::Busy, shown, kArchiveBusy, old.exists());
+            r.message += "\rriprova quando l'altro programma ha finito";
+            return r;
+        }
+        return failed(Failure::Write, shown,
+                      "il file " + shownArchivePath(lockFile.string()) + " non si può creare (" + systemErrorText(err)
+                          + ")",
+                      old.exists());
+    }
+
+    // Under the lock, so that no other writer changes the file between this
+    // check and the rename; what the check saw is what is replaced.
+    if (const int err = writer_detail::examine(target, old))
+        return failed(Failure::Unreadable, shown, "non si può leggere (" + systemErrorText(err) + ")", true);
     ArchiveSnapshot now;
     if (const int err = takeArchiveSnapshot(target.string(), now))
-        return failed(Failure::Unreadable, shown, "non si può leggere (" + systemErrorText(err) + ")", oldExists);
+        return failed(Failure::Unreadable, shown, "non si può leggere (" + systemErrorText(err) + ")", old.exists());
     // A file deleted (or its folder) since it was read is written again:
     // nothing of another program is overwritten, and the list the player
     // edits may be the only copy left of the archive.
@@ -285,64 +195,48 @@ ArchiveWriteResult replaceArchiveFile(const std::string& path, std::string_view 
                       "\rLISTA  ARCHIVIO lo legge di nuovo";
         return r;
     }
+    if (old.kind != OldFile::Kind::Regular && old.exists())
+        return failed(Failure::NotAFile, shown, "al suo posto c'è qualcosa che non è un file normale", true);
 
-    std::error_code ec2;
-    fs::create_directories(dir, ec2);
-    std::error_code isDirError;
-    if (ec2 || !fs::is_directory(dir, isDirError))
-        return failed(Failure::Folder, shown,
-                      "la cartella " + dir.string() + " non si può creare ("
-                          + systemErrorText(ec2 ? ec2.value() : ENOTDIR) + ")",
-                      false);
-
-    ArchiveWriteResult done;
-#ifdef _WIN32
-    if (oldExists) {
-        fs::copy_file(target, target.string() + ".bak", fs::copy_options::overwrite_existing, ec2);
-        if (ec2)
-            return failed(Failure::Backup, shown, "la copia di sicurezza non si può fare", true);
-        done.backupPath = target.string() + ".bak";
-    }
-    const fs::path tmp = dir / (base + ".nuovo");
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) {
-            fs::remove(tmp, ec2);
-            return failed(Failure::Write, shown, "errore nella scrittura di " + tmp.string(), oldExists);
-        }
-    }
-    fs::rename(tmp, target, ec2);
-    if (ec2) {
-        const std::string why = ec2.message();
-        fs::remove(tmp, ec2);
-        return failed(Failure::Write, shown, why, oldExists);
-    }
-#else
     removeLeftovers(dir, base);
 
-    std::string tmpName;
-    if (oldExists) {
-        const fs::path backup = target.string() + ".bak";
-        int err = writeTemporary(dir, base, Contents{{}, target.c_str()}, &old, tmpName);
-        if (err == 0)
-            err = renameOver(tmpName, backup);
-        if (err != 0)
+    fs::path fresh;
+    if (const int err =
+            writer_detail::writeTemporary(dir, base, text, {}, old, ArchiveWriteStep::FlushNew, fresh))
+        return failed(Failure::Write, shown, systemErrorText(err), old.exists());
+
+    ArchiveWriteResult done;
+    if (old.exists()) {
+        const fs::path backup = fs::path(target) += ".bak";
+        fs::path second;
+        int err = writer_detail::secondName(target, dir, base, old, second);
+        if (err == 0) {
+            err = writer_detail::fault(ArchiveWriteStep::RenameBackup);
+            if (err == 0)
+                err = writer_detail::renameOver(second, backup);
+            // A backup that was already the archive's second name (a
+            // rename over the archive failed after its backup) is left as
+            // it was by the rename, the new name beside it.
+            writer_detail::removeFile(second);
+        }
+        if (err != 0) {
+            writer_detail::removeFile(fresh);
             return failed(Failure::Backup, shown,
                           "la copia di sicurezza " + shownArchivePath(backup.string()) + " non si può fare ("
                               + systemErrorText(err) + ")",
                           true);
+        }
         done.backupPath = backup.string();
     }
 
-    int err = writeTemporary(dir, base, Contents{text, nullptr}, oldExists ? &old : nullptr, tmpName);
+    int err = writer_detail::fault(ArchiveWriteStep::RenameArchive);
     if (err == 0)
-        err = renameOver(tmpName, target);
-    if (err != 0)
-        return failed(Failure::Write, shown, systemErrorText(err), oldExists);
-    syncFolder(dir);
-#endif
+        err = writer_detail::renameOver(fresh, target);
+    if (err != 0) {
+        writer_detail::removeFile(fresh);
+        return failed(Failure::Write, shown, systemErrorText(err), old.exists());
+    }
+    writer_detail::syncFolder(dir);
 
     done.ok = true;
     return done;

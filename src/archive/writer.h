@@ -1,24 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Replacing the archive file, for every command that rewrites it. The new
-// contents go to a temporary file in the archive's own folder, are flushed
-// to the disk, and only then take the old file's place in one rename: a
-// failure at any point leaves the old file exactly as it was. Before that:
+// Replacing the archive file, for every command that rewrites it. Writers
+// of one archive (two windows, a window and the batch tool) exclude each
+// other through a lock on ARCHIVIO.lock beside the archive, held from the
+// check below through the last rename and removed by its holder; a writer
+// waits for it at most 5 seconds, then gives up and writes nothing. Under
+// the lock, in this order:
 //  - the file must still be the one the edit started from (another window
 //    or an editor may have changed it meanwhile): compared by content; a
 //    file deleted meanwhile is written again, as there is nothing to lose;
+//  - temporary files left by a write that was killed are removed (every
+//    live writer holds the lock, so what is found then is dead);
+//  - the new contents go to a temporary file in the archive's own folder
+//    and are flushed to the disk;
+//  - the old file becomes the backup ARCHIVIO.bak without being moved: a
+//    second name for it (a copy, flushed, where the disk has no such names)
+//    takes the backup's name in one rename;
+//  - the new file takes the archive's name in one rename.
+// A failure before the backup's rename leaves the old archive and the old
+// backup; after it, the old archive and a backup equal to it; the archive's
+// path always holds a whole file. Before all that:
 //  - only a regular file is replaced (a link is followed to its file; a
 //    link to nothing, a folder, a pipe or a device is refused);
-//  - a file the player made read-only is refused, not replaced;
-//  - the replaced file is kept as ARCHIVIO.bak beside it, itself replaced
-//    in one rename, so there is always a whole backup;
-//  - temporary files left by a write that was killed are removed.
+//  - a file the player made read-only is refused, not replaced.
 // The new file keeps the old one's permissions, owner and group; a first
-// archive gets what the user's umask allows.
+// archive gets what the user's umask allows. The platform's half of this is
+// in writer_posix.cpp and writer_windows.cpp.
 
 #include "archive/snapshot.h"
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +47,7 @@ struct ArchiveWriteResult {
         Changed,    // the file is no longer the one the edit started from
         Backup,     // ARCHIVIO.bak could not be made
         Write,      // the new file could not be written, flushed or renamed
+        Busy,       // another program kept the archive locked for too long
     };
     bool ok = false;
     Failure failure = Failure::None;
@@ -56,12 +70,31 @@ std::string archiveBackupPath(const std::string& path);
 // with the bytes no box can show as \xHH (printableText).
 std::string shownArchivePath(const std::string& path);
 
-// The system calls through which the writer flushes and renames, so that a
-// test can make them fail. Nothing else changes them.
+// The reason of a write refused because another writer held the archive.
+inline constexpr const char* kArchiveBusy = "l'archivio è in uso da un altro programma";
+
+// The steps of a write that a test can make fail, in the order they run.
+enum class ArchiveWriteStep {
+    FlushNew,      // the new archive, written to its temporary file, is flushed to the disk
+    LinkBackup,    // the old archive gets a second name (a failure falls back to a copy)
+    FlushBackup,   // the copy of the old archive is flushed to the disk
+    RenameBackup,  // the second name or the copy takes the name ARCHIVIO.bak
+    RenameArchive, // the new file takes the archive's name
+};
+
+// The writer's seam, so that a test can make a step fail or wait less for
+// the lock. Nothing else changes it.
 struct ArchiveWriterCalls {
-    int (*fsync)(int fd);
-    int (*rename)(const char* from, const char* to);
+    // Asked before each step: 0 lets it run, an errno value makes it fail
+    // as the system would with that error. Empty: every step runs.
+    std::function<int(ArchiveWriteStep)> fault;
+    // How long a writer waits for another one that holds the archive.
+    std::chrono::milliseconds lockWait{5000};
 };
 ArchiveWriterCalls& archiveWriterCalls();
+
+// The lock file beside the archive at `path` (through a link, beside the
+// link's target).
+std::string archiveLockPath(const std::string& path);
 
 } // namespace trelivo

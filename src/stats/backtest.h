@@ -9,6 +9,7 @@
 
 #include "common/numbers.h"
 #include "system/settings.h"
+#include "system/steps.h"
 
 #include <array>
 #include <cstdint>
@@ -16,17 +17,6 @@
 #include <vector>
 
 namespace trelivo {
-
-// The categories in the order the chain takes its steps; the shape step
-// stands for TutteSingole to AltreCombinazioni (a coupon fails at most one
-// of them) and the interruption step of IntTripQuad for both its features.
-// clang-format off
-constexpr std::array<Category, kCategories> kChainOrder = {
-    Zona1, Zona2, Zona3, Zona4, PariDispari, ZoneEguali, ZoneSpeculari, ConfPrec, QuintinePrec, MaxVuoti,
-    TutteSingole, UnaCoppia, DueCoppie, UnaTerna, DueTerne, CoppiaTerna, TreCoppie, CoppiaQuaterna,
-    AltreCombinazioni, Somme, IntSing, IntDopp, IntTripQuad, ConfTotale,
-};
-// clang-format on
 
 struct BacktestVerdict {
     int coupon = 0;          // index in the archive, 1..TOTSK - 1
@@ -47,18 +37,15 @@ struct Backtest {
     std::vector<BacktestVerdict> verdicts; // coupons 1..TOTSK - 1, in archive order
 };
 
-// Coupons oldest first, each an ascending column.
+// Coupons oldest first, each an ascending column. Each coupon is judged by
+// the run's own chain (FilterChain) built on the coupons before it; the
+// chain's verdict is the first rejecting category in chain order
+// (firstInChainOrder, system/steps.h).
 Backtest backtest(const FilterSettings& settings, std::span<const Column> coupons);
 
-// The categories that reject a column on their own, as bits, given the
-// archive before it (newest last); the first of them in chain order is the
-// chain's verdict. `archiveCoupon` gets the first coupon out of the
-// conf.totale bounds, or -1.
-std::uint32_t rejectingCategories(const FilterSettings& settings, std::uint32_t column,
-                                  std::span<const std::uint32_t> before, int& archiveCoupon);
-
-// The chain's verdict from the categories that reject a column: the first in
-// chain order, or -1 when there is none.
-int firstInChainOrder(std::uint32_t categories);
+// One coupon's verdict, judged with the coupons before it (`before`, the
+// newest last): what backtest() gives for coupon `index`.
+BacktestVerdict judgeCoupon(const FilterSettings& settings, const Column& coupon, std::span<const Column> before,
+                            int index);
 
 } // namespace trelivo

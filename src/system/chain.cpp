@@ -135,6 +135,52 @@ VectorSet FilterChain::vectorSet() const { return t_->vectorSet; }
 
 int FilterChain::judge(std::uint32_t m) const { return detail::judgeColumn(*t_, m); }
 
+void FilterChain::rejectingCategories(std::span<const std::uint32_t> columns,
+                                      std::span<std::uint32_t> categories) const
+{
+    const Tables& t = *t_;
+    // The lanes leave the sum and the interruptions out when every lane of
+    // a vector has failed by the shape step; for a column that failed there
+    // they are taken again from the chain's own tables (the same tests).
+    constexpr std::uint32_t kByShape = (stepBit(StepForma) << 1) - 1;
+    constexpr int kBatch = 256;
+    std::uint32_t fail[kBatch];
+    std::uint32_t shape[kBatch];
+    for (std::size_t from = 0; from < columns.size(); from += kBatch) {
+        const int n = static_cast<int>(std::min<std::size_t>(kBatch, columns.size() - from));
+        t.laneKernel(t.lanes, columns.data() + from, n, fail, shape);
+        for (int i = 0; i < n; ++i) {
+            const std::uint32_t m = columns[from + static_cast<std::size_t>(i)];
+            std::uint32_t f = fail[i];
+            if (f & kByShape) {
+                const Interruzioni in = masks::interruzioni(m);
+                f |= t.somma[masks::sommacol(m)] | t.intsing[in.intsing] | t.intdopp[in.intdopp]
+                     | t.inttrip[in.inttrip] | t.intquad[in.intquad];
+            }
+            if (t.archive.fails(m))
+                f |= stepBit(StepArchivio);
+            std::uint32_t r = 0;
+            for (; f != 0; f &= f - 1) {
+                const int step = std::countr_zero(f);
+                const int category = step == StepForma ? t.forma[shape[i]] : kCategoryOfStep[step];
+                r |= std::uint32_t{1} << category;
+            }
+            categories[from + static_cast<std::size_t>(i)] = r;
+        }
+    }
+}
+
+int FilterChain::firstFailingCoupon(std::uint32_t m) const
+{
+    const ArchiveTest& a = t_->archive;
+    if (!a.fails(m))
+        return -1;
+    // Some coupon fails, so the search ends on one.
+    for (int j = 0;; ++j)
+        if (a.outside(m, a.coupon(j)))
+            return j;
+}
+
 bool colonnafiltro(const FilterChain& chain, std::uint32_t column, RunResult& r)
 {
     const int category = chain.judge(column);

@@ -47,7 +47,21 @@ public:
 
     // The category of the first step that rejects the column (given as its
     // number set, bit n - 1 for number n, eight bits set), or kAccepted.
+    // The scalar chain, one column at a time: the plain reference the tests
+    // hold the run's kernels to. Every run, of any system, judges its
+    // columns with those kernels (run.h), never with this.
     int judge(std::uint32_t column) const;
+
+    // Every category whose own test rejects each column, without stopping at
+    // the first that fails: bit c of categories[i] for category c, columns
+    // as judge() takes them (the same lanes and whole-archive test as a
+    // run). The first set bit in chain order (firstInChainOrder, steps.h) is
+    // judge()'s verdict. The back-test and the chance levels read it.
+    void rejectingCategories(std::span<const std::uint32_t> columns, std::span<std::uint32_t> categories) const;
+
+    // The first coupon of the archive, in archive order, whose common count
+    // with the column is out of the conf.totale bounds, or -1.
+    int firstFailingCoupon(std::uint32_t column) const;
 
     // The instruction set of the kernels this chain uses: the widest the
     // processor has, up to `widest`.
@@ -62,8 +76,8 @@ private:
     Tables* t_;
 };
 
-// One call of the chain: counts the column under its category, or stores it
-// in r.colris and raises r.colfin. Returns true when the stored column was
+// One call of the scalar chain (judge()), for the tests: counts the column
+// under its category, or stores it in r.colris and raises r.colfin. Returns true when the stored column was
 // the 501st, after which the caller takes no further column (r.stopped is
 // then set).
 bool colonnafiltro(const FilterChain& chain, std::uint32_t column, RunResult& r);

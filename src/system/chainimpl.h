@@ -2,8 +2,8 @@
 #pragma once
 
 // The chain's prepared tables and the judgement of one column, inline so
-// that the run's loop and the chain share one body. Only chain.cpp and
-// run.cpp include this.
+// that the run's loop and the chain share one body. Only chain.cpp, run.cpp
+// and chancelevels.cpp include this.
 
 #include "system/archivetest.h"
 #include "system/chainbatch.h"

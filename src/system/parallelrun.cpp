@@ -202,15 +202,15 @@ RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive, c
     const int nsv = static_cast<int>(signs.variable.size());
     const int k = kColumnSize - static_cast<int>(signs.fixed.size());
 
+    detail::PieceLimits alone;
+    if (options.everyColumn)
+        alone.stopAt = options.keepEvery ? detail::kNeverStop : 0;
     if (k < 1 || k > nsv || nsv > kNumbers) {
-        // No combination to enumerate; eight fixed signs are one column.
+        // No combination to enumerate; eight fixed signs are one column,
+        // judged as every other.
         RunResult r;
-        if (k == 0 && nsv <= kNumbers) {
-            r.taken = 1;
-            colonnafiltro(chain, assembler.mask(0), r);
-        }
-        if (options.everyColumn && !options.keepEvery)
-            r.colris.clear();
+        if (k == 0 && nsv <= kNumbers)
+            r = detail::judgeOneColumn(chain, assembler.mask(0), alone.stopAt);
         if (progress)
             progress(r.taken, r.colfin);
         return r;
@@ -218,9 +218,6 @@ RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive, c
 
     const long long total = coltot(nsv, k);
     const int threads = threadsFor(options, total);
-    detail::PieceLimits alone;
-    if (options.everyColumn)
-        alone.stopAt = options.keepEvery ? detail::kNeverStop : 0;
     if (options.cancel)
         alone.cancelled = [cancel = options.cancel] { return cancel->load(std::memory_order_relaxed); };
     if (threads <= 1) {

@@ -49,6 +49,24 @@ int settle(const FilterChain::Tables& t, const std::uint32_t* columns, const std
     return n;
 }
 
+// The run's judgement of n gathered columns: the lanes, the recent kernel,
+// then settle in order. Returns how many were taken.
+int judgeBatch(const FilterChain::Tables& t, const std::uint32_t* columns, int n, int stopAt, std::uint32_t* fail,
+               std::uint32_t* shape, Banks& banks, RecentFailures& recent, RunResult& r)
+{
+    t.laneKernel(t.lanes, columns, n, fail, shape);
+    if (t.recentKernel)
+        t.recentKernel(columns, n, fail, recent.ring, recent.ringCount, t.archive.lo(), t.archive.hi());
+    return settle(t, columns, fail, shape, n, stopAt, banks, recent, r);
+}
+
+void addBanks(const Banks& banks, RunResult& r)
+{
+    for (const auto& bank : banks)
+        for (int c = 0; c < kCategories; ++c)
+            r.elim[c] += bank[c];
+}
+
 } // namespace
 
 RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive, const FilterSettings& settings,
@@ -82,11 +100,7 @@ RunResult judgePieces(const FilterChain& chain, const ColumnAssembler& assembler
     // out of line, while the sweeps' short loop is inlined into the walk.
     auto flush = [&]() __attribute__((noinline))
     {
-        tables.laneKernel(tables.lanes, batch, pending, fail, shape);
-        if (tables.recentKernel)
-            tables.recentKernel(batch, pending, fail, recent.ring, recent.ringCount, tables.archive.lo(),
-                                tables.archive.hi());
-        taken += settle(tables, batch, fail, shape, pending, stopAt, banks, recent, r);
+        taken += judgeBatch(tables, batch, pending, stopAt, fail, shape, banks, recent, r);
         pending = 0;
         return r.stopped;
     };
@@ -125,12 +139,22 @@ RunResult judgePieces(const FilterChain& chain, const ColumnAssembler& assembler
             break;
     if (!r.stopped && !cancelled && pending > 0)
         flush();
-    for (const auto& bank : banks)
-        for (int c = 0; c < kCategories; ++c)
-            r.elim[c] += bank[c];
+    addBanks(banks, r);
     r.taken = taken;
     if (progress)
         progress(taken, r.colfin);
+    return r;
+}
+
+RunResult judgeOneColumn(const FilterChain& chain, std::uint32_t column, int stopAt)
+{
+    RunResult r;
+    Banks banks = {};
+    RecentFailures recent;
+    std::uint32_t fail[1];
+    std::uint32_t shape[1];
+    r.taken = judgeBatch(chain.tables(), &column, 1, stopAt, fail, shape, banks, recent, r);
+    addBanks(banks, r);
     return r;
 }
 

@@ -103,6 +103,10 @@ struct PieceLimits {
 RunResult judgePieces(const FilterChain& chain, const ColumnAssembler& assembler,
                       std::span<const EnumerationPiece> pieces, const PieceLimits& limits, const ProgressFn& progress);
 
+// One column through the same stages as the pieces' columns (the system of
+// eight fixed signs), stopping as judgePieces does.
+RunResult judgeOneColumn(const FilterChain& chain, std::uint32_t column, int stopAt);
+
 } // namespace detail
 
 } // namespace trelivo

@@ -126,4 +126,57 @@ inline constexpr std::array<int, kStepCount> kCategoryOfStep = [] {
     return c;
 }();
 
+// The categories in the order the chain reaches them, derived from the
+// step table: the shape step stands for TutteSingole to CoppiaQuaterna and
+// then AltreCombinazioni (a column fails at most one of them), and a
+// category of two steps (IntTripQuad) comes once, at its first step. The
+// first of a column's rejecting categories in this order is the chain's
+// verdict.
+inline constexpr std::array<int, kCategories> kCategoryChainOrder = [] {
+    std::array<int, kCategories> order{};
+    std::size_t n = 0;
+    std::uint32_t seen = 0;
+    const auto add = [&](int category) {
+        if (!((seen >> category) & 1u)) {
+            seen |= std::uint32_t{1} << category;
+            order[n++] = category;
+        }
+    };
+    for (const StepInfo& s : kChainSteps) {
+        if (s.category != kCategoryByShape) {
+            add(s.category);
+            continue;
+        }
+        for (int shape = 0; shape < kShapes; ++shape)
+            add(shapeCategory(shape));
+        add(AltreCombinazioni);
+    }
+    return order;
+}();
+
+namespace detail {
+
+constexpr bool chainOrderNamesEveryCategory()
+{
+    std::uint32_t seen = 0;
+    for (int c : kCategoryChainOrder)
+        seen |= std::uint32_t{1} << c;
+    return seen == (std::uint32_t{1} << kCategories) - 1;
+}
+
+} // namespace detail
+
+static_assert(detail::chainOrderNamesEveryCategory(), "every category has its place in the chain order");
+
+// The chain's verdict from the categories whose own tests reject a column
+// (bit c for category c): the first of them in chain order, or -1 when
+// there is none.
+constexpr int firstInChainOrder(std::uint32_t categories)
+{
+    for (int c : kCategoryChainOrder)
+        if ((categories >> c) & 1u)
+            return c;
+    return -1;
+}
+
 } // namespace trelivo

@@ -96,7 +96,7 @@ private:
 } // namespace
 
 Form1::Form1(Dialogs& dialogs, LinePrinter& printer, QString archivePath, QWidget* parent)
-    : QMainWindow(parent), dialogs_(dialogs), printer_(printer), archivePath_(std::move(archivePath)),
+    : QMainWindow(parent), dialogs_(dialogs), printer_(printer), archive_(std::move(archivePath)),
       quit_([] { QCoreApplication::exit(0); })
 {
     setObjectName(QStringLiteral("Form1"));
@@ -160,7 +160,7 @@ void Form1::buildLayout()
     setColors(label1_, kMaroon, threedGrey());
     placeTwips(label1_, 240, 120, 2775, 255);
     // Where the archive is, for the player who wants to find the file.
-    label1_->setToolTip(QDir::toNativeSeparators(QFileInfo(archivePath_).absoluteFilePath()));
+    label1_->setToolTip(QDir::toNativeSeparators(QFileInfo(archive_.path()).absoluteFilePath()));
 
     list1_ = new FitList(client);
     list1_->setObjectName(QStringLiteral("List1"));

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "archive/snapshot.h"
 #include "stats/analysis.h"
 #include "system/run.h"
+#include "ui/archivesession.h"
 #include "ui/dialogs.h"
 #include "ui/fitting.h"
 #include "ui/lineprinter.h"
@@ -44,6 +44,8 @@ struct ColumnsToCheck;
 //   modes.h            the modes, and which command works in which mode
 //   form1_archive.cpp  the archive commands, the list pick, OK in the
 //                      archive modes, FINE
+//   archivesession.h   the archive as the window knows it: every command
+//                      reads and writes the file through `archive_`
 //   form1_run.cpp      ELABORA and its closing steps
 //   form1_stats.cpp    FILTRAGGIO  ARCHIVIO and the category reports
 //   form1_tools.cpp    the STRUMENTI menu; its commands live beside it:
@@ -65,10 +67,13 @@ public:
     int statoGiocata() const { return giocata; }
     const QString& statoControllo() const { return controllo; }
     const QString& ultimoMessaggio() const { return messaggio; }
-    const QString& archivePath() const { return archivePath_; }
+    const QString& archivePath() const { return archive_.path(); }
     int statoColfin() const { return colfin; }
     bool elaborazioneInCorso() const { return inElaborazione; }
     int statoTotsk() const { return TOTSK; }
+    // The archive as the window knows it; tool windows connect to its
+    // changed() signal.
+    ArchiveSession& archiveSession() { return archive_; }
 
     // ---- The window's parts ---------------------------------------------
     NumberGrid* grid() const { return grid_; }
@@ -108,6 +113,8 @@ signals:
     // Around the enumeration of a run, while the window takes no command.
     void enumerationStarted();
     void enumerationEnded();
+    // FILTRAGGIO  ARCHIVIO has replaced the captions and reports.
+    void analysisChanged();
 
 private:
     // ---- form1.cpp: construction, menus, modes, grid ------------------------
@@ -154,7 +161,7 @@ private:
     void filClick(int i);      // FIL(i)
     // The archive file read as FILTRAGGIO  ARCHIVIO reads it, with its
     // messages: nothing when it is missing, damaged or under two coupons.
-    std::optional<std::vector<Column>> leggiArchivioAnalisi();
+    ArchiveCoupons leggiArchivioAnalisi();
 
     // ---- form1_tools.cpp: the STRUMENTI menu ------------------------------------
     void buildToolsMenu();
@@ -174,8 +181,6 @@ private:
     void verificaFiltri(); // ST7 "VERIFICA FILTRI SULL'ARCHIVIO"
     void graficiAnalisi(); // ST8 "GRAFICI ANALISI"
     void proponiLimiti();  // ST9 "PROPONI LIMITI…"
-    // The open GRAFICI ANALISI window, if any, shows the latest analysis.
-    void aggiornaGrafici();
 
     // ---- form1_tools_play.cpp: playing the columns -------------------------------
     void riduzioneGarantita(); // ST10 "RIDUZIONE GARANTITA…"
@@ -187,13 +192,13 @@ private:
     void anteprimaFiltri(); // ST12 "ANTEPRIMA FILTRI"
     // The open preview counts the grid, the panel and the archive anew.
     void aggiornaAnteprima();
-    // A command has read the archive: the preview compares with it.
-    void ricordaArchivioLetto(const std::vector<Column>& coupons);
 
     // ==== Services ===============================================================
     Dialogs& dialogs_;
     LinePrinter& printer_;
-    QString archivePath_;
+    // The archive file: every read and write, the one copy of its coupons
+    // (`archivio`, the archive as last loaded) and the snapshot FINE needs.
+    ArchiveSession archive_;
     std::function<void()> quit_;
 
     // ==== Controls ===============================================================
@@ -240,11 +245,10 @@ private:
     // entry number. From the 100th on only the latest is kept, in place 100.
     int cr = 0;
     std::array<int, 101> scelta{};
-    // The archive file as the edit in progress found it (read by LISTA
-    // ARCHIVIO, found or not by CREAZIONE ARCHIVIO): FINE replaces the file
-    // only while it still holds exactly this, so that what another window
-    // or an editor wrote meanwhile is never overwritten unseen.
-    ArchiveSnapshot archivioLetto;
+    // The archive file as the edit in progress found it is kept by
+    // `archive_` (editBase()): FINE replaces the file only while it still
+    // holds exactly that, so that what another window or an editor wrote
+    // meanwhile is never overwritten unseen.
 
     // ==== Run state (form1_run.cpp) =================================================
     // Counted at each ELABORA from the states in `casella`.
@@ -252,9 +256,9 @@ private:
     int nsf = 0;
     int nsv8 = 0;
     long long coltot = 0;
-    // The archive as the last run loaded it, oldest first; its own count, so
-    // that TOTSK keeps standing for the list of an archive edit in progress.
-    std::vector<Column> archivio;
+    // The run compares with `archivio` as its read left it in `archive_`;
+    // the archive has its own count there, so that TOTSK keeps standing for
+    // the list of an archive edit in progress.
     // Rejections per filter category; shown as empty text until a run has
     // reset them for the first time.
     Elim elim{};
@@ -282,23 +286,25 @@ private:
     // first analysis. The analysis keeps its own coupon count here and leaves
     // TOTSK alone: an archive edit in progress must still write its list.
     AnalisiArchivio analisi;
-    // The coupons that analysis was made from, oldest first.
-    std::vector<Column> archivioAnalizzato;
+    // The read of the archive that analysis was made from: a handle on the
+    // coupons `archive_` keeps, not a copy; it stays the analysed archive
+    // when a later read or write changes the one the window knows.
+    ArchiveCoupons archivioAnalizzato;
 
     // ==== Tools: draws in, results and settings out (form1_tools_io.cpp) ============
 
     // ==== Tools: back-test, charts, proposed bounds (form1_tools_filters.cpp) ========
-    // The GRAFICI ANALISI window while it is open; it follows the panel.
+    // The GRAFICI ANALISI window while it is open; it follows the panel
+    // and analysisChanged().
     QPointer<ChartsWindow> grafici_;
 
     // ==== Tools: reduction, check of winnings (form1_tools_play.cpp) =================
 
     // ==== Tools: the live preview (form1_tools_preview.cpp) ===========================
-    // The preview window while it is open (it deletes itself on closing).
+    // The preview window while it is open (it deletes itself on closing);
+    // it compares with the archive `archive_` knows, and follows its
+    // changed().
     QPointer<FilterPreview> anteprima_;
-    // The archive as LISTA  ARCHIVIO, FILTRAGGIO  ARCHIVIO or a run last
-    // read it; none until one of them did.
-    std::optional<std::vector<Column>> archivioAnteprima;
 };
 
 } // namespace trelivo

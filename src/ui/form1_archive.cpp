@@ -2,9 +2,6 @@
 #include "ui/form1.h"
 
 #include "archive/lines.h"
-#include "archive/reader.h"
-#include "archive/writer.h"
-#include "formats/localpath.h"
 #include "ui/numbergrid.h"
 
 #include <QFile>
@@ -27,21 +24,20 @@ QString fromCore(const std::string& text) { return QString::fromStdString(text);
 
 void Form1::listaArchivio()
 {
-    const ArchiveReadResult archive = readArchiveFile(localPath(archivePath_));
-    if (!archive.ok) {
+    const ArchiveRead archive = archive_.read(ArchivePolicy::kListing);
+    if (!archive.ok()) {
         // Nothing is loaded from a file that fails: the list, TOTSK and the
         // mode stay as they were.
-        mostraMessaggio(Dialogs::Kind::OkStop, fromCore(archive.error.message));
+        mostraMessaggio(Dialogs::Kind::OkStop, fromCore(archive.message()));
         return;
     }
     PROCEDURA = Procedura::ListaArchivio;
-    archivioLetto = archive.file;
-    ricordaArchivioLetto(archive.coupons);
-    TOTSK = static_cast<int>(archive.coupons.size());
+    archive_.setEditBase(archive.file);
+    TOTSK = archive.count();
     // The list shows each coupon in the form the program writes, whatever
     // blanks or padding the file had, so FINE can write it back unchanged.
     for (int j = 1; j <= TOTSK; ++j) {
-        const std::string line = couponLine(archive.coupons[j - 1]);
+        const std::string line = couponLine(archive.coupons()[j - 1]);
         MEMO = fromCore(line);
         setListEntry(j - 1, fromCore(listLine(j, line)));
     }
@@ -54,7 +50,7 @@ void Form1::creazioneArchivio()
     // cannot be read is still a file: the warnings are shown, and FINE
     // reports why it cannot be compared.
     ArchiveSnapshot found;
-    const bool unreadable = takeArchiveSnapshot(localPath(archivePath_), found) != 0;
+    const bool unreadable = archive_.look(found) != 0;
     if (found.exists || unreadable) {
         if (mostraMessaggio(Dialogs::Kind::OkCancelQuestionCancelDefault,
                             QStringLiteral("***  ATTEMZIONE  *** se premi OK \r l'archivio precedentemente "
@@ -67,7 +63,7 @@ void Form1::creazioneArchivio()
             == Dialogs::Answer::Cancel)
             return;
     }
-    archivioLetto = unreadable ? ArchiveSnapshot::of({}) : found;
+    archive_.setEditBase(unreadable ? ArchiveSnapshot::of({}) : found);
     command4_->setText(QStringLiteral("FINE CARICAMENTO"));
     command4_->show();
     TOTSK = 0;
@@ -184,12 +180,12 @@ void Form1::fine()
         mostraMessaggio(Dialogs::Kind::OkStop, fromCore(text.message));
         return;
     }
-    const ArchiveWriteResult written = replaceArchiveFile(localPath(archivePath_), text.text, archivioLetto);
+    // The session keeps what was written as the snapshot of the next edit.
+    const ArchiveWriteResult written = archive_.writeEdit(text.text);
     if (!written.ok) {
         mostraMessaggio(Dialogs::Kind::OkStop, fromCore(written.message));
         return;
     }
-    archivioLetto = ArchiveSnapshot::of(text.text);
 
     command4_->hide();
     for (int i = 0; i < TOTSK; ++i)

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/form1.h"
 
-#include "archive/reader.h"
-#include "formats/localpath.h"
 #include "system/chain.h"
 #include "system/results.h"
 #include "ui/commandgate.h"
@@ -149,24 +147,21 @@ void Form1::elabora()
     }
     ssCommand1->setCaption(QString::number(coltot) + QStringLiteral("COL."));
 
-    ArchiveReadResult letto = readArchiveFile(localPath(archivePath_));
-    if (letto.ok) {
-        archivio = std::move(letto.coupons);
-        if (archivio.empty())
-            mostraMessaggio(Dialogs::Kind::OkInformation, kArchivioVuoto);
-    } else if (letto.error.kind == ArchiveError::Kind::Missing) {
-        // No archive yet: the run goes on and the chain skips its comparisons.
-        archivio.clear();
+    // No archive yet: the run goes on and the chain skips its comparisons.
+    // The preview compares with what this read gives from the end of the
+    // run on.
+    const ArchiveRead letto = archive_.read(ArchivePolicy::kRun);
+    if (letto.status == ArchiveRead::Status::MissingAsEmpty) {
         mostraMessaggio(Dialogs::Kind::OkInformation, kArchivioMancante);
+    } else if (letto.ok()) {
+        if (letto.coupons().empty())
+            mostraMessaggio(Dialogs::Kind::OkInformation, kArchivioVuoto);
     } else {
         // A damaged file is never half used: the run ends as if cancelled.
-        mostraMessaggio(Dialogs::Kind::OkStop, QString::fromStdString(letto.error.message));
+        mostraMessaggio(Dialogs::Kind::OkStop, QString::fromStdString(letto.message()));
         passiFinali();
         return;
     }
-
-    // The preview compares with this archive from the end of the run on.
-    archivioAnteprima = archivio;
     // The listing belongs to the run that made it: a run that lists nothing
     // (stopped at the 501st column, or left by its closing question) leaves
     // none behind for the STRUMENTI commands.
@@ -226,7 +221,7 @@ RunResult Form1::scorriSistema(const SystemSigns& signs)
         QCoreApplication::processEvents();
         orologio.restart();
     };
-    RunResult r = runSystem(signs, archivio, filterPanel_->settings(), progresso);
+    RunResult r = runSystem(signs, archive_.archivio(), filterPanel_->settings(), progresso);
     aggiorna(r.taken, r.colfin);
     return r;
 }

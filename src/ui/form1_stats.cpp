@@ -1,29 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/form1.h"
 
-#include "archive/reader.h"
-#include "formats/localpath.h"
 #include "stats/analysis.h"
 #include "ui/statspanel.h"
 
 namespace trelivo {
 
-std::optional<std::vector<Column>> Form1::leggiArchivioAnalisi()
+ArchiveCoupons Form1::leggiArchivioAnalisi()
 {
     showHourglass();
-    ArchiveReadResult archive = readArchiveFile(localPath(archivePath_));
+    const ArchiveRead archive = archive_.read(ArchivePolicy::kAnalysis);
     // The pointer is the arrow again before a message shows.
     showArrow();
-    if (!archive.ok) {
-        mostraMessaggio(Dialogs::Kind::OkStop, QString::fromStdString(archive.error.message));
-        return std::nullopt;
+    if (archive.status == ArchiveRead::Status::TooFew) {
+        mostraMessaggio(Dialogs::Kind::OkInformation, QString::fromStdString(messaggioArchivioCorto(archive.count())));
+        return nullptr;
     }
-    const int coupons = static_cast<int>(archive.coupons.size());
-    if (coupons < kMinCouponsForAnalysis) {
-        mostraMessaggio(Dialogs::Kind::OkInformation, QString::fromStdString(messaggioArchivioCorto(coupons)));
-        return std::nullopt;
+    if (!archive.ok()) {
+        mostraMessaggio(Dialogs::Kind::OkStop, QString::fromStdString(archive.message()));
+        return nullptr;
     }
-    return std::move(archive.coupons);
+    return archive.shared;
 }
 
 void Form1::filtraggioArchivio()
@@ -31,18 +28,17 @@ void Form1::filtraggioArchivio()
     // The panel shows even when the archive cannot be analysed, and stays.
     statsPanel_->setVisible(true);
     // On a failure the captions and reports keep what the last analysis left.
-    std::optional<std::vector<Column>> coupons = leggiArchivioAnalisi();
+    ArchiveCoupons coupons = leggiArchivioAnalisi();
     if (!coupons)
         return;
 
     showHourglass();
-    ricordaArchivioLetto(*coupons);
     analisi = analisiarchivio(*coupons);
-    archivioAnalizzato = std::move(*coupons);
+    archivioAnalizzato = std::move(coupons);
     for (int i = 0; i < kCategories; ++i)
         statsPanel_->setResultText(i, QString::fromStdString(analisi.captions[i]));
     showArrow();
-    aggiornaGrafici();
+    emit analysisChanged();
 }
 
 void Form1::filClick(int i)

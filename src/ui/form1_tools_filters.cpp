@@ -12,13 +12,13 @@ namespace trelivo {
 
 void Form1::verificaFiltri()
 {
-    const std::optional<std::vector<Column>> coupons = leggiArchivioAnalisi();
+    const ArchiveCoupons coupons = leggiArchivioAnalisi();
     if (!coupons)
         return;
     showHourglass();
     const Backtest result = backtest(filterPanel_->settings(), *coupons);
     showArrow();
-    BacktestDialog dialog(result, *coupons, this);
+    BacktestDialog dialog(result, *coupons, filterPanel_->settings(), this);
     dialogs_.runDialog(dialog);
 }
 
@@ -30,22 +30,18 @@ void Form1::graficiAnalisi()
                                        "esegui prima FILTRAGGIO  ARCHIVIO"));
         return;
     }
-    if (!grafici_)
+    if (!grafici_) {
         grafici_ = new ChartsWindow(analisi, archivioAnalizzato, *filterPanel_, this);
+        connect(this, &Form1::analysisChanged, grafici_, &ChartsWindow::refresh);
+    }
     grafici_->show();
     grafici_->raise();
     grafici_->activateWindow();
 }
 
-void Form1::aggiornaGrafici()
-{
-    if (grafici_)
-        grafici_->refresh();
-}
-
 void Form1::proponiLimiti()
 {
-    const std::optional<std::vector<Column>> coupons = leggiArchivioAnalisi();
+    const ArchiveCoupons coupons = leggiArchivioAnalisi();
     if (!coupons)
         return;
     const std::optional<QString> answer = dialogs_.inputBox(

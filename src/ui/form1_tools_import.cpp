@@ -3,8 +3,6 @@
 
 #include "archive/drawfile.h"
 #include "archive/lines.h"
-#include "archive/reader.h"
-#include "archive/writer.h"
 #include "formats/savedfile.h"
 #include "ui/tools/importdialog.h"
 
@@ -26,8 +24,6 @@ namespace {
 // Draw files of many years of draws are a few hundred kilobytes; anything
 // far beyond is no draw file, and is not read into memory whole.
 constexpr qint64 kDrawFileLimit = qint64{16} << 20;
-
-std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 QString shownPath(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
 
@@ -111,16 +107,14 @@ void Form1::importaEstrazioni()
 
     // The archive as it is now: the import adds to it, and the writer
     // replaces only this very file. No archive yet is an empty one.
-    ArchiveReadResult archive = readArchiveFile(localPath(archivePath_));
-    if (!archive.ok && archive.error.kind != ArchiveError::Kind::Missing) {
-        mostraMessaggio(Dialogs::Kind::OkStop, QString::fromStdString(archive.error.message)
-                                                   + QStringLiteral("\r nessuna estrazione importata"));
+    const ArchiveRead archive = archive_.read(ArchivePolicy::kImport);
+    if (!archive.ok()) {
+        mostraMessaggio(Dialogs::Kind::OkStop,
+                        QString::fromStdString(archive.message()) + QStringLiteral("\r nessuna estrazione importata"));
         return;
     }
-    if (!archive.ok)
-        archive.coupons.clear();
 
-    ImportDialog preview(QFileInfo(*path).fileName(), file, archive.coupons, this);
+    ImportDialog preview(QFileInfo(*path).fileName(), file, archive.coupons(), this);
     if (dialogs_.runDialog(preview) != QDialog::Accepted)
         return;
     const ImportPlan& plan = preview.plan();
@@ -139,7 +133,7 @@ void Form1::importaEstrazioni()
     lines.reserve(plan.result.size());
     for (const Column& c : plan.result)
         lines.push_back(couponLine(c));
-    const ArchiveWriteResult written = replaceArchiveFile(localPath(archivePath_), archiveText(lines), archive.file);
+    const ArchiveWriteResult written = archive_.write(archiveText(lines), archive.file);
     if (!written.ok) {
         mostraMessaggio(Dialogs::Kind::OkStop,
                         QString::fromStdString(written.message) + QStringLiteral("\r nessuna estrazione importata"));

@@ -98,7 +98,7 @@ void Form1::esportaAnalisi()
     const std::optional<QString> path = confirmedSavePath(dialogs_, *chosen, suffixes, messaggio);
     if (!path)
         return;
-    const QString archive = QDir::toNativeSeparators(QFileInfo(archivePath_).absoluteFilePath());
+    const QString archive = QDir::toNativeSeparators(QFileInfo(archive_.path()).absoluteFilePath());
     const QString why = writeWholeFile(*path, QByteArray::fromStdString(analysisFile(analisi, archive.toStdString())));
     if (!why.isEmpty())
         mostraMessaggio(Dialogs::Kind::OkStop,

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/form1.h"
 
-#include "archive/reader.h"
-#include "formats/localpath.h"
 #include "formats/savedfile.h"
 #include "system/columnfile.h"
 #include "system/cover.h"
@@ -184,20 +182,23 @@ std::optional<ColumnsToCheck> Form1::colonneDaFile(bool* scelto)
 // message, when it is missing, damaged or empty.
 std::optional<std::vector<Column>> Form1::archivioControllo()
 {
-    ArchiveReadResult letto = readArchiveFile(localPath(archivePath_));
-    if (!letto.ok) {
+    const ArchiveRead letto = archive_.read(ArchivePolicy::kCheck);
+    switch (letto.status) {
+    case ArchiveRead::Status::Missing:
         mostraMessaggio(Dialogs::Kind::OkStop,
-                        letto.error.kind == ArchiveError::Kind::Missing
-                            ? QStringLiteral("***  ATTENZIONE  *** l'archivio delle schedine vincenti non esiste")
-                            : QString::fromStdString(letto.error.message));
+                        QStringLiteral("***  ATTENZIONE  *** l'archivio delle schedine vincenti non esiste"));
         return std::nullopt;
-    }
-    if (letto.coupons.empty()) {
+    case ArchiveRead::Status::TooFew:
         mostraMessaggio(Dialogs::Kind::OkStop,
                         QStringLiteral("***  ATTENZIONE  *** l'archivio delle schedine vincenti è vuoto"));
         return std::nullopt;
+    case ArchiveRead::Status::Damaged:
+        mostraMessaggio(Dialogs::Kind::OkStop, QString::fromStdString(letto.message()));
+        return std::nullopt;
+    case ArchiveRead::Status::Read:
+    case ArchiveRead::Status::MissingAsEmpty: break;
     }
-    return std::move(letto.coupons);
+    return letto.coupons();
 }
 
 // The hits of the latest listing's columns, or of a file's, on a draw or on

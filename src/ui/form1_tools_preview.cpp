@@ -12,9 +12,9 @@
 namespace trelivo {
 
 // Opens the preview beside the window, or brings the open one to the front.
-// It follows every change of a grid box, a bound or a shape, and every read
-// of the archive; it stays idle while a run enumerates and counts the
-// latest state once the run is over.
+// It follows every change of a grid box, a bound or a shape, and of the
+// archive the window knows; it stays idle while a run enumerates and counts
+// the latest state once the run is over.
 void Form1::anteprimaFiltri()
 {
     // A preview closed a moment ago deletes itself at the next turn of the
@@ -26,6 +26,7 @@ void Form1::anteprimaFiltri()
         FilterPreview* const p = anteprima_;
         connect(grid_, &NumberGrid::statesChanged, p, [this] { aggiornaAnteprima(); });
         connect(filterPanel_, &FilterPanel::settingsChanged, p, [this] { aggiornaAnteprima(); });
+        connect(&archive_, &ArchiveSession::changed, p, [this] { aggiornaAnteprima(); });
         connect(this, &Form1::enumerationStarted, p, [p] { p->setPaused(true); });
         // The state after the run (with the archive it read) replaces the
         // one left waiting, then the count starts.
@@ -63,14 +64,9 @@ void Form1::aggiornaAnteprima()
             input.signs.fixed.push_back(i + 1);
     }
     input.settings = filterPanel_->settings();
-    input.archive = archivioAnteprima;
+    if (archive_.known())
+        input.archive = archive_.archivio();
     anteprima_->request(std::move(input));
-}
-
-void Form1::ricordaArchivioLetto(const std::vector<Column>& coupons)
-{
-    archivioAnteprima = coupons;
-    aggiornaAnteprima();
 }
 
 } // namespace trelivo

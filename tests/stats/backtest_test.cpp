@@ -186,16 +186,5 @@ TEST(Backtest, AgreesWithTheChainAndThePlainFeaturesOnRandomArchives)
     EXPECT_GT(rejected, 50);
 }
 
-TEST(Backtest, ChainOrderNamesEveryCategoryOnce)
-{
-    std::uint32_t seen = 0;
-    for (int c : kChainOrder)
-        seen |= std::uint32_t{1} << c;
-    EXPECT_EQ(seen, (std::uint32_t{1} << kCategories) - 1);
-    EXPECT_EQ(firstInChainOrder(bits({ConfTotale, Somme, MaxVuoti})), MaxVuoti);
-    EXPECT_EQ(firstInChainOrder(bits({ConfPrec, ZoneEguali})), ZoneEguali);
-    EXPECT_EQ(firstInChainOrder(0), -1);
-}
-
 } // namespace
 } // namespace trelivo

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "system/chain.h"
+#include "system/kernels.h"
+#include "system/steps.h"
 
 #include "column_text.h"
+#include "run_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +137,110 @@ TEST(Colonnafiltro, StoresUpToTheFiveHundredAndFirst)
     ASSERT_EQ(r.colris.size(), 501u);
     EXPECT_EQ(r.colris[500], base);
     EXPECT_EQ(r.elim[PariDispari], 501);
+}
+
+
+// Every category's own test, from the plain features: the verdicts
+// rejectingCategories() must give.
+std::uint32_t referenceCategories(const Column& c, const std::vector<Column>& archive, const FilterSettings& s)
+{
+    using testing::outside;
+    const Limiti& f = s.limitifiltri;
+    std::uint32_t r = 0;
+    const auto set = [&r](int category, bool fails) { r |= std::uint32_t{fails} << category; };
+    const auto z = zone(c);
+    for (int i = 0; i < 4; ++i)
+        set(zoneCategory(i + 1), outside(z[i], f[Zona1Min + 2 * i], f[Zona1Max + 2 * i]));
+    set(PariDispari, outside(pari(c), f[PariMin], f[PariMax]));
+    set(ZoneEguali, zoneeguali(c));
+    set(ZoneSpeculari, zonespeculari(c));
+    if (!archive.empty()) {
+        set(ConfPrec, outside(confprec(c, archive), f[ConfprecMin], f[ConfprecMax]));
+        set(QuintinePrec, outside(quintinecp(c, archive.back()), f[QuintineMin], f[QuintineMax]));
+    }
+    set(MaxVuoti, outside(maxvuoti(c), f[VuotiMin], f[VuotiMax]));
+    if (const auto cls = classeforma(c)) {
+        set(*cls <= 7 ? shapeCategory(*cls) : AltreCombinazioni, *cls >= 8 || !s.formeammesse[*cls]);
+    }
+    set(Somme, outside(sommacol(c), f[SommaMin], f[SommaMax]));
+    const Interruzioni in = interruzioni(c);
+    set(IntSing, outside(in.intsing, f[IntsingMin], f[IntsingMax]));
+    set(IntDopp, outside(in.intdopp, f[IntdoppMin], f[IntdoppMax]));
+    set(IntTripQuad,
+        outside(in.inttrip, f[InttripMin], f[InttripMax]) || outside(in.intquad, f[IntquadMin], f[IntquadMax]));
+    bool anyOut = false;
+    for (const Column& coupon : archive)
+        anyOut = anyOut || outside(comuni(c, coupon), f[ComuniMin], f[ComuniMax]);
+    set(ConfTotale, anyOut);
+    return r;
+}
+
+// Every category's verdict from the chain's lanes, on every instruction set
+// the processor has, in batches of every length (the lanes skip the sum and
+// the interruptions of a vector whose columns all failed by the shape step):
+// the plain per-category tests, with judge() the first of them in chain
+// order, and the first failing coupon the first in archive order.
+TEST(RejectingCategories, EveryCategoryWithoutStoppingAtTheFirst)
+{
+    testing::Generator g(2412);
+    int several = 0;
+    for (int i = 0; i < 120; ++i) {
+        testing::Scenario s = g.scenario();
+        if (i % 2 == 0) {
+            s.settings.limitifiltri[ComuniMin] = g.below(3);
+            s.settings.limitifiltri[ComuniMax] = 2 + g.below(5);
+        }
+        const int n = 1 + g.below(70);
+        std::vector<Column> columns;
+        std::vector<std::uint32_t> masks;
+        for (int j = 0; j < n; ++j) {
+            columns.push_back(g.column());
+            masks.push_back(columnMask(columns.back()));
+        }
+        for (VectorSet set : testing::kVectorSets) {
+            if (detail::kernelsFor(set).set != set)
+                continue;
+            const FilterChain chain(s.settings, s.archive, set);
+            std::vector<std::uint32_t> got(masks.size());
+            chain.rejectingCategories(masks, got);
+            for (int j = 0; j < n; ++j) {
+                const Column& c = columns[static_cast<std::size_t>(j)];
+                const std::uint32_t want = referenceCategories(c, s.archive, s.settings);
+                ASSERT_EQ(got[static_cast<std::size_t>(j)], want) << testing::describe(s) << testing::nameOf(set);
+                ASSERT_EQ(firstInChainOrder(want), chain.judge(masks[static_cast<std::size_t>(j)]));
+                int first = -1;
+                for (std::size_t k = 0; k < s.archive.size() && first < 0; ++k)
+                    if (testing::outside(comuni(c, s.archive[k]), s.settings.limitifiltri[ComuniMin],
+                                         s.settings.limitifiltri[ComuniMax]))
+                        first = static_cast<int>(k);
+                ASSERT_EQ(chain.firstFailingCoupon(masks[static_cast<std::size_t>(j)]), first);
+                several += std::popcount(want) > 1;
+            }
+        }
+    }
+    EXPECT_GT(several, 500);
+}
+
+TEST(RejectingCategories, ChainOrderFollowsTheSteps)
+{
+    // Zones, even count, equal and mirrored zones, the newest coupon, the
+    // gaps, the shapes, the sum, the interruptions and the whole archive.
+    const std::array<int, kCategories> expected = {
+        Zona1,       Zona2,     Zona3,         Zona4,          PariDispari, ZoneEguali, ZoneSpeculari, ConfPrec,
+        QuintinePrec, MaxVuoti, TutteSingole,  UnaCoppia,      DueCoppie,   UnaTerna,   DueTerne,      CoppiaTerna,
+        TreCoppie,   CoppiaQuaterna, AltreCombinazioni, Somme, IntSing,     IntDopp,    IntTripQuad,   ConfTotale,
+    };
+    EXPECT_EQ(kCategoryChainOrder, expected);
+    const auto bits = [](std::initializer_list<int> categories) {
+        std::uint32_t b = 0;
+        for (int c : categories)
+            b |= std::uint32_t{1} << c;
+        return b;
+    };
+    EXPECT_EQ(firstInChainOrder(bits({ConfTotale, Somme, MaxVuoti})), MaxVuoti);
+    EXPECT_EQ(firstInChainOrder(bits({ConfPrec, ZoneEguali})), ZoneEguali);
+    EXPECT_EQ(firstInChainOrder(bits({IntTripQuad, AltreCombinazioni})), AltreCombinazioni);
+    EXPECT_EQ(firstInChainOrder(0), -1);
 }
 
 } // namespace

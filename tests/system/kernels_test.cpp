@@ -72,6 +72,23 @@ TEST_P(EveryKernel, AgreesWithThePlainRunOnRandomSystems)
     }
 }
 
+// A system of eight fixed signs is one column, judged by the same kernels
+// as the columns of every other system (alone in its batch): random
+// columns, some of them coupons of the archive, against the plain run.
+TEST_P(EveryKernel, EightFixedSignsAgreeWithThePlainRun)
+{
+    Generator g(8);
+    for (int i = 0; i < 300; ++i) {
+        Scenario s = g.scenario();
+        const int size = static_cast<int>(s.archive.size());
+        const Column c = size > 0 && g.below(3) == 0 ? s.archive[static_cast<std::size_t>(g.below(size))] : g.column();
+        s.signs = {{c.begin(), c.end()}, {}};
+        expectSameRun(run(s), referenceRun(s.signs, s.archive, s.settings), describe(s) + name());
+        if (HasFailure())
+            return;
+    }
+}
+
 // The same with archive bounds that make the whole-archive step decide for
 // most columns: the run's shortcuts through recently failing coupons must
 // not change a count.

@@ -5,6 +5,7 @@
 
 #include "archive/lines.h"
 #include "stats/backtest.h"
+#include "stats/chance.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,6 +20,7 @@
 #ifdef TRELIVO_BATCH
 
 #include "batch_tool.h"
+#include "sample_archive.h"
 #include "worked_archive.h"
 
 namespace trelivo {
@@ -81,6 +83,58 @@ TEST_F(BatchBacktest, PrintsTheCountsAndEveryVerdict)
     EXPECT_TRUE(verdicts[2].toObject()["accepted"].toBool());
     EXPECT_TRUE(verdicts[2].toObject()["category"].isNull());
     EXPECT_EQ(verdicts[2].toObject()["alone"].toArray().size(), 0);
+}
+
+// --chance adds the chance figures, as the core computes them; without it
+// the document stays as it was.
+TEST_F(BatchBacktest, ChanceAddsTheChanceFiguresAndNothingElse)
+{
+    const std::vector<Column> all = archive999();
+    const std::vector<Column> coupons(all.begin(), all.begin() + 200);
+    const fs::path path = writeCoupons(coupons);
+    const std::string shapes = " --shapes 11111111";
+    const Outcome plain = run("backtest '" + path.string() + "'" + shapes);
+    const Outcome r = run("backtest '" + path.string() + "' --chance" + shapes);
+    ASSERT_EQ(r.code, 0) << r.err;
+    QJsonObject o = json(r);
+    const QJsonObject chance = o["chance"].toObject();
+    EXPECT_EQ(chance.keys(), (QStringList{"expected", "expectedPercent", "margin", "ratio", "verdict", "wilson"}));
+
+    FilterSettings s;
+    s.formeammesse.fill(true);
+    const Backtest b = trelivo::backtest(s, coupons);
+    const std::optional<ChanceLevels> levels = sampledChanceByPrefix(s, coupons, 1, ChanceWork{});
+    ASSERT_TRUE(levels);
+    const ChanceComparison c = compareWithChance(b.passed, b.judged, *levels);
+    EXPECT_NEAR(chance["expected"].toDouble(), levels->expected * b.judged, 1e-3);
+    EXPECT_NEAR(chance["expectedPercent"].toDouble(), 100 * levels->expected, 1e-3);
+    EXPECT_NEAR(chance["margin"].toDouble(), 100 * levels->margin, 1e-3);
+    EXPECT_GT(chance["margin"].toDouble(), 0);
+    EXPECT_NEAR(chance["wilson"].toArray()[0].toDouble(), 100 * c.wilson.lo, 1e-3);
+    EXPECT_NEAR(chance["wilson"].toArray()[1].toDouble(), 100 * c.wilson.hi, 1e-3);
+    EXPECT_NEAR(chance["ratio"].toDouble(), *c.ratio, 1e-3);
+    const char* names[] = {"", "better", "same", "worse"};
+    EXPECT_EQ(chance["verdict"].toString().toStdString(), names[static_cast<int>(c.verdict)]);
+    const QJsonArray categories = o["categories"].toArray();
+    for (int k = 0; k < kCategories; ++k)
+        EXPECT_NEAR(categories[k].toObject()["aloneChancePercent"].toDouble(),
+                    100 * levels->alone[static_cast<std::size_t>(k)], 1e-3);
+
+    // Take the additions away and the rest is the plain document.
+    o.remove("chance");
+    QJsonArray stripped;
+    for (const QJsonValue& v : categories) {
+        QJsonObject k = v.toObject();
+        k.remove("aloneChancePercent");
+        stripped.append(k);
+    }
+    o["categories"] = stripped;
+    EXPECT_EQ(QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString() + "\n", plain.out);
+
+    // Fewer than 30 judged coupons: no verdict.
+    const Outcome few = run("backtest '" + archive().string() + "' --chance");
+    ASSERT_EQ(few.code, 0) << few.err;
+    EXPECT_TRUE(json(few)["chance"].toObject()["verdict"].isNull());
 }
 
 TEST_F(BatchBacktest, AProfileGivesWhatTheOptionsGive)

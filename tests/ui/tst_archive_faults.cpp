@@ -20,6 +20,7 @@ private slots:
     void damagedFileOnListing();
     void fineWriteFailureKeepsTheOldFile();
     void thousandthCouponIsRefused();
+    void fineWritesTheLimitItself();
     void clicksOnEntriesThatAreNoArchiveCoupon();
     void twoWindowsOnOneArchive();
 };
@@ -112,7 +113,7 @@ void TestArchiveFaults::fineWriteFailureKeepsTheOldFile()
     ok();
 
     {
-        FileSizeLimit limit(file.size() + 5); // the backup fits, the longer new file does not
+        FileSizeLimit limit(file.size() + 5); // a copy of the old file would fit, the longer new file does not
         pressFine();
     }
     QCOMPARE(dialogs_->calls.size(), 1);
@@ -122,8 +123,8 @@ void TestArchiveFaults::fineWriteFailureKeepsTheOldFile()
                             "consentita\rl'archivio sul disco è rimasto com'era")
                  .arg(path_));
     QCOMPARE(archiveBytes(), file);
-    QCOMPARE(QDir(QFileInfo(path_).path()).entryList(QDir::Files),
-             (QStringList{QStringLiteral("ARCHIVIO"), QStringLiteral("ARCHIVIO.bak")}));
+    // The new file is written first: failing, it makes no backup either.
+    QCOMPARE(QDir(QFileInfo(path_).path()).entryList(QDir::Files), QStringList{QStringLiteral("ARCHIVIO")});
     QVERIFY(form_->command4()->isVisible());
     QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("inserimento"));
     QCOMPARE(form_->listEntry(2), listText(3, added));
@@ -151,6 +152,27 @@ void TestArchiveFaults::thousandthCouponIsRefused()
     QCOMPARE(form_->statoTotsk(), kMaxCoupons);
     pressFine();
     QCOMPARE(archiveBytes(), file);
+}
+
+// The 999th coupon is the last one taken, and FINE writes the archive at
+// that size as at any other.
+void TestArchiveFaults::fineWritesTheLimitItself()
+{
+    std::vector<Coupon> coupons = archiveOf(kMaxCoupons - 1);
+    writeArchive(fileOf(coupons));
+    menu("CS2");
+    menu("AG2");
+    markCoupon(couponNo(5));
+    ok();
+    QCOMPARE(dialogs_->texts(), QStringList{});
+    QCOMPARE(form_->statoTotsk(), kMaxCoupons);
+    QCOMPARE(form_->listEntry(kMaxCoupons - 1), listText(kMaxCoupons, couponNo(5)));
+    pressFine();
+    QCOMPARE(dialogs_->texts(), QStringList{});
+    coupons.push_back(couponNo(5));
+    QCOMPARE(archiveBytes(), fileOf(coupons));
+    QVERIFY(archiveBytes().startsWith(" 999 \r\n"));
+    QVERIFY(!form_->command4()->isVisible());
 }
 
 void TestArchiveFaults::clicksOnEntriesThatAreNoArchiveCoupon()

@@ -7,6 +7,9 @@
 #include "preview_test.h"
 #include "sample_archive.h"
 
+#include "archive/reader.h"
+#include "formats/localpath.h"
+
 #include <QtTest>
 
 using namespace trelivo;
@@ -24,6 +27,7 @@ private slots:
     void showsWhyNothingIsCounted_data();
     void showsWhyNothingIsCounted();
     void archiveIsTheOneLastRead();
+    void archiveWrittenByFineIsFollowed();
 };
 
 void TestPreview::countsEqualTheEngine_data()
@@ -146,6 +150,32 @@ void TestPreview::archiveIsTheOneLastRead()
     dialogs_->queue(Answer::Retry);
     click(QStringLiteral("SSCommand1"));
     expectCounts(*p, variable, {}, longer);
+    QCOMPARE(p->archiveText(), QStringLiteral("archivio letto: 3 schedine"));
+}
+
+// FINE writes the archive: the preview compares with what it wrote, with
+// no command reading the file again.
+void TestPreview::archiveWrittenByFineIsFollowed()
+{
+    writeArchive(archiveOf(kSmallArchive));
+    FilterPreview* p = openPreview();
+    QVERIFY(p);
+    menu("CS2");
+    menu("AG2");
+    // The coupon to add, marked once each: also the system the preview
+    // counts, its one column.
+    const Numbers added{3, 5, 7, 9, 11, 13, 15, 16};
+    for (int n : added)
+        clickGridBox(n - 1);
+    expectCounts(*p, added, {}, kSmallArchive);
+    QCOMPARE(p->archiveText(), QStringLiteral("archivio letto: 2 schedine"));
+
+    click(QStringLiteral("Command1"));
+    click(QStringLiteral("Command4"));
+    std::vector<Column> longer = kSmallArchive;
+    longer.push_back({3, 5, 7, 9, 11, 13, 15, 16});
+    QCOMPARE(readArchiveFile(localPath(form_->archivePath())).coupons, longer);
+    expectCounts(*p, added, {}, longer);
     QCOMPARE(p->archiveText(), QStringLiteral("archivio letto: 3 schedine"));
 }
 

@@ -15,6 +15,8 @@
 #include "ui/tools/chartswindow.h"
 #include "ui/tools/proposaldialog.h"
 #include "ui/widgets.h"
+#include "sample_archive.h"
+#include "ui/tools/toolparts.h"
 #include "worked_archive.h"
 
 #include <QAreaSeries>
@@ -24,6 +26,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineSeries>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
@@ -58,6 +61,7 @@ private slots:
     void refusalsAreThoseOfTheAnalysis_data();
     void refusalsAreThoseOfTheAnalysis();
     void backtestShowsTheVerdictsSortsAndCopies();
+    void backtestChanceStopsAtAnnulla();
     void chartsNeedAnAnalysisAndFollowThePanel();
     void chartDrawsSomething();
     void proposalAppliesAsClickedOrChangesNothing();
@@ -138,9 +142,20 @@ void TestToolsFilters::inspectBacktest(QDialog& d, bool& shown)
     QVERIFY(dialog);
     shown = true;
     // Coupon 2 mirrors its zones, 3 has equal zones, 4 passes.
-    QVERIFY2(dialog->summary().contains(
-                 QStringLiteral("la schedina vincente sarebbe stata tra le colonne accettate 1 volta su 3 (33%)")),
+    QVERIFY2(dialog->summary().startsWith(QStringLiteral(
+                 "schedine verificate: 3 (dalla 2ª alla 4ª, ciascuna confrontata con le precedenti)\n")),
              qPrintable(dialog->summary()));
+    QVERIFY2(dialog->summary().contains(QStringLiteral("la schedina vincente sarebbe stata tra le colonne "
+                                                       "accettate 1 volta su 3: 33,3% (da 6,1% a 79,2%)")),
+             qPrintable(dialog->summary()));
+    // The chance levels follow in the background; three coupons are too
+    // few for a verdict.
+    QVERIFY(dialog->chanceRunning() || dialog->chanceSummary().contains(QStringLiteral("per puro caso")));
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->chanceRunning(), 20000);
+    QVERIFY2(dialog->chanceSummary().contains(QStringLiteral("per puro caso: ")), qPrintable(dialog->chanceSummary()));
+    QVERIFY(dialog->chanceSummary().contains(QStringLiteral("archivio troppo corto per un giudizio")));
+    QVERIFY(dialog->chanceSummary().contains(QStringLiteral("ottimistico")));
+    QVERIFY(dialog->findChild<QProgressBar*>(QStringLiteral("avanzamento"))->isHidden());
     const QTableWidget& coupons = *dialog->couponTable();
     QCOMPARE(coupons.rowCount(), 3);
     QCOMPARE(cell(coupons, 0, 0), QStringLiteral("2"));
@@ -155,7 +170,11 @@ void TestToolsFilters::inspectBacktest(QDialog& d, bool& shown)
     QCOMPARE(cell(cats, 5, 0), QStringLiteral("6"));
     QCOMPARE(cell(cats, 5, 1), QStringLiteral("Z. SPECUL."));
     QCOMPARE(cell(cats, 5, 2), QStringLiteral("1"));
-    QCOMPARE(cell(cats, 5, 3), QStringLiteral("33"));
+    QCOMPARE(cell(cats, 5, 3), QStringLiteral("33,3%"));
+    QCOMPARE(cell(cats, 0, 3), QStringLiteral("0%"));
+    // Equal zones: a small share of all possible coupons, never shown as 0%.
+    QVERIFY(cell(cats, 4, 6).endsWith(QLatin1Char('%')));
+    QVERIFY(cell(cats, 4, 6) != QStringLiteral("0%"));
     QCOMPARE(cell(cats, 20, 4), QStringLiteral("1"));
     QCOMPARE(cell(cats, 20, 2), QStringLiteral("0"));
     // A click on a heading sorts by that column, by number.
@@ -172,12 +191,35 @@ void TestToolsFilters::inspectBacktest(QDialog& d, bool& shown)
     QGuiApplication::clipboard()->clear();
     button(d, "copia")->click();
     const QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
-    const int heading = int(lines.indexOf(QStringLiteral("N.\tCATEGORIA\tSCARTATE PER PRIME\t%\tSCARTATE DA SOLA\t%")));
+    const int heading = int(lines.indexOf(QStringLiteral(
+        "N.\tCATEGORIA\tSCARTATE PER PRIME\t%\tSCARTATE DA QUESTA (ANCHE CON ALTRE)\t%\tPER PURO CASO %")));
     if (heading < 0 || lines.size() < heading + 25)
         QFAIL(qPrintable(lines.join(QLatin1Char('|'))));
     QCOMPARE(lines.at(0), dialog->summary().split(QLatin1Char('\n')).at(0));
     QCOMPARE(lines.at(heading + 1).section(QLatin1Char('\t'), 4, 4), QStringLiteral("1"));
     button(d, "chiudi")->click();
+}
+
+// ANNULLA stops the chance levels at once and leaves the back-test's
+// figures as they were; nothing of the chance shows.
+void TestToolsFilters::backtestChanceStopsAtAnnulla()
+{
+    const std::vector<Column> coupons = archive999();
+    FilterSettings s;
+    s.formeammesse.fill(true);
+    const Backtest b = backtest(s, coupons);
+    BacktestDialog dialog(b, coupons, s);
+    QVERIFY(dialog.chanceRunning());
+    const QString summary = dialog.summary();
+    const QString before = tableText(*dialog.categoryTable());
+    button(dialog, "annulla")->click();
+    QVERIFY(!dialog.chanceRunning());
+    QVERIFY2(dialog.chanceSummary().contains(QStringLiteral("annullato")), qPrintable(dialog.chanceSummary()));
+    QVERIFY(!dialog.chanceSummary().contains(QStringLiteral("per puro caso")));
+    QCOMPARE(dialog.summary(), summary);
+    QCOMPARE(tableText(*dialog.categoryTable()), before);
+    QTest::qWait(100);
+    QCOMPARE(tableText(*dialog.categoryTable()), before);
 }
 
 // ---------------------------------------------------------------- GRAFICI ANALISI

@@ -5,6 +5,9 @@
 #include "archive/reader.h"
 #include "stats/analysis.h"
 #include "stats/backtest.h"
+#include "stats/chance.h"
+
+#include <cmath>
 
 #include <QJsonObject>
 
@@ -55,6 +58,59 @@ QJsonObject backtestObject(const trelivo::Backtest& b, const std::vector<trelivo
     return out;
 }
 
+// Four decimals: the figures read the same on every platform.
+double rounded(double v) { return std::round(v * 1e4) / 1e4; }
+
+const char* verdictName(trelivo::ChanceVerdict v)
+{
+    switch (v) {
+    case trelivo::ChanceVerdict::Better: return "better";
+    case trelivo::ChanceVerdict::Worse: return "worse";
+    case trelivo::ChanceVerdict::Same: return "same";
+    case trelivo::ChanceVerdict::TooShort: break;
+    }
+    return nullptr;
+}
+
+QJsonValue verdictValue(trelivo::ChanceVerdict v)
+{
+    const char* name = verdictName(v);
+    return name ? QJsonValue(QString::fromLatin1(name)) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonArray wilsonArray(const trelivo::WilsonInterval& w)
+{
+    return QJsonArray{rounded(100 * w.lo), rounded(100 * w.hi)};
+}
+
+// What chance gives beside the back-test: the expected number of coupons
+// passed (the sum of the chance levels), their mean in percent with its
+// margin (percent, 0 when exact), the Wilson interval of the share passed
+// (percent), the ratio and the verdict; each category gains the mean share
+// (percent) of all possible coupons its own test rejects.
+void addChance(QJsonObject& out, const trelivo::Backtest& b, const std::vector<trelivo::Column>& coupons,
+               const trelivo::FilterSettings& settings)
+{
+    const std::optional<trelivo::ChanceLevels> levels =
+        trelivo::sampledChanceByPrefix(settings, coupons, 1, trelivo::ChanceWork{});
+    const trelivo::ChanceComparison c = trelivo::compareWithChance(b.passed, b.judged, *levels);
+    QJsonObject chance;
+    chance[QStringLiteral("expected")] = rounded(levels->expected * b.judged);
+    chance[QStringLiteral("expectedPercent")] = rounded(100 * levels->expected);
+    chance[QStringLiteral("margin")] = levels->exact ? 0.0 : rounded(100 * levels->margin);
+    chance[QStringLiteral("wilson")] = wilsonArray(c.wilson);
+    chance[QStringLiteral("ratio")] = c.ratio ? QJsonValue(rounded(*c.ratio)) : QJsonValue(QJsonValue::Null);
+    chance[QStringLiteral("verdict")] = verdictValue(c.verdict);
+    out[QStringLiteral("chance")] = chance;
+    QJsonArray categories = out[QStringLiteral("categories")].toArray();
+    for (int i = 0; i < categories.size(); ++i) {
+        QJsonObject o = categories[i].toObject();
+        o[QStringLiteral("aloneChancePercent")] = rounded(100 * levels->alone[static_cast<std::size_t>(i)]);
+        categories[i] = o;
+    }
+    out[QStringLiteral("categories")] = categories;
+}
+
 int backtestCommand(const Invocation& in)
 {
     int fault = kOk;
@@ -66,7 +122,11 @@ int backtestCommand(const Invocation& in)
     const std::optional<std::vector<trelivo::Column>> coupons = analysisArchive(in.path(0));
     if (!coupons)
         return kArchiveFault;
-    return print(backtestObject(trelivo::backtest(*settings, *coupons), *coupons));
+    const trelivo::Backtest b = trelivo::backtest(*settings, *coupons);
+    QJsonObject out = backtestObject(b, *coupons);
+    if (in.isSet("chance"))
+        addChance(out, b, *coupons, *settings);
+    return print(out);
 }
 
 } // namespace
@@ -77,7 +137,11 @@ const SubCommand kBacktestCommand = {
     1,
     1,
     "The filter settings tried on every archived coupon, each with the coupons before it as its archive.",
-    withFilterOptions({}),
+    withFilterOptions({
+        {"chance", nullptr,
+         "Adds what pure chance gives: the mean chance level of the coupons judged (with its margin), the Wilson "
+         "interval of the share passed, their ratio and the verdict; each category gains aloneChancePercent."},
+    }),
     backtestCommand,
 };
 

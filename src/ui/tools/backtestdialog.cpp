@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/tools/backtestdialog.h"
 
+#include "stats/chancetext.h"
 #include "stats/charts.h"
 #include "ui/tools/toolparts.h"
+
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -15,6 +18,7 @@
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -30,6 +34,11 @@ namespace {
 
 QString categoryCaption(int c) { return QString::fromLatin1(categoryName(c)).trimmed(); }
 
+QTableWidgetItem* shareOf(long long x, long long n)
+{
+    return valueItem(QString::fromStdString(shareText(x, n)), n > 0 ? static_cast<double>(x) / n : 0.0);
+}
+
 QTableWidget* newTable(const QStringList& headings, int rows, const QString& name)
 {
     auto* t = new QTableWidget(rows, static_cast<int>(headings.size()));
@@ -44,21 +53,24 @@ QTableWidget* newTable(const QStringList& headings, int rows, const QString& nam
 
 } // namespace
 
-QString backtestSummary(const Backtest& b)
-{
-    if (b.judged == 0)
-        return QStringLiteral("nessuna schedina da giudicare");
-    return QStringLiteral("schedine giudicate: %1 (dalla 2 alla %2, ognuna con l'archivio delle schedine "
-                          "precedenti)\nla schedina vincente sarebbe stata tra le colonne accettate %3 %4 "
-                          "su %1 (%5%)")
-        .arg(b.judged)
-        .arg(b.judged + 1)
-        .arg(b.passed)
-        .arg(b.passed == 1 ? QStringLiteral("volta") : QStringLiteral("volte"))
-        .arg(percentuale(b.passed, b.judged));
-}
+QString backtestSummary(const Backtest& b) { return QString::fromStdString(backtestSummaryText(b)); }
 
-BacktestDialog::BacktestDialog(const Backtest& b, std::span<const Column> coupons, QWidget* parent) : QDialog(parent)
+namespace {
+
+int chanceThreads = 0;
+
+QString qt(const std::string& s) { return QString::fromStdString(s); }
+
+// The columns of the category table.
+enum CategoryColumn { NumberColumn, NameColumn, FirstColumn, FirstShare, AloneColumn, AloneShare, ChanceColumn };
+
+} // namespace
+
+void BacktestDialog::setChanceThreads(int threads) { chanceThreads = threads; }
+
+BacktestDialog::BacktestDialog(const Backtest& b, std::span<const Column> coupons, const FilterSettings& settings,
+                               QWidget* parent)
+    : QDialog(parent), result_(b)
 {
     setObjectName(QStringLiteral("VerificaFiltri"));
     setWindowTitle(QStringLiteral("VERIFICA FILTRI SULL'ARCHIVIO"));
@@ -68,11 +80,12 @@ BacktestDialog::BacktestDialog(const Backtest& b, std::span<const Column> coupon
     summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     categories_ = newTable({QStringLiteral("N."), QStringLiteral("CATEGORIA"), QStringLiteral("SCARTATE PER PRIME"),
-                            QStringLiteral("%"), QStringLiteral("SCARTATE DA SOLA"), QStringLiteral("%")},
+                            QStringLiteral("%"), QStringLiteral("SCARTATE DA QUESTA (ANCHE CON ALTRE)"),
+                            QStringLiteral("%"), QStringLiteral("PER PURO CASO %")},
                            kCategories, QStringLiteral("categorie"));
     fillCategories(b);
     coupons_ = newTable({QStringLiteral("SCHEDINA"), QStringLiteral("NUMERI"), QStringLiteral("ESITO"),
-                         QStringLiteral("SCARTATA DA SOLA DA")},
+                         QStringLiteral("CATEGORIE CHE LA SCARTANO")},
                         b.judged, QStringLiteral("schedine"));
     fillCoupons(b, coupons);
     buildChart(b);
@@ -94,19 +107,110 @@ BacktestDialog::BacktestDialog(const Backtest& b, std::span<const Column> coupon
     connect(copia, &QPushButton::clicked, this, [this] { QGuiApplication::clipboard()->setText(copyText()); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
+    chance_ = new QLabel;
+    chance_->setObjectName(QStringLiteral("caso"));
+    chance_->setWordWrap(true);
+    chance_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    progress_ = new QProgressBar;
+    progress_->setObjectName(QStringLiteral("avanzamento"));
+    progress_->setRange(0, 1000);
+    annulla_ = new QPushButton(QStringLiteral("ANNULLA"));
+    annulla_->setObjectName(QStringLiteral("annulla"));
+    connect(annulla_, &QPushButton::clicked, this, [this] {
+        stopChance();
+        chance_->setText(QStringLiteral("calcolo di quanto dà il puro caso annullato: le altre cifre restano "
+                                        "quelle della verifica"));
+        emit chanceDone();
+    });
+    auto* chanceRow = new QHBoxLayout;
+    chanceRow->addWidget(progress_, 1);
+    chanceRow->addWidget(annulla_);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(summary_);
+    layout->addWidget(chance_);
+    layout->addLayout(chanceRow);
     layout->addWidget(tabs_, 1);
     layout->addWidget(buttons);
-    resize(1000, 700);
+    resize(1000, 760);
+    startChance(coupons, settings);
+}
+
+BacktestDialog::~BacktestDialog() { stopChance(); }
+
+void BacktestDialog::startChance(std::span<const Column> coupons, const FilterSettings& settings)
+{
+    if (result_.judged == 0) {
+        progress_->hide();
+        annulla_->hide();
+        return;
+    }
+    chance_->setText(QStringLiteral("calcolo di quanto darebbe il puro caso..."));
+    cancel_ = std::make_shared<std::atomic<bool>>(false);
+    done_ = std::make_shared<std::atomic<int>>(0);
+    pool_.setMaxThreadCount(1);
+    connect(&watcher_, &QFutureWatcher<std::optional<ChanceLevels>>::finished, this,
+            &BacktestDialog::chanceFinished);
+    connect(&poll_, &QTimer::timeout, this, [this] { progress_->setValue(done_->load()); });
+    poll_.start(50);
+    running_ = true;
+    watcher_.setFuture(QtConcurrent::run(
+        &pool_, [archive = std::vector<Column>(coupons.begin(), coupons.end()), settings, cancel = cancel_,
+                 done = done_, threads = chanceThreads]() -> std::optional<ChanceLevels> {
+            ChanceWork work;
+            work.threads = threads;
+            work.cancel = cancel.get();
+            work.progress = [&done](int now, int total) {
+                done->store(total > 0 ? static_cast<int>(1000LL * now / total) : 0);
+            };
+            return sampledChanceByPrefix(settings, archive, 1, work);
+        }));
+}
+
+void BacktestDialog::stopChance()
+{
+    if (!running_)
+        return;
+    cancel_->store(true);
+    watcher_.waitForFinished();
+    pool_.waitForDone();
+    running_ = false;
+    poll_.stop();
+    progress_->hide();
+    annulla_->hide();
+}
+
+void BacktestDialog::chanceFinished()
+{
+    if (!running_)
+        return;
+    running_ = false;
+    poll_.stop();
+    progress_->hide();
+    annulla_->hide();
+    const std::optional<ChanceLevels> levels = watcher_.result();
+    if (!levels)
+        return;
+    const ChanceComparison c = compareWithChance(result_.passed, result_.judged, *levels);
+    chance_->setText(qt(chanceText(c)));
+    categories_->setSortingEnabled(false);
+    for (int r = 0; r < categories_->rowCount(); ++r) {
+        const int category = categories_->item(r, NumberColumn)->data(Qt::DisplayRole).toInt() - 1;
+        const double share = levels->alone[static_cast<std::size_t>(category)];
+        categories_->setItem(r, ChanceColumn, valueItem(qt(shareText(share)), share));
+    }
+    categories_->setSortingEnabled(true);
+    emit chanceDone();
 }
 
 QString BacktestDialog::summary() const { return summary_->text(); }
 
+QString BacktestDialog::chanceSummary() const { return chance_->text(); }
+
 QString BacktestDialog::copyText() const
 {
     const QTableWidget& t = tabs_->currentIndex() == 0 ? *categories_ : *coupons_;
-    return summary() + QStringLiteral("\n\n") + tableText(t);
+    return summary() + QStringLiteral("\n") + chanceSummary() + QStringLiteral("\n\n") + tableText(t);
 }
 
 void BacktestDialog::fillCategories(const Backtest& b)
@@ -117,9 +221,11 @@ void BacktestDialog::fillCategories(const Backtest& b)
         categories_->setItem(c, 0, numberItem(c + 1));
         categories_->setItem(c, 1, textItem(categoryCaption(c)));
         categories_->setItem(c, 2, numberItem(b.first[i]));
-        categories_->setItem(c, 3, numberItem(percentuale(b.first[i], b.judged)));
+        categories_->setItem(c, 3, shareOf(b.first[i], b.judged));
         categories_->setItem(c, 4, numberItem(b.alone[i]));
-        categories_->setItem(c, 5, numberItem(percentuale(b.alone[i], b.judged)));
+        categories_->setItem(c, 5, shareOf(b.alone[i], b.judged));
+        // Filled in once the chance levels are known.
+        categories_->setItem(c, 6, valueItem(QStringLiteral("..."), -1));
     }
     // Sorting first: the headings then make room for the sort arrow.
     categories_->setSortingEnabled(true);
@@ -160,7 +266,7 @@ void BacktestDialog::fillCoupons(const Backtest& b, std::span<const Column> coup
 
 void BacktestDialog::buildChart(const Backtest& b)
 {
-    auto* set = new QBarSet(QStringLiteral("schedine scartate da sola"));
+    auto* set = new QBarSet(QStringLiteral("schedine scartate da questa categoria (anche con altre)"));
     QStringList names;
     // Category 0 at the top: a horizontal bar chart draws its first bar at
     // the bottom.
@@ -177,7 +283,7 @@ void BacktestDialog::buildChart(const Backtest& b)
 
     auto* chart = new QChart;
     chart->addSeries(series);
-    chart->setTitle(QStringLiteral("scartate da sola, su %1 schedine").arg(b.judged));
+    chart->setTitle(QStringLiteral("scartate da questa categoria (anche con altre), su %1 schedine").arg(b.judged));
     chart->setMargins(QMargins(2, 2, 2, 2));
     chart->legend()->hide();
     auto* axis = new QBarCategoryAxis;

@@ -159,8 +159,8 @@ QChart* newAnalysisChart(const ChartData& d)
     return chart;
 }
 
-ChartsWindow::ChartsWindow(const AnalisiArchivio& analysis, const std::vector<Column>& coupons,
-                           const FilterPanel& panel, QWidget* parent)
+ChartsWindow::ChartsWindow(const AnalisiArchivio& analysis, const ArchiveCoupons& coupons, const FilterPanel& panel,
+                           QWidget* parent)
     : QWidget(parent, Qt::Window), analysis_(analysis), coupons_(coupons), panel_(panel)
 {
     setObjectName(QStringLiteral("GraficiAnalisi"));
@@ -190,7 +190,8 @@ void ChartsWindow::showCategory(int category) { chooser_->setCurrentIndex(catego
 
 void ChartsWindow::refresh()
 {
-    shown_ = chartsOf(chooser_->currentIndex(), analysis_, coupons_, panel_.settings());
+    const std::span<const Column> coupons = coupons_ ? std::span<const Column>(*coupons_) : std::span<const Column>();
+    shown_ = chartsOf(chooser_->currentIndex(), analysis_, coupons, panel_.settings());
     for (std::size_t i = 0; i < views_.size(); ++i) {
         QChart* old = views_[i]->chart();
         if (i < shown_.size()) {

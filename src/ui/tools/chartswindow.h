@@ -4,6 +4,7 @@
 #include "common/numbers.h"
 #include "stats/analysis.h"
 #include "stats/charts.h"
+#include "ui/archivesession.h"
 
 #include <QWidget>
 
@@ -26,13 +27,13 @@ class FilterPanel;
 // band in its title. The window stays open beside the main window and
 // follows the panel: every change of a bound or a shape redraws it.
 //
-// The analysis, its coupons and the panel belong to the main window, which
-// outlives this window; refresh() after a new analysis.
+// The analysis, the handle on its coupons and the panel belong to the main
+// window, which outlives this window; refresh() after a new analysis.
 class ChartsWindow : public QWidget {
     Q_OBJECT
 
 public:
-    ChartsWindow(const AnalisiArchivio& analysis, const std::vector<Column>& coupons, const FilterPanel& panel,
+    ChartsWindow(const AnalisiArchivio& analysis, const ArchiveCoupons& coupons, const FilterPanel& panel,
                  QWidget* parent);
 
     // Draws the chosen category afresh from the analysis and the panel.
@@ -46,7 +47,7 @@ public:
 
 private:
     const AnalisiArchivio& analysis_;
-    const std::vector<Column>& coupons_;
+    const ArchiveCoupons& coupons_;
     const FilterPanel& panel_;
     QComboBox* chooser_;
     std::array<QChartView*, 2> views_{};

@@ -18,6 +18,29 @@ QTableWidgetItem* numberItem(long long value)
     return item;
 }
 
+namespace {
+
+// Sorts by the number kept under Qt::UserRole, shows its own text.
+class ValueItem : public QTableWidgetItem {
+public:
+    using QTableWidgetItem::QTableWidgetItem;
+    bool operator<(const QTableWidgetItem& other) const override
+    {
+        return data(Qt::UserRole).toDouble() < other.data(Qt::UserRole).toDouble();
+    }
+};
+
+} // namespace
+
+QTableWidgetItem* valueItem(const QString& text, double value)
+{
+    auto* item = new ValueItem(text);
+    item->setData(Qt::UserRole, value);
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
 QTableWidgetItem* textItem(const QString& text)
 {
     auto* item = new QTableWidgetItem(text);

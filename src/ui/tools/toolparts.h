@@ -14,6 +14,8 @@ namespace trelivo {
 
 // A cell that shows `value` and sorts by it as a number.
 QTableWidgetItem* numberItem(long long value);
+// A cell that shows `text` ("51,3%") and sorts by `value` as a number.
+QTableWidgetItem* valueItem(const QString& text, double value);
 // A cell that shows `text`, aligned to the left, sorting by the text.
 QTableWidgetItem* textItem(const QString& text);
 

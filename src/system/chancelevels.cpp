@@ -1,0 +1,328 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "system/chancelevels.h"
+
+#include "system/archivetest.h"
+#include "system/chainimpl.h"
+#include "system/enumeration.h"
+#include "system/run.h"
+
+#include <algorithm>
+#include <bit>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace trelivo {
+
+namespace {
+
+using Tables = FilterChain::Tables;
+
+// Possible coupons per part of the work: the part's standing coupons (4
+// bytes each) stay in the second-level cache while every prefix's newest
+// coupon is compared with them.
+constexpr long long kPartSize = 1 << 15;
+
+SystemSigns everyNumber()
+{
+    SystemSigns s;
+    for (int n = 1; n <= kNumbers; ++n)
+        s.variable.push_back(n);
+    return s;
+}
+
+// The categories (bit c for category c) whose own test rejects the column
+// among the steps that do not look at the archive.
+std::uint32_t ownRejections(const Tables& t, std::uint32_t m)
+{
+    const int z1 = masks::count(m & masks::kZone1);
+    const int z2 = masks::count(m & masks::kZone2);
+    const int z3 = masks::count(m & masks::kZone3);
+    std::uint32_t fail = t.zone[0][z1] | t.zone[1][z2] | t.zone[2][z3] | t.zone[3][8 - z1 - z2 - z3]
+                         | t.pari[masks::pari(m)];
+    fail |= std::uint32_t{masks::zoneeguali(m)} << StepEguali;
+    fail |= std::uint32_t{masks::zonespeculari(m)} << StepSpeculari;
+    const std::uint32_t gaps = detail::innerGaps(m);
+    fail |= std::uint32_t{!t.vuotiAtLeastLo.holds(gaps) || t.vuotiAboveHi.holds(gaps)} << StepVuoti;
+    const int forma = t.forma[detail::shapeIndex(masks::contatoriforma(m))];
+    fail |= std::uint32_t{forma != kAccepted} << StepForma;
+    fail |= t.somma[masks::sommacol(m)];
+    const Interruzioni in = masks::interruzioni(m);
+    fail |= t.intsing[in.intsing] | t.intdopp[in.intdopp] | t.inttrip[in.inttrip] | t.intquad[in.intquad];
+    std::uint32_t categories = 0;
+    for (; fail != 0; fail &= fail - 1) {
+        const int step = std::countr_zero(fail);
+        categories |= std::uint32_t{1} << (step == StepForma ? forma : kCategoryOfStep[step]);
+    }
+    return categories;
+}
+
+// How many of the columns pass both comparisons with the newest coupon.
+std::int64_t passingNewest(const Tables& t, const std::uint32_t* columns, std::size_t n, std::uint32_t newest)
+{
+    std::int64_t passing = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t m = columns[i];
+        passing += (t.confprec[masks::comuni(m, newest)] | t.quintine[masks::quintinecp(m, newest)]) == 0;
+    }
+    return passing;
+}
+
+// Possible coupons by numbers shared with `coupon` (0..8) and quintets
+// agreeing with it (0..7), counted number by number: the windows of five
+// are 1-5, 5-9, .., 25-29, and a window's end number opens the next one.
+std::array<std::array<std::int64_t, 8>, kColumnSize + 1> sharedAndQuintets(std::uint32_t coupon)
+{
+    // ways[chosen][shared][agreed][open window agrees so far]
+    using Ways = std::array<std::array<std::array<std::array<std::int64_t, 2>, 8>, kColumnSize + 1>, kColumnSize + 1>;
+    Ways ways{};
+    ways[0][0][0][1] = 1;
+    for (int b = 0; b < kNumbers; ++b) {
+        const bool inCoupon = (coupon >> b) & 1;
+        Ways next{};
+        for (int chosen = 0; chosen <= kColumnSize; ++chosen)
+            for (int shared = 0; shared <= chosen; ++shared)
+                for (int agreed = 0; agreed < 8; ++agreed)
+                    for (int open = 0; open < 2; ++open) {
+                        const std::int64_t w = ways[chosen][shared][agreed][open];
+                        if (w == 0)
+                            continue;
+                        for (int in = 0; in < 2; ++in) {
+                            if (chosen + in > kColumnSize)
+                                continue;
+                            const bool same = (in != 0) == inCoupon;
+                            int a = agreed;
+                            int o = open;
+                            if (b % 4 == 0) {
+                                // Ends window b / 4 - 1, opens window b / 4.
+                                if (b >= 4 && o && same)
+                                    ++a;
+                                o = b <= 24 ? same : 1;
+                            } else if (b < 28) {
+                                o = o && same;
+                            }
+                            next[chosen + in][shared + (in && inCoupon)][a][o] += w;
+                        }
+                    }
+        ways = next;
+    }
+    std::array<std::array<std::int64_t, 8>, kColumnSize + 1> counts{};
+    for (int shared = 0; shared <= kColumnSize; ++shared)
+        for (int agreed = 0; agreed < 8; ++agreed)
+            counts[shared][agreed] = ways[kColumnSize][shared][agreed][0] + ways[kColumnSize][shared][agreed][1];
+    return counts;
+}
+
+// One thread's counts, added up at the end. On its own cache lines, so
+// that threads counting at once do not share one.
+struct alignas(64) Tally {
+    std::vector<std::int64_t> accepted;  // by prefix length k, the standing coupons that pass the rest
+    std::vector<std::int64_t> firstFail; // by the first archived coupon out of bounds; the last: none
+    std::array<std::int64_t, kCategories> alone{};
+    std::int64_t standing = 0; // passing every step that does not look at the archive
+};
+
+struct Part {
+    std::size_t first = 0; // pieces first..last - 1
+    std::size_t last = 0;
+};
+
+class Count {
+public:
+    Count(const FilterSettings& settings, std::span<const Column> coupons, int first, const ChanceOptions& options)
+        : coupons_(coupons), first_(first), chain_(settings, coupons, options.widest),
+          // The longest prefix judged is coupons.size() - 1 long: its
+          // coupons are the only ones the whole-archive step looks at.
+          archive_(coupons.first(coupons.size() - 1), settings.limitifiltri[ComuniMin],
+                   settings.limitifiltri[ComuniMax], options.widest),
+          assembler_(everyNumber()), options_(options)
+    {
+        pieces_ = splitEnumeration(kNumbers, kColumnSize, kPartSize);
+        long long size = 0;
+        for (std::size_t i = 0; i < pieces_.size(); ++i) {
+            const long long s = pieces_[i].size();
+            if (parts_.empty() || size + s > kPartSize) {
+                parts_.push_back({i, i + 1});
+                size = s;
+            } else {
+                parts_.back().last = i + 1;
+                size += s;
+            }
+        }
+    }
+
+    std::vector<PrefixChance> run()
+    {
+        const int threads = std::max(1, std::min<int>(options_.threads > 0 ? options_.threads : availableThreads(),
+                                                      static_cast<int>(parts_.size())));
+        std::vector<Tally> tallies(static_cast<std::size_t>(threads));
+        std::vector<std::thread> crew;
+        crew.reserve(static_cast<std::size_t>(threads - 1));
+        for (int t = 1; t < threads; ++t) {
+            try {
+                crew.emplace_back([this, &tallies, t] { work(tallies[static_cast<std::size_t>(t)], false); });
+            } catch (const std::system_error&) {
+                break; // the threads there are take every part all the same
+            }
+        }
+        work(tallies[0], true);
+        for (std::thread& t : crew)
+            t.join();
+        if (cancelled())
+            return {};
+        if (options_.progress)
+            options_.progress(static_cast<int>(parts_.size()), static_cast<int>(parts_.size()));
+        return gather(tallies);
+    }
+
+private:
+    bool cancelled() const { return options_.cancel && options_.cancel->load(std::memory_order_relaxed); }
+
+    void work(Tally& tally, bool reports)
+    {
+        const std::size_t n = coupons_.size();
+        tally.accepted.assign(n, 0);
+        tally.firstFail.assign(n + 1, 0);
+        std::vector<std::uint32_t> columns;
+        std::vector<std::uint32_t> standing;
+        std::vector<std::uint32_t> standingFail;
+        std::vector<std::uint32_t> sorted;
+        std::vector<std::int64_t> buckets(n + 1);
+        for (;;) {
+            const std::size_t i = next_.fetch_add(1, std::memory_order_relaxed);
+            if (i >= parts_.size() || cancelled())
+                return;
+            columns.clear();
+            const Part& part = parts_[i];
+            for (std::size_t p = part.first; p < part.last; ++p)
+                forEachSweepInPiece(assembler_, pieces_[p], [&](std::uint32_t base, int from, int to) {
+                    for (int q = from; q <= to; ++q)
+                        columns.push_back(base | assembler_.sign(q));
+                    return true;
+                });
+            countPart(columns, tally, standing, standingFail, sorted, buckets);
+            const int done = done_.fetch_add(1, std::memory_order_relaxed) + 1;
+            if (reports && options_.progress)
+                options_.progress(done, static_cast<int>(parts_.size()));
+        }
+    }
+
+    void countPart(const std::vector<std::uint32_t>& columns, Tally& tally, std::vector<std::uint32_t>& standing,
+                   std::vector<std::uint32_t>& standingFail, std::vector<std::uint32_t>& sorted,
+                   std::vector<std::int64_t>& buckets)
+    {
+        const Tables& t = chain_.tables();
+        const std::size_t n = coupons_.size();
+        standing.clear();
+        standingFail.clear();
+        for (const std::uint32_t m : columns) {
+            const std::uint32_t rejections = ownRejections(t, m);
+            for (std::uint32_t r = rejections; r != 0; r &= r - 1)
+                ++tally.alone[static_cast<std::size_t>(std::countr_zero(r))];
+            const int j = archive_.failingCoupon(m);
+            const std::size_t failsAt = j < 0 ? n : static_cast<std::size_t>(j);
+            ++tally.firstFail[failsAt];
+            if (rejections == 0) {
+                standing.push_back(m);
+                standingFail.push_back(static_cast<std::uint32_t>(failsAt));
+            }
+        }
+        tally.standing += static_cast<std::int64_t>(standing.size());
+
+        // The standing columns by first failing coupon, latest first: a
+        // prefix of k coupons leaves those whose first failing coupon is k
+        // or later, the first `left` of them.
+        std::fill(buckets.begin(), buckets.end(), 0);
+        for (const std::uint32_t f : standingFail)
+            ++buckets[f];
+        std::int64_t at = 0;
+        for (std::size_t f = n + 1; f-- > 0;) {
+            const std::int64_t c = buckets[f];
+            buckets[f] = at;
+            at += c;
+        }
+        sorted.resize(standing.size());
+        for (std::size_t i = 0; i < standing.size(); ++i)
+            sorted[static_cast<std::size_t>(buckets[standingFail[i]]++)] = standing[i];
+        // buckets[f] is now the count of those failing at f or later.
+        const std::size_t from = static_cast<std::size_t>(std::max(first_, 1));
+        for (std::size_t k = from; k < n; ++k) {
+            const std::size_t left = static_cast<std::size_t>(buckets[k]);
+            if (left == 0)
+                break;
+            tally.accepted[k] += passingNewest(t, sorted.data(), left, columnMask(coupons_[k - 1]));
+        }
+    }
+
+    std::vector<PrefixChance> gather(const std::vector<Tally>& tallies) const
+    {
+        const std::size_t n = coupons_.size();
+        Tally all;
+        all.accepted.assign(n, 0);
+        all.firstFail.assign(n + 1, 0);
+        for (const Tally& t : tallies) {
+            if (t.accepted.empty())
+                continue; // a thread that took no part
+            for (std::size_t k = 0; k < n; ++k)
+                all.accepted[k] += t.accepted[k];
+            for (std::size_t j = 0; j <= n; ++j)
+                all.firstFail[j] += t.firstFail[j];
+            for (int c = 0; c < kCategories; ++c)
+                all.alone[c] += t.alone[c];
+            all.standing += t.standing;
+        }
+        const Tables& t = chain_.tables();
+        std::vector<PrefixChance> result;
+        result.reserve(n - static_cast<std::size_t>(first_));
+        std::int64_t failedBefore = 0; // possible coupons failing against coupons 0..k-1
+        for (std::size_t k = 0; k < n; ++k) {
+            if (k > 0)
+                failedBefore += all.firstFail[k - 1];
+            if (k < static_cast<std::size_t>(first_))
+                continue;
+            PrefixChance p;
+            p.rejectedAlone = all.alone;
+            if (k == 0) {
+                p.accepted = all.standing;
+            } else {
+                p.accepted = all.accepted[k];
+                const auto counts = sharedAndQuintets(columnMask(coupons_[k - 1]));
+                for (int s = 0; s <= kColumnSize; ++s)
+                    for (int q = 0; q < 8; ++q) {
+                        if (t.confprec[static_cast<std::size_t>(s)] != 0)
+                            p.rejectedAlone[ConfPrec] += counts[s][q];
+                        if (t.quintine[static_cast<std::size_t>(q)] != 0)
+                            p.rejectedAlone[QuintinePrec] += counts[s][q];
+                    }
+                p.rejectedAlone[ConfTotale] = failedBefore;
+            }
+            result.push_back(p);
+        }
+        return result;
+    }
+
+    std::span<const Column> coupons_;
+    int first_;
+    FilterChain chain_;
+    ArchiveTest archive_;
+    ColumnAssembler assembler_;
+    const ChanceOptions& options_;
+    std::vector<EnumerationPiece> pieces_;
+    std::vector<Part> parts_;
+    std::atomic<std::size_t> next_{0};
+    std::atomic<int> done_{0};
+};
+
+} // namespace
+
+std::vector<PrefixChance> exactChanceByPrefix(const FilterSettings& settings, std::span<const Column> coupons,
+                                              int first, const ChanceOptions& options)
+{
+    first = std::max(first, 0);
+    if (static_cast<std::size_t>(first) >= coupons.size())
+        return {};
+    Count count(settings, coupons, first, options);
+    return count.run();
+}
+
+} // namespace trelivo
