@@ -24,7 +24,7 @@ int main(int argc, char* argv[])
     trelivo::QtDialogs dialogs;
     const QString archivePath = trelivo::defaultArchivePath();
     // The default printer; without one, a PDF beside the archive.
-    trelivo::QtLinePrinter printer(archivePath);
+    trelivo::QtLinePrinter printer(archivePath, trelivo::QtLinePrinter::Target::DefaultPrinter, &dialogs);
 
     trelivo::Form1 window(dialogs, printer, archivePath);
     // Logout, shutdown or kill end the program as ESCI does; the print

@@ -4,6 +4,7 @@
 #include "stats/analysis.h"
 #include "system/run.h"
 #include "ui/archivesession.h"
+#include "ui/commandgate.h"
 #include "ui/dialogs.h"
 #include "ui/fitting.h"
 #include "ui/lineprinter.h"
@@ -194,7 +195,8 @@ private:
     void aggiornaAnteprima();
 
     // ==== Services ===============================================================
-    Dialogs& dialogs_;
+    // The injected boxes, each shown with the window's commands gated.
+    GatedDialogs dialogs_;
     LinePrinter& printer_;
     // The archive file: every read and write, the one copy of its coupons
     // (`archivio`, the archive as last loaded) and the snapshot FINE needs.

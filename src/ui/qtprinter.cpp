@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/qtprinter.h"
 
+#include "archive/systemerror.h"
+#include "ui/dialogs.h"
+
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -14,6 +18,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+
+#include <cerrno>
 
 namespace trelivo {
 
@@ -138,8 +144,14 @@ QStringList QtLinePrinter::headerLines(const ListingHeader& header, int page)
     };
 }
 
-QtLinePrinter::QtLinePrinter(QString archivePath, Target target)
-    : folder_(QFileInfo(archivePath).absolutePath()), target_(target)
+QtLinePrinter::PdfWrite& QtLinePrinter::pdfWriteSeam()
+{
+    static PdfWrite seam;
+    return seam;
+}
+
+QtLinePrinter::QtLinePrinter(QString archivePath, Target target, Dialogs* dialogs)
+    : folder_(QFileInfo(archivePath).absolutePath()), target_(target), dialogs_(dialogs)
 {
     // Closing the window or quitting through the event loop ends here before
     // any destructor runs; the destructor covers every other way out.
@@ -182,15 +194,40 @@ bool QtLinePrinter::endListing()
     listingStarted_ = false;
     if (!pdfOpen_ || !unsaved_)
         return true;
-    return writePdf();
+    const QString why = writePdf();
+    if (why.isEmpty()) {
+        toldOfFailure_ = false;
+        return true;
+    }
+    if (!dialogs_)
+        return false;
+    // Nothing is lost yet: the lines wait in memory for the next rewrite.
+    // Told once, not after every listing while the disk stays full.
+    if (!toldOfFailure_) {
+        toldOfFailure_ = true;
+        const QString kept = written_ ? QStringLiteral("il file è rimasto com'era, con le colonne stampate prima")
+                                      : QStringLiteral("il file non è stato creato");
+        dialogs_->message(Dialogs::Kind::OkStop,
+                          failureText(why) + QLatin1Char('\r') + kept + QLatin1Char('\r')
+                              + QStringLiteral("le colonne restano in memoria: saranno scritte nel file alla prossima "
+                                               "stampa o quando il programma finisce"));
+    }
+    return true;
 }
 
 QString QtLinePrinter::newPdfFile()
 {
-    if (!pdfOpen_ || announced_)
+    // Named once it holds the lines, not while it cannot be written.
+    if (!pdfOpen_ || !written_ || announced_)
         return QString();
     announced_ = true;
     return pdfFile_;
+}
+
+QString QtLinePrinter::failureText(const QString& why) const
+{
+    return QStringLiteral("***  ATTENZIONE  *** le colonne stampate non si possono scrivere nel file %1: %2")
+        .arg(QDir::toNativeSeparators(pdfFile_), why);
 }
 
 void QtLinePrinter::finish()
@@ -200,8 +237,23 @@ void QtLinePrinter::finish()
         pages_.reset();
     }
     printer_.reset();
-    if (pdfOpen_ && unsaved_)
-        writePdf();
+    // The last chance to write the lines: the player may free some space
+    // and try again, or end and lose what the file does not hold yet.
+    while (pdfOpen_ && unsaved_) {
+        const QString why = writePdf();
+        if (why.isEmpty() || !dialogs_)
+            break;
+        const QString lost = written_ ? QStringLiteral("se il programma finisce ora, il file resta con le colonne "
+                                                       "stampate fino all'ultima scrittura riuscita")
+                                      : QStringLiteral("se il programma finisce ora, il file non viene creato e le "
+                                                       "colonne stampate vanno perse");
+        const Dialogs::Answer answer = dialogs_->message(
+            Dialogs::Kind::YesNoStop, failureText(why) + QLatin1Char('\r') + lost + QLatin1Char('\r')
+                                          + QStringLiteral("vuoi riprovare? (Sì: riprova, dopo avere fatto spazio "
+                                                           "sul disco; No: il programma finisce)"));
+        if (answer != Dialogs::Answer::Yes)
+            break;
+    }
     pdfOpen_ = false;
     listings_.clear();
     unsaved_ = false;
@@ -246,42 +298,81 @@ bool QtLinePrinter::openPdf()
         path = QDir(folder_).filePath(QStringLiteral("STAMPA-%1-%2.pdf").arg(stamp).arg(n));
     pdfFile_ = path;
     pdfOpen_ = true;
+    written_ = false;
     announced_ = false;
+    toldOfFailure_ = false;
     return true;
 }
 
-// The whole document so far, into a temporary file beside the PDF that then
-// takes the PDF's name: a reader never finds it half written.
-bool QtLinePrinter::writePdf()
+namespace {
+
+// Why a write of `file` failed, in the player's words: the system's error
+// where there is one, otherwise the file's own text.
+QString writeFailure(int err, const QFileDevice& file)
 {
-    // A folder deleted since the document was begun is made again: every
-    // line of the session is still here to be written.
-    QDir().mkpath(QFileInfo(pdfFile_).absolutePath());
-    QSaveFile file(pdfFile_);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    if (err != 0)
+        return QString::fromStdString(systemErrorText(err));
+    const QString text = file.errorString();
+    return text.isEmpty() ? QStringLiteral("errore nella scrittura") : text;
+}
+
+} // namespace
+
+// The whole document so far, made in memory, then written into a temporary
+// file beside the PDF that takes the PDF's name only once every byte of it
+// is written and flushed: a reader never finds it half written, and a
+// write that fails leaves the previous PDF as it was.
+QString QtLinePrinter::writePdf()
+{
+    QByteArray pdf;
+    bool made = false;
     {
-        QPdfWriter writer(&file);
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setResolution(600);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setTitle(QStringLiteral("trelivo"));
         writer.setCreator(QStringLiteral("trelivo"));
         PageWriter pages(&writer);
-        if (!pages.begin())
-            return false;
-        for (const Listing& l : listings_) {
-            pages.listing(l.header);
-            for (const QString& line : l.lines)
-                pages.line(line);
+        made = pages.begin();
+        if (made) {
+            for (const Listing& l : listings_) {
+                pages.listing(l.header);
+                for (const QString& line : l.lines)
+                    pages.line(line);
+            }
+            made = pages.end();
         }
-        if (!pages.end())
-            return false;
     }
+    if (!made || pdf.isEmpty())
+        return QStringLiteral("il documento PDF non si può comporre");
+
+    // A folder deleted since the document was begun is made again: every
+    // line of the session is still here to be written.
+    QDir().mkpath(QFileInfo(pdfFile_).absolutePath());
+    QSaveFile file(pdfFile_);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        return writeFailure(errno, file);
+    errno = 0;
+    const PdfWrite& seam = pdfWriteSeam();
+    const bool wrote = seam ? seam(file, pdf) : file.write(pdf) == pdf.size() && file.flush();
+    // The flush above is checked on purpose: the commit below would
+    // otherwise flush the last bytes itself and rename the file even when
+    // that flush failed.
+    if (!wrote || file.error() != QFileDevice::NoError) {
+        const QString why = writeFailure(errno, file);
+        file.cancelWriting();
+        return why;
+    }
+    errno = 0;
     if (!file.commit())
-        return false;
+        return writeFailure(errno, file);
     unsaved_ = false;
-    return true;
+    written_ = true;
+    return QString();
 }
 
 } // namespace trelivo

@@ -8,6 +8,12 @@
 // listing, through a temporary file and a rename, so that the file on disk
 // is always complete. A session that lists nothing opens no document.
 //
+// A rewrite that fails (a full disk) leaves the previous PDF as it was and
+// keeps every line in memory, so that a later rewrite, or the one at the
+// end, writes them all. The player is told through the boxes, once for each
+// run of failures; when the last rewrite at the end fails, a box names the
+// file and the reason and asks whether to try again or to end.
+//
 // Each run's listing starts on a page of its own; every page carries in its
 // top margin the program's name, the date and time of the run, the system's
 // signs, the accepted columns, the stride and the page number.
@@ -19,12 +25,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
+class QIODevice;
 class QPrinter;
 
 namespace trelivo {
 
+class Dialogs;
 class PageWriter;
 
 class QtLinePrinter final : public LinePrinter {
@@ -37,7 +46,9 @@ public:
     // archivePath: the archive file; a PDF, when one is written, goes into
     // its folder as STAMPA-YYYYMMDD-HHMMSS.pdf, named from the time of the
     // first line.
-    explicit QtLinePrinter(QString archivePath, Target target = Target::DefaultPrinter);
+    // dialogs: where the player is told of a PDF that cannot be written;
+    // without it endListing() returns false then.
+    explicit QtLinePrinter(QString archivePath, Target target = Target::DefaultPrinter, Dialogs* dialogs = nullptr);
     ~QtLinePrinter() override;
 
     QtLinePrinter(const QtLinePrinter&) = delete;
@@ -61,6 +72,12 @@ public:
     // The header lines of a page of `header`'s listing.
     static QStringList headerLines(const ListingHeader& header, int page);
 
+    // The printer's seam: when set, it writes the PDF's bytes into the
+    // open temporary file in place of the real write, so that a test can
+    // make it fail as a full disk does (errno set, false returned).
+    using PdfWrite = std::function<bool(QIODevice& file, const QByteArray& pdf)>;
+    static PdfWrite& pdfWriteSeam();
+
 private:
     struct Listing {
         ListingHeader header;
@@ -70,10 +87,13 @@ private:
     bool open();
     bool openPrinter();
     bool openPdf();
-    bool writePdf();
+    // The whole document into the PDF: empty, or why it failed (Italian).
+    QString writePdf();
+    QString failureText(const QString& why) const;
 
     QString folder_;
     Target target_;
+    Dialogs* dialogs_;
     ListingHeader header_;
     bool listingStarted_ = false;
 
@@ -86,7 +106,9 @@ private:
     QString pdfFile_;
     QList<Listing> listings_;
     bool unsaved_ = false;
+    bool written_ = false;  // the PDF has been written at least once
     bool announced_ = false;
+    bool toldOfFailure_ = false; // the player knows the rewrites are failing
 
     QMetaObject::Connection quitHook_;
 };

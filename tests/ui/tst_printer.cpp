@@ -9,6 +9,7 @@
 #include "ui/form1.h"
 #include "ui/qtprinter.h"
 #include "ui/widgets.h"
+#include "test_files.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -20,7 +21,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+
 using namespace trelivo;
+using trelivo::testing::FileSizeLimit;
 
 namespace {
 
@@ -62,6 +66,12 @@ int pdfPages(const QString& pdf)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 QStringList pdfsIn(const QString& folder) { return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files); }
 
 } // namespace
@@ -80,6 +90,9 @@ private slots:
     void windowRunsPrintOntoOneDocument();
     void everyPageHasItsHeader();
     void fileIsCompleteAfterEachListing();
+    void aFullDiskKeepsThePreviousPdfAndTellsOnce();
+    void theEndAsksToTryAgainOrToEnd_data();
+    void theEndAsksToTryAgainOrToEnd();
 };
 
 void TestPrinter::linesComeBackInOrder_data()
@@ -349,6 +362,131 @@ void TestPrinter::fileIsCompleteAfterEachListing()
     // Told once, at the first time.
     QCOMPARE(printer.newPdfFile(), printer.pdfFile());
     QVERIFY(printer.newPdfFile().isEmpty());
+}
+
+// A disk that fills between two listings: the rewrite fails, the PDF keeps
+// the first listing, the player is told once (file and reason), and the
+// lines wait in memory until a rewrite succeeds again.
+void TestPrinter::aFullDiskKeepsThePreviousPdfAndTellsOnce()
+{
+    QTemporaryDir dir;
+    FakeDialogs dialogs;
+    QtLinePrinter printer(dir.filePath(QStringLiteral("ARCHIVIO")), QtLinePrinter::Target::Pdf, &dialogs);
+    QStringList lines;
+    auto listing = [&](int count) {
+        printer.beginListing(ListingHeader{});
+        for (int c = 1; c <= count; ++c) {
+            lines << QStringLiteral("%1_*__1_2_3_4_5_6_7_%2").arg(lines.size() + 1).arg(8 + c % 24);
+            printer.printLine(lines.last());
+        }
+        return printer.endListing();
+    };
+    QVERIFY(listing(3));
+    const QString pdf = printer.pdfFile();
+    QCOMPARE(printer.newPdfFile(), pdf);
+    const QByteArray first = readFile(pdf);
+    QVERIFY(!first.isEmpty());
+    {
+        FileSizeLimit full(first.size() + 100);
+        QVERIFY(listing(200));
+        QVERIFY(listing(1));
+    }
+    QCOMPARE(dialogs.calls.size(), 1);
+    QCOMPARE(dialogs.calls[0].kind, Dialogs::Kind::OkStop);
+    QCOMPARE(dialogs.calls[0].text,
+             QStringLiteral("***  ATTENZIONE  *** le colonne stampate non si possono scrivere nel file %1: il file "
+                            "supera la dimensione consentita\ril file è rimasto com'era, con le colonne stampate "
+                            "prima\rle colonne restano in memoria: saranno scritte nel file alla prossima stampa o "
+                            "quando il programma finisce")
+                 .arg(QDir::toNativeSeparators(pdf)));
+    QCOMPARE(readFile(pdf), first);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(pdf).fileName()});
+
+    QVERIFY(listing(2));
+    QCOMPARE(dialogs.calls.size(), 1);
+    QCOMPARE(pdfLines(pdf), lines);
+    printer.finish();
+    QCOMPARE(dialogs.calls.size(), 1);
+    QVERIFY2(dialogs.failures.isEmpty(), qPrintable(dialogs.failures.join(QLatin1Char('\n'))));
+}
+
+// The last rewrite, at the end, fails: a box names the file and the reason
+// and asks; Yes tries again (the disk has room now), No ends with the file
+// as the last good write left it, or with no file when none succeeded.
+void TestPrinter::theEndAsksToTryAgainOrToEnd_data()
+{
+    QTest::addColumn<bool>("firstWritten");
+    QTest::addColumn<int>("failures"); // writes that fail, counted from the second listing
+    QTest::addColumn<QString>("answers"); // Y: yes, N: no, one per box at the end
+    QTest::addColumn<int>("linesInFile"); // -1: no file
+
+    QTest::newRow("tries again, and the file gets every line") << true << 2 << QStringLiteral("Y") << 2;
+    QTest::newRow("tries twice") << true << 3 << QStringLiteral("YY") << 2;
+    QTest::newRow("ends, the file keeps the first listing") << true << 1000 << QStringLiteral("N") << 1;
+    QTest::newRow("ends, nothing was ever written") << false << 1000 << QStringLiteral("N") << -1;
+}
+
+void TestPrinter::theEndAsksToTryAgainOrToEnd()
+{
+    QFETCH(bool, firstWritten);
+    QFETCH(int, failures);
+    QFETCH(QString, answers);
+    QFETCH(int, linesInFile);
+
+    QTemporaryDir dir;
+    FakeDialogs dialogs;
+    for (QChar a : answers)
+        dialogs.queue(a == QLatin1Char('Y') ? Dialogs::Answer::Yes : Dialogs::Answer::No);
+    int failing = firstWritten ? 0 : failures;
+    QtLinePrinter::pdfWriteSeam() = [&failing](QIODevice& file, const QByteArray& pdf) {
+        if (failing > 0) {
+            --failing;
+            errno = ENOSPC;
+            return false;
+        }
+        return file.write(pdf) == pdf.size();
+    };
+    const QStringList lines{QStringLiteral("1___*__1_2_3_4_5_6_7_8"), QStringLiteral("2___*__1_2_3_4_5_6_7_9")};
+    QString pdf;
+    {
+        QtLinePrinter printer(dir.filePath(QStringLiteral("ARCHIVIO")), QtLinePrinter::Target::Pdf, &dialogs);
+        printer.beginListing(ListingHeader{});
+        printer.printLine(lines[0]);
+        QVERIFY(printer.endListing());
+        pdf = printer.pdfFile();
+        QCOMPARE(printer.newPdfFile().isEmpty(), !firstWritten);
+        failing = failures;
+        printer.beginListing(ListingHeader{});
+        printer.printLine(lines[1]);
+        QVERIFY(printer.endListing());
+        QCOMPARE(dialogs.calls.size(), 1);
+        QVERIFY(printer.newPdfFile().isEmpty());
+    }
+    QtLinePrinter::pdfWriteSeam() = nullptr;
+
+    QCOMPARE(dialogs.calls.size(), 1 + int(answers.size()));
+    for (int i = 1; i < dialogs.calls.size(); ++i) {
+        QCOMPARE(dialogs.calls[i].kind, Dialogs::Kind::YesNoStop);
+        const QString text = dialogs.calls[i].text;
+        QVERIFY2(text.startsWith(QStringLiteral("***  ATTENZIONE  *** le colonne stampate non si possono scrivere nel "
+                                                "file %1: il disco è pieno\r")
+                                     .arg(QDir::toNativeSeparators(pdf))),
+                 qPrintable(text));
+        QVERIFY2(text.contains(firstWritten ? QStringLiteral("il file resta con le colonne stampate fino all'ultima")
+                                            : QStringLiteral("il file non viene creato")),
+                 qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral("vuoi riprovare? (Sì: riprova, dopo avere fatto spazio sul disco; No: "
+                                              "il programma finisce)")),
+                 qPrintable(text));
+    }
+    QVERIFY2(dialogs.failures.isEmpty(), qPrintable(dialogs.failures.join(QLatin1Char('\n'))));
+    QCOMPARE(dialogs.unusedAnswers(), 0);
+    if (linesInFile < 0) {
+        QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    } else {
+        QCOMPARE(pdfLines(pdf), lines.mid(0, linesInFile));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(pdf).fileName()});
+    }
 }
 
 QTEST_MAIN(TestPrinter)

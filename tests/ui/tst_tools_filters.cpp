@@ -19,12 +19,15 @@
 #include "ui/tools/toolparts.h"
 #include "worked_archive.h"
 
+#include <QAbstractBarSeries>
 #include <QAreaSeries>
+#include <QBarSet>
 #include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineSeries>
 #include <QProgressBar>
 #include <QPushButton>
@@ -64,6 +67,9 @@ private slots:
     void backtestChanceStopsAtAnnulla();
     void chartsNeedAnAnalysisAndFollowThePanel();
     void chartDrawsSomething();
+    void refreshesFreeTheChartsTheyReplace();
+    void aBarOfOneIsAtLeastAPixelHigh();
+    void chartsAreReadOutByName();
     void proposalAppliesAsClickedOrChangesNothing();
 
 private:
@@ -255,7 +261,7 @@ void TestToolsFilters::chartsNeedAnAnalysisAndFollowThePanel()
     // ZONA 1 max 5 -> 4 on the panel: the band ends at bar 4, the title says so.
     click(QStringLiteral("FF(7)"));
     QCOMPARE(band(), (QList<QPointF>{{-0.5, 5.0}, {4.5, 5.0}}));
-    QVERIFY2(charts->view(0)->chart()->title().contains(QStringLiteral("dentro i limiti 0 - 4: 4 schedine di 4")),
+    QVERIFY2(charts->view(0)->chart()->title().contains(QStringLiteral("entro i limiti 0\u20134: 4 schedine su 4 (100%)")),
              qPrintable(charts->view(0)->chart()->title()));
 
     // Every category's charts are those of the analysis with the panel's settings.
@@ -291,7 +297,7 @@ void TestToolsFilters::chartDrawsSomething()
     d.title = "prova";
     d.counted = "schedine";
     d.hasBounds = true;
-    d.setting = "dentro i limiti 1 - 2";
+    d.setting = "entro i limiti 1\u20132";
     for (int v = 0; v < 5; ++v)
         d.bars.push_back({std::to_string(v), 10 + v, v == 1 || v == 2});
     d.inside = 23;
@@ -311,6 +317,91 @@ void TestToolsFilters::chartDrawsSomething()
     QVERIFY2(inside > 1000, qPrintable(QString::number(inside)));
     QVERIFY2(outside > 1000, qPrintable(QString::number(outside)));
     QVERIFY2(banded > 1000, qPrintable(QString::number(banded)));
+}
+
+// Every object of a chart, its band's lines included, goes with the chart
+// a refresh replaces: a long session of refreshes keeps no memory of them.
+void TestToolsFilters::refreshesFreeTheChartsTheyReplace()
+{
+    writeArchive(kWorkedFile);
+    showPanel();
+    menu("FL1");
+    menu("ST8");
+    auto* charts = form_->findChild<ChartsWindow*>();
+    QVERIFY(charts);
+    charts->showCategory(0);
+    QList<QPointer<QObject>> parts;
+    auto collect = [&] {
+        parts.clear();
+        for (QAbstractSeries* series : charts->view(0)->chart()->series()) {
+            parts << series;
+            if (auto* a = qobject_cast<QAreaSeries*>(series))
+                parts << a->upperSeries() << a->lowerSeries();
+        }
+    };
+    for (int round = 0; round < 200; ++round) {
+        collect();
+        QVERIFY(parts.size() >= 4);
+        click(QStringLiteral("FF(7)")); // each click redraws the charts
+        for (const QPointer<QObject>& p : parts)
+            QVERIFY2(p.isNull(), qPrintable(QStringLiteral("round %1").arg(round)));
+    }
+}
+
+void TestToolsFilters::aBarOfOneIsAtLeastAPixelHigh()
+{
+    ChartData d;
+    d.title = "prova";
+    d.counted = "schedine";
+    d.hasBounds = true;
+    d.setting = "entro i limiti 0\u20131";
+    d.bars = {{"0", 1, true}, {"1", 5000, true}, {"2", 1, false}};
+    d.inside = 5001;
+    d.total = 5002;
+    QChartView view(newAnalysisChart(d));
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_VERIFY(view.chart()->plotArea().height() > 0);
+    const QImage image = view.grab().toImage();
+    // Some pixels of both colours in the columns of the bars of one.
+    auto painted = [&](const QColor& colour) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixelColor(x, y) == colour;
+        return n;
+    };
+    const int tall = painted(QColor(46, 139, 87));
+    QVERIFY2(painted(QColor(178, 34, 34)) > 0, "the bar of one outside the bounds is not drawn");
+    // The counts of the bars stay those of the data where they are drawn tall.
+    auto* bars = qobject_cast<QAbstractBarSeries*>(view.chart()->series().last());
+    QVERIFY(bars);
+    QCOMPARE(bars->barSets().at(0)->at(1), 5000.0);
+    QVERIFY(bars->barSets().at(0)->at(0) >= 1.0);
+    QVERIFY(tall > 0);
+}
+
+void TestToolsFilters::chartsAreReadOutByName()
+{
+    writeArchive(kWorkedFile);
+    showPanel();
+    menu("FL1");
+    menu("ST8");
+    auto* charts = form_->findChild<ChartsWindow*>();
+    QVERIFY(charts);
+    charts->showCategory(QuintinePrec);
+    for (int i = 0; i < 2; ++i) {
+        const ChartData& d = charts->shown().at(std::size_t(i));
+        QCOMPARE(charts->view(i)->accessibleName(), QString::fromStdString(d.title + ". " + shareText(d)));
+        QCOMPARE(charts->view(i)->accessibleDescription(), QString::fromStdString(barsText(d)));
+        QVERIFY(charts->note(i)->isVisibleTo(charts));
+        QCOMPARE(charts->note(i)->text(), QString::fromStdString(d.explained));
+    }
+    charts->showCategory(0);
+    QVERIFY(charts->view(0)->accessibleName().contains(QStringLiteral("entro i limiti 0\u20135")));
+    QVERIFY(!charts->note(0)->isVisibleTo(charts));
+    QVERIFY(charts->view(1)->accessibleName().isEmpty());
 }
 
 // ---------------------------------------------------------------- PROPONI LIMITI
