@@ -4,6 +4,7 @@
 #include "stats/backtest.h"
 #include "stats/proposal.h"
 #include "ui/filterpanel.h"
+#include "ui/numbergrid.h"
 #include "ui/tools/backtestdialog.h"
 #include "ui/tools/chartswindow.h"
 #include "ui/tools/proposaldialog.h"
@@ -71,7 +72,19 @@ void Form1::proponiLimiti()
     showArrow();
     // The proposal takes only values the buttons show, each lower bound not
     // above its upper one: the panel can stand there.
-    ProposalDialog dialog(current, proposal, currentTest, proposedTest, this);
+    ProposalContext context;
+    context.coupons = *coupons;
+    SystemSigns signs;
+    for (int i = 0; i < NumberGrid::kBoxes; ++i) {
+        if (grid_->casella(i) == 1)
+            signs.variable.push_back(i + 1);
+        else if (grid_->casella(i) == 2)
+            signs.fixed.push_back(i + 1);
+    }
+    // A system with columns: more than 8 signs, at most 8 of them fixed.
+    if (signs.fixed.size() + signs.variable.size() > kColumnSize && signs.fixed.size() <= kColumnSize)
+        context.system = signs;
+    ProposalDialog dialog(current, proposal, currentTest, proposedTest, std::move(context), this);
     if (dialogs_.runDialog(dialog) == QDialog::Accepted)
         filterPanel_->setSettings(proposal.settings);
 }

@@ -8,7 +8,10 @@
 #include "window_test.h"
 
 #include "stats/backtest.h"
+#include "stats/chancetext.h"
 #include "stats/proposal.h"
+#include "stats/walkforward.h"
+#include "system/run.h"
 #include "ui/filterpanel.h"
 #include "ui/form1.h"
 #include "ui/tools/backtestdialog.h"
@@ -71,6 +74,7 @@ private slots:
     void aBarOfOneIsAtLeastAPixelHigh();
     void chartsAreReadOutByName();
     void proposalAppliesAsClickedOrChangesNothing();
+    void proposalWalksForwardAndCountsTheSystem();
 
 private:
     // GIOCO shows the filter panel, so that its buttons can be clicked.
@@ -458,14 +462,79 @@ void TestToolsFilters::inspectProposal(QDialog& d, const Backtest& proposedTest)
     QCOMPARE(cell(t, 3, 0), QStringLiteral("ZONA 1"));
     QCOMPARE(cell(t, 3, 1), QStringLiteral("0 - 5"));
     QCOMPARE(cell(t, 3, 2), QStringLiteral("2 - 2"));
-    QCOMPARE(cell(t, 3, 3), QStringLiteral("4 di 4 (100%)"));
+    QCOMPARE(cell(t, 3, 3), QStringLiteral("4 su 4 (100%)"));
+    QCOMPARE(t.horizontalHeaderItem(3)->text(), QStringLiteral("SCHEDINE ENTRO I LIMITI"));
+    // A row under the share says so.
+    for (int r = 0; r < t.rowCount(); ++r) {
+        const bool marked = cell(t, r, 3).endsWith(QStringLiteral(", sotto il 75%"));
+        QCOMPARE(t.item(r, 3)->background().style() != Qt::NoBrush, marked);
+    }
     QCOMPARE(cell(t, kBoundPairs, 2), QStringLiteral("SINGOLE"));
-    QVERIFY2(dialog->summary().endsWith(QStringLiteral("con i filtri proposti, tutti insieme: %1 %2 su 3 (%3%)")
+    QVERIFY2(dialog->summary().startsWith(QStringLiteral(
+                 "per ogni filtro l'intervallo più stretto che comprende almeno il 75% delle schedine dell'archivio\n"
+                 "limiti scelti da tutto l'archivio e provati sullo stesso archivio (un confronto ottimistico)")),
+             qPrintable(dialog->summary()));
+    QVERIFY2(dialog->summary().endsWith(QStringLiteral("con i filtri proposti, tutti insieme: %1 %2 su 3: %3")
                                             .arg(proposedTest.passed)
                                             .arg(proposedTest.passed == 1 ? "volta" : "volte")
-                                            .arg(percentuale(proposedTest.passed, 3))),
+                                            .arg(QString::fromStdString(shareWithInterval(proposedTest.passed, 3)))),
              qPrintable(dialog->summary()));
+    // The cost side and the walk-forward follow in the background: four
+    // coupons are too few for the walk-forward, and no system is marked.
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->figuresRunning(), 30000);
+    QVERIFY2(dialog->walkForwardSummary().startsWith(QStringLiteral("verifica progressiva: servono almeno 31 schedine")),
+             qPrintable(dialog->walkForwardSummary()));
+    const QString cost = dialog->costSummary();
+    QVERIFY2(cost.startsWith(QStringLiteral("nessun sistema segnato sulla griglia\nfiltri attuali: i filtri lasciano "
+                                            "passare ")),
+             qPrintable(cost));
+    QVERIFY(cost.contains(QStringLiteral(" combinazioni su 10.518.300 (")));
+    QVERIFY(cost.contains(QStringLiteral("\nfiltri proposti: i filtri lasciano passare ")));
     button(d, "applica")->click();
+}
+
+// On 60 coupons the walk-forward judges coupons 31 to 60, each with its
+// own proposal; the marked system's columns are counted for both sets.
+void TestToolsFilters::proposalWalksForwardAndCountsTheSystem()
+{
+    const std::vector<Column> all = archive999();
+    const std::vector<Column> coupons(all.begin(), all.begin() + 60);
+    FilterSettings current;
+    current.formeammesse.fill(true);
+    const Proposal proposal = proponiLimiti(coupons, 80);
+    ProposalContext context;
+    context.coupons = coupons;
+    SystemSigns signs;
+    for (int n = 1; n <= 12; ++n)
+        signs.variable.push_back(n);
+    context.system = signs;
+    ProposalDialog dialog(current, proposal, backtest(current, coupons), backtest(proposal.settings, coupons),
+                          context);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.figuresRunning(), 30000);
+    const WalkForward w = walkForwardVerdicts(coupons, 80);
+    QCOMPARE(w.judged, 30);
+    const QString walk = dialog.walkForwardSummary();
+    QVERIFY2(walk.contains(QStringLiteral("dalla 31ª alla 60ª")), qPrintable(walk));
+    QVERIFY2(walk.contains(QStringLiteral("accettata %1 %2 su 30: %3")
+                               .arg(w.passed)
+                               .arg(w.passed == 1 ? "volta" : "volte")
+                               .arg(QString::fromStdString(shareWithInterval(w.passed, 30)))),
+             qPrintable(walk));
+    QVERIFY(walk.contains(QStringLiteral("per puro caso: ")));
+    QVERIFY(walk.contains(QStringLiteral("rendimento rispetto al caso: ")));
+    QVERIFY(!walk.contains(QStringLiteral("ottimistico")));
+    const auto columns = [&](const FilterSettings& s) {
+        RunOptions options;
+        options.everyColumn = true;
+        return runSystem(signs, coupons, s, options).colfin;
+    };
+    const QString cost = dialog.costSummary();
+    QVERIFY2(cost.startsWith(QStringLiteral("filtri attuali: il sistema segnato avrebbe %1 colonne accettate; ")
+                                 .arg(QString::fromStdString(groupedNumber(columns(current))))),
+             qPrintable(cost));
+    QVERIFY2(cost.contains(QStringLiteral("filtri proposti: il sistema segnato avrebbe %1 colonn")
+                               .arg(QString::fromStdString(groupedNumber(columns(proposal.settings))))),
+             qPrintable(cost));
 }
 
 QTEST_MAIN(TestToolsFilters)
