@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -116,6 +117,9 @@ signals:
     void enumerationEnded();
     // FILTRAGGIO  ARCHIVIO has replaced the captions and reports.
     void analysisChanged();
+    // A piece of RIDUZIONE GARANTITA's work has started in the background;
+    // `busy` shows its progress and has its ANNULLA.
+    void backgroundWorkStarted(QWidget* busy);
 
 private:
     // ---- form1.cpp: construction, menus, modes, grid ------------------------
@@ -188,6 +192,12 @@ private:
     void controlloVincite();   // ST11 "CONTROLLO VINCITE…"
     std::optional<ColumnsToCheck> colonneDaFile(bool* scelto = nullptr);
     std::optional<std::vector<Column>> archivioControllo();
+    // Runs `job` on a thread of its own while the window shows `what` with a
+    // progress bar (job sets `permille`) and ANNULLA (which sets `cancel`);
+    // the caller holds the command gate. False when cancelled, or after a
+    // message when the job failed for want of memory.
+    bool inBackground(const QString& what,
+                      const std::function<void(const std::atomic<bool>& cancel, std::atomic<int>& permille)>& job);
 
     // ---- form1_tools_preview.cpp: the live preview -------------------------------
     void anteprimaFiltri(); // ST12 "ANTEPRIMA FILTRI"
@@ -281,6 +291,16 @@ private:
     std::vector<Column> ultimeAccettate;
     std::vector<Column> colonneListate;
     std::vector<int> numeriListati;
+    // The last run that took its combinations (listed, or stopped at the
+    // 501st column; not one refused or cancelled): the settings and the
+    // archive it judged with, so that RIDUZIONE GARANTITA can take every
+    // column they accept, and the columns its closing steps listed.
+    bool corsaCompiuta = false;
+    bool corsaFermata = false;
+    FilterSettings impostazioniCorsa;
+    ArchiveCoupons archivioCorsa;
+    std::vector<Column> elencateCorsa;
+    std::vector<int> numeriCorsa;
 
     // ==== Analysis state (form1_stats.cpp) ==========================================
     // The captions and report texts of the last analysis; a click on FIL(i)
@@ -301,6 +321,10 @@ private:
     QPointer<ChartsWindow> grafici_;
 
     // ==== Tools: reduction, check of winnings (form1_tools_play.cpp) =================
+    // Every column the last run's filters accept, counted (and kept, up to
+    // the reduction's largest limit) the first time the reduction needs them.
+    std::optional<long long> accettateContate;
+    std::vector<Column> tutteAccettate;
 
     // ==== Tools: the live preview (form1_tools_preview.cpp) ===========================
     // The preview window while it is open (it deletes itself on closing);

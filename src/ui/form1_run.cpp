@@ -103,6 +103,12 @@ void Form1::elabora()
     const CommandGate gate;
     colfin = 0;
     colris.clear();
+    corsaCompiuta = false;
+    corsaFermata = false;
+    elencateCorsa.clear();
+    numeriCorsa.clear();
+    accettateContate.reset();
+    tutteAccettate.clear();
     SSCommand* const ssCommand1 = filterPanel_->elaboraButton();
 
     if (giocata == 0) {
@@ -170,8 +176,13 @@ void Form1::elabora()
     elim.fill(0);
     elimImpostati = true;
 
+    const FilterSettings impostazioni = filterPanel_->settings();
     RunResult r = scorriSistema(signs);
     emit enumerationEnded();
+    corsaCompiuta = true;
+    corsaFermata = r.stopped;
+    impostazioniCorsa = impostazioni;
+    archivioCorsa = archive_.shared();
     elim = r.elim;
     colfin = r.colfin;
     colris = std::move(r.colris);
@@ -269,6 +280,8 @@ void Form1::passiFinali()
     if (colfin > 0)
         stampate = printer_.endListing() && stampate;
     avvisoStampa(stampate);
+    elencateCorsa = colonneListate;
+    numeriCorsa = numeriListati;
 
     statsPanel_->setCaption(QStringLiteral("N.COL.ELIM.*.FILTRO"));
     mostraElim();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "system/cover.h"
 
+#include "system/covertext.h"
 #include "system/enumeration.h"
 #include "system/run.h"
 #include "column_text.h"
@@ -538,6 +539,65 @@ TEST(BestHits, CountsTheBestChosenColumnOfEachColumn)
         EXPECT_EQ(bestHits(cols, chosen), plainBest(cols, chosen));
         EXPECT_EQ(bestHits(cols, chosen, 3), plainBest(cols, chosen));
     }
+}
+
+// The result's lines: full cover or budget, fixed signs or none, at the
+// lower bound or above it, singular and plural.
+TEST(CoverSummaryLines, SayWhatTheChoiceKeeps)
+{
+    CoverResult full;
+    full.chosen = {0, 4, 9};
+    full.distinct = 1200;
+    full.covered = 1200;
+    full.lowerBound = 2;
+    full.best = {0, 0, 0, 0, 0, 0, 1000, 196, 4};
+    const std::vector<std::string> a = coverSummaryLines({6, false, {1, 5}, 0}, full);
+    const std::vector<std::string> expectedA = {
+        "RIDUZIONE GARANTITA: 3 colonne scelte su 1.200",
+        "se la schedina vincente è tra le 1.200 colonne accettate, almeno una delle 3 colonne scelte ne indovina "
+        "almeno 6",
+        "i segni fissi 1 5 stanno in ogni colonna: la garanzia vale quando la schedina vincente li contiene",
+        "3 colonne scelte; ne servono almeno 2",
+        "se la schedina vincente è tra le colonne accettate, la migliore delle colonne scelte fa:",
+        "8 punti: 4 casi su 1.200 (0,3%)",
+        "almeno 7 punti: 200 casi su 1.200 (16,7%)",
+        "almeno 6 punti: 1.200 casi su 1.200 (100%)",
+    };
+    EXPECT_EQ(a, expectedA);
+
+    CoverResult one;
+    one.chosen = {2};
+    one.distinct = 40;
+    one.covered = 40;
+    one.lowerBound = 1;
+    one.best = {0, 0, 0, 0, 39, 0, 0, 0, 1};
+    const std::vector<std::string> b = coverSummaryLines({4, true, {7}, 0}, one);
+    EXPECT_EQ(b[0], "RIDUZIONE GARANTITA: 1 colonna scelta su 40");
+    EXPECT_EQ(b[1], "se la schedina vincente è tra le 40 colonne elencate, la colonna scelta ne indovina almeno 4");
+    EXPECT_EQ(b[2], "il segno fisso 7 sta in ogni colonna: la garanzia vale quando la schedina vincente lo contiene");
+    EXPECT_EQ(b[3], "1 colonna scelta: è il minimo possibile");
+    EXPECT_EQ(b[5], "8 punti: 1 caso su 40 (2,5%)");
+
+    CoverResult budget;
+    budget.chosen = {1, 2};
+    budget.distinct = 12870;
+    budget.covered = 9812;
+    budget.budgetBound = 12000;
+    budget.lowerBound = 16;
+    budget.best = {0, 0, 0, 0, 0, 3058, 9000, 810, 2};
+    const std::vector<std::string> c = coverSummaryLines({6, false, {}, 2}, budget);
+    const std::vector<std::string> expectedC = {
+        "RIDUZIONE GARANTITA: 2 colonne scelte su 12.870",
+        "le 2 colonne scelte coprono 9.812 delle 12.870 colonne accettate con almeno 6 punti (76,2%); nessuna "
+        "scelta di 2 colonne ne copre più di 12.000",
+        "per coprirle tutte ne servono almeno 16",
+        "se la schedina vincente è tra le colonne accettate, la migliore delle colonne scelte fa:",
+        "8 punti: 2 casi su 12.870 (0,1%)",
+        "almeno 7 punti: 812 casi su 12.870 (6,3%)",
+        "almeno 6 punti: 9.812 casi su 12.870 (76,2%)",
+        "meno di 6 punti: 3.058 casi su 12.870 (23,8%)",
+    };
+    EXPECT_EQ(c, expectedC);
 }
 
 } // namespace
