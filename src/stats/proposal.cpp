@@ -169,7 +169,8 @@ Proposal proponiLimitiPrefix(const PairValues& values, std::span<const Column> c
     for (int i = 0; i < kBoundPairs; ++i) {
         const std::vector<ValueRange>& all = values[static_cast<std::size_t>(i)];
         // The comparisons with earlier coupons start at the second coupon.
-        const bool comparesWithEarlier = i == PConfprec || i == PQuintine || i == PComuni;
+        const bool comparesWithEarlier =
+            lowerOf(i) == ConfprecMin || lowerOf(i) == QuintineMin || lowerOf(i) == ComuniMin;
         const std::size_t n = comparesWithEarlier ? (count > 0 ? count - 1 : 0) : count;
         const std::span<const ValueRange> mine = std::span(all).first(std::min(n, all.size()));
         const auto candidates = pairValues(i);
