@@ -234,7 +234,7 @@ void TestToolsPlay::reductionListsPrintsAndKeepsTheGuarantee()
     QVERIFY(dialogs_->texts().value(2).contains(QStringLiteral("1 colonna scelta: è il minimo possibile")));
     QCOMPARE(entries().size(), 1);
     menu("ST3");
-    QCOMPARE(form_->ultimoMessaggio(), QStringLiteral("1 colonna copiata negli appunti"));
+    QCOMPARE(form_->currentMessaggio(), QStringLiteral("1 colonna copiata negli appunti"));
 }
 
 // After a run stopped at the 501st column: every accepted column is
@@ -244,7 +244,7 @@ void TestToolsPlay::reductionOfEveryAcceptedColumnAfterAStoppedRun()
 {
     const std::vector<Column> all = runToTheStop();
     QVERIFY2(all.size() > 501, "the wide system should pass the stop");
-    QVERIFY(form_->statoColfin() > 500);
+    QVERIFY(form_->currentColfin() > 500);
     const QString caption = form_->label1()->text();
     dialogs_->clear();
     printer_->lines.clear();
