@@ -78,7 +78,7 @@ int runCommand(const Invocation& in)
         return kArchiveFault;
     }
     if (missing)
-        warn(QStringLiteral("no archive file at %1: the run uses an empty archive").arg(in.arguments().at(0)));
+        warn(QStringLiteral("no archive file at %1: the run uses an empty archive").arg(shownName(in.path(0))));
 
     const int nsv = static_cast<int>(signs.variable.size());
     const int nsv8 = trelivo::kColumnSize - static_cast<int>(signs.fixed.size());
