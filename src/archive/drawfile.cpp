@@ -273,9 +273,9 @@ void leaveOutRepeats(DrawFile& file)
         file.conflict.firstLine = same->line;
         file.conflict.secondLine = d.line;
         file.conflict.reason = "le righe " + std::to_string(same->line) + " e " + std::to_string(d.line)
-                               + (d.hasDate ? " hanno la stessa data (" + dateText(d.date) + ")"
-                                            : " hanno lo stesso numero di estrazione (" + std::to_string(d.drawNumber)
-                                                  + ")")
+                               + (d.hasDate
+                                      ? " hanno la stessa data (" + dateText(d.date) + ")"
+                                      : " hanno lo stesso numero di estrazione (" + std::to_string(d.drawNumber) + ")")
                                + " ma numeri diversi";
         file.draws.clear();
         return;

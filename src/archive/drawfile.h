@@ -88,8 +88,8 @@ inline constexpr int kRefusedKept = 100;
 // numbers.
 struct DrawConflict {
     int firstLine = 0;
-    int secondLine = 0;  // 0: no conflict
-    std::string reason;  // Italian: "le righe 3 e 9 hanno la stessa data (12/03/2024) ma numeri diversi"
+    int secondLine = 0; // 0: no conflict
+    std::string reason; // Italian: "le righe 3 e 9 hanno la stessa data (12/03/2024) ma numeri diversi"
 };
 
 enum class DateReading {

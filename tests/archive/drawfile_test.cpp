@@ -277,21 +277,41 @@ TEST(DrawOrder, DatesOutOfLineOrder)
         std::vector<int> lines;
     };
     const Case cases[] = {
-        {"in order", "01/02/2024 1 2 3 4 5 6 7 8\n02/02/2024 2 3 4 5 6 7 8 9\n", DateReading::InOrder,
-         "01/02/2024", {1, 2}},
-        {"month first: swapped", "01/05/2024 1 2 3 4 5 6 7 8\n01/12/2024 2 3 4 5 6 7 8 9\n"
-         "02/02/2024 3 4 5 6 7 8 9 10\n02/09/2024 4 5 6 7 8 9 10 11\n", DateReading::Swapped, "05/01/2024",
+        {"in order",
+         "01/02/2024 1 2 3 4 5 6 7 8\n02/02/2024 2 3 4 5 6 7 8 9\n",
+         DateReading::InOrder,
+         "01/02/2024",
+         {1, 2}},
+        {"month first: swapped",
+         "01/05/2024 1 2 3 4 5 6 7 8\n01/12/2024 2 3 4 5 6 7 8 9\n"
+         "02/02/2024 3 4 5 6 7 8 9 10\n02/09/2024 4 5 6 7 8 9 10 11\n",
+         DateReading::Swapped,
+         "05/01/2024",
          {1, 2, 3, 4}},
-        {"month first, newest first: swapped and turned", "02/09/2024 4 5 6 7 8 9 10 11\n"
-         "02/02/2024 3 4 5 6 7 8 9 10\n01/12/2024 2 3 4 5 6 7 8 9\n", DateReading::Swapped, "12/01/2024",
+        {"month first, newest first: swapped and turned",
+         "02/09/2024 4 5 6 7 8 9 10 11\n"
+         "02/02/2024 3 4 5 6 7 8 9 10\n01/12/2024 2 3 4 5 6 7 8 9\n",
+         DateReading::Swapped,
+         "12/01/2024",
          {3, 2, 1}},
-        {"one line out of place", "2024-01-02 1 2 3 4 5 6 7 8\n2024-01-09 2 3 4 5 6 7 8 9\n"
-         "2024-01-05 3 4 5 6 7 8 9 10\n2024-01-12 4 5 6 7 8 9 10 11\n", DateReading::Disagree, "02/01/2024",
+        {"one line out of place",
+         "2024-01-02 1 2 3 4 5 6 7 8\n2024-01-09 2 3 4 5 6 7 8 9\n"
+         "2024-01-05 3 4 5 6 7 8 9 10\n2024-01-12 4 5 6 7 8 9 10 11\n",
+         DateReading::Disagree,
+         "02/01/2024",
          {1, 2, 3, 4}},
-        {"a day above 12 cannot be swapped", "05/01/2024 1 2 3 4 5 6 7 8\n13/01/2024 2 3 4 5 6 7 8 9\n"
-         "10/01/2024 3 4 5 6 7 8 9 10\n", DateReading::Disagree, "05/01/2024", {1, 2, 3}},
-        {"swapped, still out of order", "01/05/2024 1 2 3 4 5 6 7 8\n01/03/2024 2 3 4 5 6 7 8 9\n"
-         "02/04/2024 3 4 5 6 7 8 9 10\n", DateReading::Disagree, "01/05/2024", {1, 2, 3}},
+        {"a day above 12 cannot be swapped",
+         "05/01/2024 1 2 3 4 5 6 7 8\n13/01/2024 2 3 4 5 6 7 8 9\n"
+         "10/01/2024 3 4 5 6 7 8 9 10\n",
+         DateReading::Disagree,
+         "05/01/2024",
+         {1, 2, 3}},
+        {"swapped, still out of order",
+         "01/05/2024 1 2 3 4 5 6 7 8\n01/03/2024 2 3 4 5 6 7 8 9\n"
+         "02/04/2024 3 4 5 6 7 8 9 10\n",
+         DateReading::Disagree,
+         "01/05/2024",
+         {1, 2, 3}},
     };
     for (const Case& c : cases) {
         const DrawFile f = parseDrawFile(c.text);
@@ -335,16 +355,24 @@ TEST(DrawFile, RepeatedDraws)
         const char* conflict; // "" when none
     };
     const Case cases[] = {
-        {"one date, the same numbers", "12/03/2024 1 2 3 4 5 6 7 8\n14/03/2024 2 3 4 5 6 7 8 9\n"
-         "12/03/2024 8 7 6 5 4 3 2 1\n", 2, 1, ""},
-        {"one date, other numbers", "12/03/2024 1 2 3 4 5 6 7 8\n14/03/2024 2 3 4 5 6 7 8 9\n"
-         "12/03/2024 1 2 3 4 5 6 7 9\n", 0, 0, "le righe 1 e 3 hanno la stessa data (12/03/2024) ma numeri diversi"},
+        {"one date, the same numbers",
+         "12/03/2024 1 2 3 4 5 6 7 8\n14/03/2024 2 3 4 5 6 7 8 9\n"
+         "12/03/2024 8 7 6 5 4 3 2 1\n",
+         2, 1, ""},
+        {"one date, other numbers",
+         "12/03/2024 1 2 3 4 5 6 7 8\n14/03/2024 2 3 4 5 6 7 8 9\n"
+         "12/03/2024 1 2 3 4 5 6 7 9\n",
+         0, 0, "le righe 1 e 3 hanno la stessa data (12/03/2024) ma numeri diversi"},
         {"one draw number without dates, the same numbers", "87 1 2 3 4 5 6 7 8\n87 1 2 3 4 5 6 7 8\n", 1, 1, ""},
-        {"one draw number without dates, other numbers", "87 1 2 3 4 5 6 7 8\n\n88 2 3 4 5 6 7 8 9\n"
-         "87 1 2 3 4 5 6 7 9\n", 0, 0, "le righe 1 e 4 hanno lo stesso numero di estrazione (87) ma numeri diversi"},
+        {"one draw number without dates, other numbers",
+         "87 1 2 3 4 5 6 7 8\n\n88 2 3 4 5 6 7 8 9\n"
+         "87 1 2 3 4 5 6 7 9\n",
+         0, 0, "le righe 1 e 4 hanno lo stesso numero di estrazione (87) ma numeri diversi"},
         {"the same numbers on two dates", "12/03/2024 1 2 3 4 5 6 7 8\n14/03/2024 1 2 3 4 5 6 7 8\n", 2, 0, ""},
-        {"one draw number on two dates (numbered by year)", "1 02/01/2024 1 2 3 4 5 6 7 8\n"
-         "1 03/01/2025 2 3 4 5 6 7 8 9\n", 2, 0, ""},
+        {"one draw number on two dates (numbered by year)",
+         "1 02/01/2024 1 2 3 4 5 6 7 8\n"
+         "1 03/01/2025 2 3 4 5 6 7 8 9\n",
+         2, 0, ""},
         {"equal lines without date or number", "1 2 3 4 5 6 7 8\n1 2 3 4 5 6 7 8\n", 2, 0, ""},
     };
     for (const Case& c : cases) {
@@ -436,8 +464,7 @@ TEST(ImportPlan, OverlapWithTheNewestCoupons)
     }
     const std::vector<Column> four = {pool[0], pool[1], pool[2], pool[3]};
     const ImportPlan turned = planImport(
-        four, columnsOf(inArchiveOrder(parseDrawFile(newestFirst), FileOrder::NewestFirst).draws),
-        ImportMode::Append);
+        four, columnsOf(inArchiveOrder(parseDrawFile(newestFirst), FileOrder::NewestFirst).draws), ImportMode::Append);
     EXPECT_EQ(turned.skipped, 1);
     EXPECT_EQ(turned.added, 3);
 

@@ -90,12 +90,12 @@ void TestToolsExport::columnsToTextCsvAndClipboardThenBackIn()
     dialogs_->queueFile(file("colonne"));
     dialogs_->queue(Answer::Cancel);
     menu("ST2");
-    QVERIFY(form_->ultimoMessaggio().contains(QStringLiteral("esiste già")));
+    QVERIFY(form_->currentMessaggio().contains(QStringLiteral("esiste già")));
 
     QGuiApplication::clipboard()->clear();
     menu("ST3");
     QCOMPARE(QGuiApplication::clipboard()->text(), clip);
-    QCOMPARE(form_->ultimoMessaggio(), QStringLiteral("%1 colonne copiate negli appunti").arg(columns.size()));
+    QCOMPARE(form_->currentMessaggio(), QStringLiteral("%1 colonne copiate negli appunti").arg(columns.size()));
 
     // The CSV, header and all, imports as an archive of these columns.
     dialogs_->queueFile(file("colonne.CSV"));
@@ -142,7 +142,7 @@ void TestToolsExport::noColumnsNoAnalysisNoFile()
         click(QStringLiteral("SSCommand1"));
     }
     menu(item.constData());
-    QVERIFY2(form_->ultimoMessaggio().contains(message), qPrintable(form_->ultimoMessaggio()));
+    QVERIFY2(form_->currentMessaggio().contains(message), qPrintable(form_->currentMessaggio()));
     QVERIFY(QDir(dir_->path()).entryList({QStringLiteral("*.txt")}).isEmpty());
 }
 
@@ -171,8 +171,8 @@ void TestToolsExport::analysisToAFile()
     const QString lost = file("nessuna/analisi.txt");
     dialogs_->queueFile(lost);
     menu("ST4");
-    QVERIFY2(form_->ultimoMessaggio().endsWith(QStringLiteral(": il file o la sua cartella non c'è")),
-             qPrintable(form_->ultimoMessaggio()));
+    QVERIFY2(form_->currentMessaggio().endsWith(QStringLiteral(": il file o la sua cartella non c'è")),
+             qPrintable(form_->currentMessaggio()));
 }
 
 // The reduction asked for one column: the listing holds one, and the box
@@ -185,7 +185,7 @@ void TestToolsExport::oneColumnInTheSingular()
     dialogs_->queueInput(QStringLiteral("1"));
     click(QStringLiteral("SSCommand1"));
     menu("ST3");
-    QCOMPARE(form_->ultimoMessaggio(), QStringLiteral("1 colonna copiata negli appunti"));
+    QCOMPARE(form_->currentMessaggio(), QStringLiteral("1 colonna copiata negli appunti"));
     QCOMPARE(QGuiApplication::clipboard()->text().count(QLatin1Char('\n')), 1);
 }
 

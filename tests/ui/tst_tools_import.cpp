@@ -141,12 +141,12 @@ void TestToolsImport::appendSkipsTheOverlapAndListsTheResult()
     QCOMPARE(archiveBytes(), archiveOf(expected));
     QCOMPARE(archiveFileBytes(path_ + QStringLiteral(".bak")), archiveOf(old));
     QCOMPARE(form_->procedura(), Procedura::ListaArchivio);
-    QCOMPARE(form_->statoTotsk(), 8);
+    QCOMPARE(form_->currentTotsk(), 8);
     QCOMPARE(form_->listCount(), 8);
     QCOMPARE(form_->listEntry(7), QString::fromStdString(listLine(8, couponLine(pool(7)))));
-    QVERIFY2(form_->ultimoMessaggio().startsWith(
+    QVERIFY2(form_->currentMessaggio().startsWith(
                  QStringLiteral("importazione eseguita: aggiunte 3 estrazioni, l'archivio ha ora 8 schedine")),
-             qPrintable(form_->ultimoMessaggio()));
+             qPrintable(form_->currentMessaggio()));
 }
 
 void TestToolsImport::undatedFileTheOrderIsAsked()
@@ -215,7 +215,7 @@ void TestToolsImport::theLimitOf999()
     const QString offer = QStringLiteral("premi OK per tenere le 999 più recenti (le 2 schedine più vecchie "
                                          "dell'archivio saranno tolte), Annulla");
     QCOMPARE(dialogs_->texts().filter(offer).size(), 2);
-    QCOMPARE(form_->ultimoMessaggio().section(QLatin1Char('\r'), 0, 0),
+    QCOMPARE(form_->currentMessaggio().section(QLatin1Char('\r'), 0, 0),
              QStringLiteral("importazione eseguita: aggiunte 2 estrazioni; tolte le 2 schedine più vecchie "
                             "dell'archivio, l'archivio ha ora 999 schedine"));
 }
@@ -311,7 +311,7 @@ void TestToolsImport::refusalsChangeNothing()
             appendPressable = d.findChild<QAbstractButton*>(QStringLiteral("AGGIUNGI"))->isEnabled();
             return press(d, "ANNULLA");
         });
-    const QString before = form_->ultimoMessaggio();
+    const QString before = form_->currentMessaggio();
     const Procedura mode = form_->procedura();
     menu("ST1");
 
@@ -321,12 +321,13 @@ void TestToolsImport::refusalsChangeNothing()
     if (refusal == NothingNew) {
         QVERIFY(!appendPressable);
         QCOMPARE(appendText,
-                 QStringLiteral("AGGIUNGI: nessuna estrazione nuova: le 2 estrazioni del file sono già nell'archivio."));
+                 QStringLiteral(
+                     "AGGIUNGI: nessuna estrazione nuova: le 2 estrazioni del file sono già nell'archivio."));
     }
     if (message.isEmpty())
-        QCOMPARE(form_->ultimoMessaggio(), before);
+        QCOMPARE(form_->currentMessaggio(), before);
     else
-        QVERIFY2(form_->ultimoMessaggio().contains(message), qPrintable(form_->ultimoMessaggio()));
+        QVERIFY2(form_->currentMessaggio().contains(message), qPrintable(form_->currentMessaggio()));
 }
 
 void TestToolsImport::anArchiveChangedWhileThePreviewIsOpen()
@@ -342,8 +343,8 @@ void TestToolsImport::anArchiveChangedWhileThePreviewIsOpen()
     });
     menu("ST1");
     QCOMPARE(archiveBytes(), theirs);
-    QVERIFY2(form_->ultimoMessaggio().contains(QStringLiteral("è stato cambiato da un altro programma")),
-             qPrintable(form_->ultimoMessaggio()));
+    QVERIFY2(form_->currentMessaggio().contains(QStringLiteral("è stato cambiato da un altro programma")),
+             qPrintable(form_->currentMessaggio()));
     QCOMPARE(form_->procedura(), Procedura::Nessuna);
 }
 
@@ -363,7 +364,8 @@ void TestToolsImport::theFirstArchiveFromAnotherArchiveFile()
     });
     menu("ST1");
     QVERIFY(!orderAsked);
-    QVERIFY2(shown.contains(QStringLiteral("4 estrazioni riconosciute (è un archivio di trelivo).")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("4 estrazioni riconosciute (è un archivio di trelivo).")),
+             qPrintable(shown));
     QVERIFY2(shown.contains(QStringLiteral("Ordine: quello dell'archivio.")), qPrintable(shown));
     QVERIFY2(shown.contains(QStringLiteral("La più vecchia: riga 2: ")), qPrintable(shown));
     QVERIFY2(shown.contains(QStringLiteral("AGGIUNGI: l'archivio è vuoto; si aggiungono 4 estrazioni e "
@@ -371,7 +373,7 @@ void TestToolsImport::theFirstArchiveFromAnotherArchiveFile()
              qPrintable(shown));
     QCOMPARE(archiveBytes(), archiveOf(theirs));
     QVERIFY(!QFile::exists(path_ + QStringLiteral(".bak")));
-    QCOMPARE(form_->ultimoMessaggio(),
+    QCOMPARE(form_->currentMessaggio(),
              QStringLiteral("importazione eseguita: aggiunte 4 estrazioni, l'archivio ha ora 4 schedine"));
     QCOMPARE(form_->listCount(), 4);
 }
@@ -454,11 +456,12 @@ void TestToolsImport::aNewArchiveOfTheNewest999SaysWhatWasLeftOut()
                                      "schedine precedenti). Sono più delle 999 che l'archivio può contenere: si "
                                      "possono tenere le 999 più recenti (le 201 estrazioni più vecchie del file non "
                                      "saranno scritte)."));
-    QCOMPARE(dialogs_->texts().filter(QStringLiteral("(le 201 estrazioni più vecchie del file non saranno scritte), "
-                                                     "Annulla"))
+    QCOMPARE(dialogs_->texts()
+                 .filter(QStringLiteral("(le 201 estrazioni più vecchie del file non saranno scritte), "
+                                        "Annulla"))
                  .size(),
              1);
-    QCOMPARE(form_->ultimoMessaggio(),
+    QCOMPARE(form_->currentMessaggio(),
              QStringLiteral("importazione eseguita: l'archivio è stato sostituito; non scritte le 201 estrazioni più "
                             "vecchie del file, l'archivio ha ora 999 schedine"));
     QCOMPARE(archiveBytes(), archiveOf(std::vector<Column>(all.begin() + 201, all.end())));

@@ -211,7 +211,7 @@ void TestToolsIo::loadRefusesABadFileAndChangesNothing()
     dialogs_->queueFile(file);
     menu("ST6");
     QCOMPARE(panelCaptions(), before);
-    QCOMPARE(form_->ultimoMessaggio(),
+    QCOMPARE(form_->currentMessaggio(),
              QStringLiteral("***  ATTENZIONE  *** il file %1 non è stato caricato: il limite 9 (ZONA 2 max) vale 9, "
                             "che FF(9) non può mostrare\ri filtri sul pannello non sono cambiati")
                  .arg(QDir::toNativeSeparators(file)));
@@ -220,7 +220,7 @@ void TestToolsIo::loadRefusesABadFileAndChangesNothing()
     dialogs_->queueFile(dir_->filePath(QStringLiteral("nessuno.json")));
     menu("ST6");
     // The system's reason in Italian, not in Qt's English.
-    QCOMPARE(form_->ultimoMessaggio(),
+    QCOMPARE(form_->currentMessaggio(),
              QStringLiteral("***  ATTENZIONE  *** il file %1 non è stato caricato: non si può aprire (il file o la sua "
                             "cartella non c'è)\ri filtri sul pannello non sono cambiati")
                  .arg(QDir::toNativeSeparators(dir_->filePath(QStringLiteral("nessuno.json")))));
@@ -230,8 +230,8 @@ void TestToolsIo::loadRefusesABadFileAndChangesNothing()
     QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     dialogs_->queueFile(pipe);
     menu("ST6");
-    QVERIFY2(form_->ultimoMessaggio().contains(QStringLiteral("non è stato caricato: non è un file normale")),
-             qPrintable(form_->ultimoMessaggio()));
+    QVERIFY2(form_->currentMessaggio().contains(QStringLiteral("non è stato caricato: non è un file normale")),
+             qPrintable(form_->currentMessaggio()));
     QCOMPARE(panelCaptions(), before);
 #endif
     dialogs_->clear();
