@@ -13,10 +13,21 @@ std::string oneInChance(double p)
         return "mai";
     if (p >= 1)
         return "sempre";
+    // Under 10 with one decimal: "1 su 1,3" says more than "1 su 1".
+    if (1 / p < 9.95)
+        return "1 su " + decimalText(1 / p, 1);
     const double x = std::round(1 / p);
     if (x >= 9e15)
         return "1 su più di 9 milioni di miliardi";
-    return "1 su " + groupedNumber(std::max(1LL, static_cast<long long>(x)));
+    return "1 su " + groupedNumber(static_cast<long long>(x));
+}
+
+std::string chanceText(double p)
+{
+    std::string out = oneInChance(p);
+    if (p >= 0.0005 && p < 1)
+        out += " (" + shareText(p) + ")";
+    return out;
 }
 
 std::string decimalText(double v, int decimals)

@@ -13,8 +13,13 @@
 
 namespace trelivo {
 
-// A probability as "1 su X" (X = 1 / p rounded); 0 gives "mai", 1 "sempre".
+// A probability as "1 su X" (X = 1 / p rounded, with one decimal under 10:
+// "1 su 1,3"); 0 gives "mai", 1 "sempre".
 std::string oneInChance(double p);
+
+// The same, followed by the share when that is at least 0,1%:
+// "1 su 1,3 (75,0%)", "1 su 5.600".
+std::string chanceText(double p);
 
 // A number with `decimals` decimals and a decimal comma: 3.14159, 2 -> "3,14";
 // thousands grouped.

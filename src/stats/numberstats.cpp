@@ -15,7 +15,7 @@ namespace trelivo {
 
 namespace {
 
-constexpr int kNumberPairs = kNumbers * (kNumbers - 1) / 2;                // 496
+constexpr int kNumberPairs = kNumbers * (kNumbers - 1) / 2;          // 496
 constexpr int kPairsPerCoupon = kColumnSize * (kColumnSize - 1) / 2; // 28
 constexpr double kHit = double(kColumnSize) / kNumbers;              // 1/4
 constexpr double kMiss = 1 - kHit;                                   // 3/4
@@ -160,9 +160,12 @@ double upperGammaFraction(double a, double x)
     return std::exp(-x + a * std::log(x) - std::lgamma(a)) * h;
 }
 
+// A simulated share is never exact: never "0%" or "100%".
+std::string simulatedShare(double p) { return shareText(std::clamp(p, 1e-9, 1 - 1e-9)); }
+
 std::string chanceWithMargin(const SimulatedChance& c)
 {
-    return shareText(c.p) + " (" + shareText(c.low) + "–" + shareText(c.high) + ")";
+    return simulatedShare(c.p) + " (" + simulatedShare(c.low) + "–" + simulatedShare(c.high) + ")";
 }
 
 // Width in characters, not bytes: "≥" and accented letters take more.
@@ -323,7 +326,7 @@ std::vector<std::string> numberCells(const NumberRow& r, int coupons)
         shareText(r.share),
         decimalText(r.expected, 1),
         (r.neverDrawn ? "≥ " : "") + groupedNumber(r.delay),
-        r.delay == 0 ? std::string("—") : oneInChance(r.delayChance),
+        r.delay == 0 ? std::string("—") : chanceText(r.delayChance),
         groupedNumber(r.longestDelay),
         shareText(r.longestChance),
         chanceWithMargin(r.anyLongestChance),
@@ -343,8 +346,8 @@ std::string chiSquareSentence(const NumberStats& s)
                "nel "
                + shareText(p) + " degli archivi.";
     else if (p >= 0.001)
-        out += "Le frequenze si scostano più del solito (per caso capita nel " + shareText(p)
-               + " degli archivi): può essere il caso, o un errore nell'archivio.";
+        out += "Le frequenze si scostano più del solito (per caso capita con probabilità " + shareText(p)
+               + "): può essere il caso, o un errore nell'archivio.";
     else
         out += "Le frequenze si scostano molto più di quanto il caso faccia di solito: controlla l'archivio "
                "(una colonna spostata, un numero mai scritto).";
@@ -378,9 +381,9 @@ std::vector<std::string> numberStatsNotes(const NumberStats& s)
         out.push_back("Il ritardo massimo più lungo è del numero " + std::to_string(top->number) + ": "
                       + groupedNumber(top->longestDelay) + " schedine. In un tratto dato ha probabilità "
                       + oneInChance(std::pow(kMiss, top->longestDelay)) + ", ma in " + n
-                      + " schedine capita a quel numero nel " + shareText(top->longestChance)
-                      + " degli archivi regolari e ad almeno uno dei 32 numeri nel "
-                      + shareText(top->anyLongestChance.p) + ".");
+                      + " schedine di un archivio regolare capita a quel numero con probabilità "
+                      + shareText(top->longestChance) + " e ad almeno uno dei 32 numeri con probabilità "
+                      + simulatedShare(top->anyLongestChance.p) + ".");
     }
     out.emplace_back();
 
@@ -409,8 +412,8 @@ std::vector<std::string> numberStatsNotes(const NumberStats& s)
     pairs(s.least);
     if (s.coupons > 0 && !s.most.empty()) {
         out.push_back("In un archivio regolare di " + n + " schedine la coppia più frequente esce almeno "
-                      + volte(s.most.front().count) + " nel " + chanceWithMargin(s.mostChance)
-                      + " dei casi, la meno frequente al massimo " + volte(s.least.front().count) + " nel "
+                      + volte(s.most.front().count) + " con probabilità " + chanceWithMargin(s.mostChance)
+                      + ", la meno frequente al massimo " + volte(s.least.front().count) + " con probabilità "
                       + chanceWithMargin(s.leastChance) + " (simulazione di " + groupedNumber(kNumberSimulations)
                       + " archivi).");
     }

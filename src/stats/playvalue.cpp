@@ -391,11 +391,11 @@ std::vector<std::string> playValueLines(const PlayValue& v, const PlayMoney& mon
     out.emplace_back();
 
     out.push_back("IL MIGLIOR RISULTATO DELLE TUE COLONNE IN UN'ESTRAZIONE");
-    out.push_back("punti   almeno: estrazioni   probabilità       esattamente: estrazioni");
+    out.push_back("punti   almeno: estrazioni   probabilità            esattamente: estrazioni");
     for (int h = kTopLevel; h >= kLowLevel; --h) {
         const std::size_t i = std::size_t(h);
         out.push_back(padLeft(std::to_string(h), 5) + "   " + padLeft(groupedNumber(v.atLeast[i]), 18) + "   "
-                      + padRight(oneIn(v.atLeast[i], kAllDraws), 15) + "   "
+                      + padRight(chanceText(double(v.atLeast[i]) / double(kAllDraws)), 20) + "   "
                       + padLeft(groupedNumber(v.exactly[i]), 23));
     }
     out.push_back("(su " + groupedNumber(kAllDraws) + " estrazioni; in tutte le altre nessuna colonna fa "
@@ -417,12 +417,12 @@ std::vector<std::string> playValueLines(const PlayValue& v, const PlayMoney& mon
     const std::string k = groupedNumber(v.distinct);
     out.push_back("LE TUE COLONNE E " + k + (v.distinct == 1 ? " COLONNA PRESA" : " COLONNE DIVERSE PRESE")
                   + " A CASO (probabilità esatte)");
-    out.push_back("almeno   a caso            le tue            le tue rispetto al caso");
+    out.push_back("almeno   a caso                 le tue                 le tue rispetto al caso");
     for (int h = kTopLevel; h >= kLowLevel; --h) {
         const std::size_t i = std::size_t(h);
         const double p = v.randomAtLeast[i];
-        out.push_back(padLeft(std::to_string(h), 6) + "   " + padRight(oneInChance(p), 15) + "   "
-                      + padRight(oneIn(v.atLeast[i], kAllDraws), 15) + "   "
+        out.push_back(padLeft(std::to_string(h), 6) + "   " + padRight(chanceText(p), 20) + "   "
+                      + padRight(chanceText(double(v.atLeast[i]) / double(kAllDraws)), 20) + "   "
                       + againstChance(v.atLeast[i], p * static_cast<double>(kAllDraws)));
     }
     out.push_back("Per 8 punti la probabilità è la stessa per qualsiasi scelta di " + k

@@ -45,7 +45,9 @@ TEST(NumberStats, HandWorkedArchive)
         EXPECT_DOUBLE_EQ(r.delayChance, std::pow(0.75, c.delay));
     }
     EXPECT_EQ(numberCells(s.numbers[26], 4)[4], "≥ 4");
-    EXPECT_EQ(numberCells(s.numbers[4], 4)[5], "1 su 2"); // (3/4)^3 = 0,42
+    EXPECT_EQ(numberCells(s.numbers[4], 4)[5], "1 su 2,4 (42,2%)"); // (3/4)^3
+    EXPECT_EQ(numberCells(s.numbers[0], 4)[5], "1 su 1,3 (75,0%)");
+    EXPECT_EQ(numberCells(s.numbers[1], 4)[5], "—"); // in the newest coupon
     // Delays: numbers out at least 1, 2, 3, 4 coupons (1..4 rows of 10).
     ASSERT_GE(s.delays.size(), 4u);
     EXPECT_EQ(s.delays.size(), 4u);                  // never beyond the archive

@@ -285,6 +285,11 @@ TEST(ChanceText, ItalianForms)
     EXPECT_EQ(oneIn(250, kAllDraws), "1 su 42.073");
     EXPECT_EQ(oneIn(0, kAllDraws), "nessuna");
     EXPECT_EQ(oneInChance(1.0 / 5600), "1 su 5.600");
+    EXPECT_EQ(oneInChance(0.75), "1 su 1,3");
+    EXPECT_EQ(oneInChance(0.1), "1 su 10");
+    EXPECT_EQ(chanceText(0.75), "1 su 1,3 (75,0%)");
+    EXPECT_EQ(chanceText(1.0 / 5600), "1 su 5.600");
+    EXPECT_EQ(chanceText(1), "sempre");
     EXPECT_EQ(shareText(0.513), "51,3%");
     EXPECT_EQ(shareText(0.0001), "0,1%");
     EXPECT_EQ(shareText(0.9999), "99,9%");

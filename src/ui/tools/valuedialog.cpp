@@ -139,7 +139,7 @@ ValueDialog::ValueDialog(Sources sources, PlayMoney money, Services services, QW
     result_ = new QPlainTextEdit;
     result_->setObjectName(QStringLiteral("risultato"));
     result_->setReadOnly(true);
-    result_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    result_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     result_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 
     progress_ = new QProgressBar;
