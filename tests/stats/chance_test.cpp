@@ -21,9 +21,12 @@ TEST(Wilson, TableOfCases)
     };
     // Worked out apart from the code, with the same z.
     const Case cases[] = {
-        {0, 10, 0.0, 0.2775327998628892},   {10, 10, 0.7224672001371107, 1.0},
-        {1, 1, 0.20654931437723745, 1.0},   {0, 1, 0.0, 0.7934506856227626},
-        {512, 998, 0.4820253156236067, 0.5439268944502363}, {29, 30, 0.8332960900859082, 0.9940914096183874},
+        {0, 10, 0.0, 0.2775327998628892},
+        {10, 10, 0.7224672001371107, 1.0},
+        {1, 1, 0.20654931437723745, 1.0},
+        {0, 1, 0.0, 0.7934506856227626},
+        {512, 998, 0.4820253156236067, 0.5439268944502363},
+        {29, 30, 0.8332960900859082, 0.9940914096183874},
         {0, 0, 0.0, 1.0},
     };
     for (const Case& c : cases) {
@@ -148,7 +151,8 @@ TEST(ChanceLevels, SampleAgreesWithThePlainCountWithinItsMargin)
         flush();
         exactMean += static_cast<double>(accepted) / kAllCoupons / 3;
         for (int c = 0; c < kCategories; ++c)
-            aloneMean[static_cast<std::size_t>(c)] += static_cast<double>(alone[static_cast<std::size_t>(c)]) / kAllCoupons / 3;
+            aloneMean[static_cast<std::size_t>(c)] += static_cast<double>(alone[static_cast<std::size_t>(c)])
+                                                      / kAllCoupons / 3;
     }
     EXPECT_GT(sampled->margin, 0);
     EXPECT_NEAR(sampled->expected, exactMean, 2 * sampled->margin);
@@ -185,6 +189,14 @@ TEST(ChanceTexts, SharesCountsAndVerdicts)
     EXPECT_EQ(shareText(10, 10), "100%");
     EXPECT_EQ(shareWithInterval(512, 998), "51,3% (da 48,2% a 54,4%)");
     EXPECT_EQ(oneIn(250, kAllCoupons), "1 su 42.073");
+    EXPECT_EQ(nextWinnerText(250),
+              "probabilità che la prossima vincente sia tra queste colonne: 250 su 10.518.300 = 1 su 42.073");
+    EXPECT_EQ(nextWinnerText(0), "probabilità che la prossima vincente sia tra queste colonne: nessuna (0 su "
+                                 "10.518.300)");
+    EXPECT_EQ(panelLevelText(5259150), "i filtri lasciano passare il 50,0% di tutte le combinazioni");
+    EXPECT_EQ(panelLevelText(kAllCoupons), "i filtri lasciano passare il 100% di tutte le combinazioni");
+    EXPECT_EQ(heldText(3, 4, 90), "3 su 4 (75,0%), sotto il 90%");
+    EXPECT_EQ(heldText(9, 10, 90), "9 su 10 (90,0%)");
 
     ChanceLevels levels;
     levels.levels = 998;
