@@ -8,12 +8,23 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
 
 namespace trelivo {
 
 std::unique_ptr<Form1> buildWindow(Dialogs& dialogs, LinePrinter& printer, const QString& archivePath,
                                    std::function<void()> quitHook)
 {
+    // What the window keeps between sessions (the price and prizes of
+    // VALUTA GIOCATA) goes to a folder of the test program's own, empty at
+    // its start, never to the player's.
+    static QTemporaryDir settings;
+    static const bool settingsSet = [] {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+        return true;
+    }();
+    (void)settingsSet;
     // Where the tool windows were moved is kept beside the test's archive,
     // never in the user's settings.
     ToolPlace::setSettingsFile(QFileInfo(archivePath).dir().filePath(QStringLiteral("finestre.ini")));
