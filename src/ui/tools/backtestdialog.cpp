@@ -163,7 +163,7 @@ void BacktestDialog::startChance(std::span<const Column> coupons, const FilterSe
             work.progress = [&done](int now, int total) {
                 done->store(total > 0 ? static_cast<int>(1000LL * now / total) : 0);
             };
-            return sampledChanceByPrefix(settings, archive, 1, work);
+            return backtestChance(settings, archive, work);
         }));
 }
 
