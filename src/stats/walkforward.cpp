@@ -119,10 +119,11 @@ std::optional<WalkForward> walkForward(std::span<const Column> coupons, int shar
     const int pieces = 64;
     const int boundsPart = kFirstOutPart / static_cast<int>(firstOut.size());
     int offset = kProposalsPart;
-    for (auto& [bounds, out] : firstOut) {
+    for (auto& entry : firstOut) {
+        std::vector<int>& out = entry.second;
         FilterSettings s;
-        s.limitifiltri[ComuniMin] = bounds.first;
-        s.limitifiltri[ComuniMax] = bounds.second;
+        s.limitifiltri[ComuniMin] = entry.first.first;
+        s.limitifiltri[ComuniMax] = entry.first.second;
         const FilterChain whole(s, coupons, work.widest);
         out.assign(sample.size(), INT_MAX);
         const int piece = (size + pieces - 1) / pieces;
