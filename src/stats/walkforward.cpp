@@ -120,10 +120,11 @@ std::optional<WalkForward> walkForward(std::span<const Column> coupons, int shar
     const int boundsPart = kFirstOutPart / static_cast<int>(firstOut.size());
     int offset = kProposalsPart;
     for (auto& entry : firstOut) {
-        std::vector<int>& out = entry.second;
+        const std::pair<int, int>& bounds = entry.first;
+        std::vector<int>& out = entry.second; // clang 14 cannot capture a structured binding
         FilterSettings s;
-        s.limitifiltri[ComuniMin] = entry.first.first;
-        s.limitifiltri[ComuniMax] = entry.first.second;
+        s.limitifiltri[ComuniMin] = bounds.first;
+        s.limitifiltri[ComuniMax] = bounds.second;
         const FilterChain whole(s, coupons, work.widest);
         out.assign(sample.size(), INT_MAX);
         const int piece = (size + pieces - 1) / pieces;
