@@ -13,7 +13,7 @@ namespace trelivo {
 
 void Form1::verificaFiltri()
 {
-    const ArchiveCoupons coupons = leggiArchivioAnalisi();
+    const ArchiveCoupons coupons = readArchiveForAnalysis();
     if (!coupons)
         return;
     showHourglass();
@@ -25,24 +25,24 @@ void Form1::verificaFiltri()
 
 void Form1::graficiAnalisi()
 {
-    if (analisi.totsk == 0) {
-        mostraMessaggio(Dialogs::Kind::OkInformation,
-                        QStringLiteral("***  ATTENZIONE  *** i grafici mostrano l'ultima analisi dell'archivio:\r"
-                                       "esegui prima FILTRAGGIO  ARCHIVIO"));
+    if (analysis_.totsk == 0) {
+        showMessage(Dialogs::Kind::OkInformation,
+                    QStringLiteral("***  ATTENZIONE  *** i grafici mostrano l'ultima analisi dell'archivio:\r"
+                                   "esegui prima FILTRAGGIO  ARCHIVIO"));
         return;
     }
-    if (!grafici_) {
-        grafici_ = new ChartsWindow(analisi, archivioAnalizzato, *filterPanel_, this);
-        connect(this, &Form1::analysisChanged, grafici_, &ChartsWindow::refresh);
+    if (!charts_) {
+        charts_ = new ChartsWindow(analysis_, analysedArchive_, *filterPanel_, this);
+        connect(this, &Form1::analysisChanged, charts_, &ChartsWindow::refresh);
     }
-    grafici_->show();
-    grafici_->raise();
-    grafici_->activateWindow();
+    charts_->show();
+    charts_->raise();
+    charts_->activateWindow();
 }
 
 void Form1::proponiLimiti()
 {
-    const ArchiveCoupons coupons = leggiArchivioAnalisi();
+    const ArchiveCoupons coupons = readArchiveForAnalysis();
     if (!coupons)
         return;
     const std::optional<QString> answer = dialogs_.inputBox(
@@ -56,11 +56,11 @@ void Form1::proponiLimiti()
     bool number = false;
     const int share = answer->trimmed().toInt(&number);
     if (!number || share < kShareMin || share > kShareMax) {
-        mostraMessaggio(Dialogs::Kind::OkStop,
-                        QStringLiteral("***  ATTENZIONE  *** la percentuale deve essere un numero intero da %1 a %2\r"
-                                       "i filtri sul pannello non sono cambiati")
-                            .arg(kShareMin)
-                            .arg(kShareMax));
+        showMessage(Dialogs::Kind::OkStop,
+                    QStringLiteral("***  ATTENZIONE  *** la percentuale deve essere un numero intero da %1 a %2\r"
+                                   "i filtri sul pannello non sono cambiati")
+                        .arg(kShareMin)
+                        .arg(kShareMax));
         return;
     }
 

@@ -81,10 +81,10 @@ void Form1::importaEstrazioni()
     // The import rewrites the archive and lists it: an edit whose list FINE
     // has yet to write would be lost.
     if (archiveEditInProgress(PROCEDURA)) {
-        mostraMessaggio(Dialogs::Kind::OkInformation,
-                        QStringLiteral("***  ATTENZIONE  *** prima di importare estrazioni termina la procedura "
-                                       "in corso con il pulsante %1")
-                            .arg(command4_->text()));
+        showMessage(Dialogs::Kind::OkInformation,
+                    QStringLiteral("***  ATTENZIONE  *** prima di importare estrazioni termina la procedura "
+                                   "in corso con il pulsante %1")
+                        .arg(command4_->text()));
         return;
     }
     const std::optional<QString> path = dialogs_.openFile(QStringLiteral("IMPORTA ESTRAZIONI"),
@@ -95,32 +95,32 @@ void Form1::importaEstrazioni()
     QString why;
     const std::optional<std::string> bytes = drawFileBytes(*path, why);
     if (!bytes) {
-        mostraMessaggio(Dialogs::Kind::OkStop, QStringLiteral("***  ATTENZIONE  *** il file %1 non si può leggere: %2")
-                                                   .arg(shownPath(*path), why));
+        showMessage(Dialogs::Kind::OkStop, QStringLiteral("***  ATTENZIONE  *** il file %1 non si può leggere: %2")
+                                               .arg(shownPath(*path), why));
         return;
     }
     const DrawFile file = parseDrawFile(*bytes);
     if (!file.isText) {
-        mostraMessaggio(Dialogs::Kind::OkStop,
-                        (file.utf16 ? QStringLiteral("***  ATTENZIONE  *** il file %1 è scritto in UTF-16 (Unicode): "
-                                                     "salvalo come testo UTF-8 o ANSI e importalo di nuovo")
-                                    : QStringLiteral("***  ATTENZIONE  *** il file %1 non è un file di testo: "
-                                                     "nessuna estrazione importata"))
-                            .arg(shownPath(*path)));
+        showMessage(Dialogs::Kind::OkStop,
+                    (file.utf16 ? QStringLiteral("***  ATTENZIONE  *** il file %1 è scritto in UTF-16 (Unicode): "
+                                                 "salvalo come testo UTF-8 o ANSI e importalo di nuovo")
+                                : QStringLiteral("***  ATTENZIONE  *** il file %1 non è un file di testo: "
+                                                 "nessuna estrazione importata"))
+                        .arg(shownPath(*path)));
         return;
     }
     if (file.conflicting()) {
-        mostraMessaggio(Dialogs::Kind::OkStop,
-                        QStringLiteral("***  ATTENZIONE  *** il file %1 non si può importare: %2: correggi una delle "
-                                       "due righe con un editor di testo")
-                            .arg(shownPath(*path), QString::fromStdString(file.conflict.reason)));
+        showMessage(Dialogs::Kind::OkStop,
+                    QStringLiteral("***  ATTENZIONE  *** il file %1 non si può importare: %2: correggi una delle "
+                                   "due righe con un editor di testo")
+                        .arg(shownPath(*path), QString::fromStdString(file.conflict.reason)));
         return;
     }
     if (file.draws.empty()) {
-        mostraMessaggio(Dialogs::Kind::OkStop,
-                        QStringLiteral("***  ATTENZIONE  *** nel file %1 non c'è nessuna estrazione: "
-                                       "ogni riga deve avere 8 numeri diversi da 1 a 32%2")
-                            .arg(shownPath(*path), firstRefused(file)));
+        showMessage(Dialogs::Kind::OkStop,
+                    QStringLiteral("***  ATTENZIONE  *** nel file %1 non c'è nessuna estrazione: "
+                                   "ogni riga deve avere 8 numeri diversi da 1 a 32%2")
+                        .arg(shownPath(*path), firstRefused(file)));
         return;
     }
 
@@ -128,8 +128,8 @@ void Form1::importaEstrazioni()
     // replaces only this very file. No archive yet is an empty one.
     const ArchiveRead archive = archive_.read(ArchivePolicy::kImport);
     if (!archive.ok()) {
-        mostraMessaggio(Dialogs::Kind::OkStop,
-                        QString::fromStdString(archive.message()) + QStringLiteral("\r nessuna estrazione importata"));
+        showMessage(Dialogs::Kind::OkStop,
+                    QString::fromStdString(archive.message()) + QStringLiteral("\r nessuna estrazione importata"));
         return;
     }
 
@@ -138,13 +138,13 @@ void Form1::importaEstrazioni()
         return;
     const ImportPlan& plan = preview.plan();
     if (plan.exceedsLimit()
-        && mostraMessaggio(Dialogs::Kind::OkCancelQuestion,
-                           QStringLiteral("l'archivio avrebbe %1 schedine, più delle %2 che può contenere: "
-                                          "premi OK per tenere le %2 più recenti (%3), Annulla per non importare "
-                                          "nulla")
-                               .arg(plan.total)
-                               .arg(kMaxCoupons)
-                               .arg(droppedText(plan, preview.mode(), int(archive.coupons().size()))))
+        && showMessage(Dialogs::Kind::OkCancelQuestion,
+                       QStringLiteral("l'archivio avrebbe %1 schedine, più delle %2 che può contenere: "
+                                      "premi OK per tenere le %2 più recenti (%3), Annulla per non importare "
+                                      "nulla")
+                           .arg(plan.total)
+                           .arg(kMaxCoupons)
+                           .arg(droppedText(plan, preview.mode(), int(archive.coupons().size()))))
                != Dialogs::Answer::Ok)
         return;
 
@@ -154,8 +154,8 @@ void Form1::importaEstrazioni()
         lines.push_back(couponLine(c));
     const ArchiveWriteResult written = archive_.write(archiveText(lines), archive.file);
     if (!written.ok) {
-        mostraMessaggio(Dialogs::Kind::OkStop,
-                        QString::fromStdString(written.message) + QStringLiteral("\r nessuna estrazione importata"));
+        showMessage(Dialogs::Kind::OkStop,
+                    QString::fromStdString(written.message) + QStringLiteral("\r nessuna estrazione importata"));
         return;
     }
 
@@ -175,7 +175,7 @@ void Form1::importaEstrazioni()
     if (!written.backupPath.empty())
         done += QStringLiteral("\r l'archivio precedente è conservato in %1")
                     .arg(QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(written.backupPath))));
-    mostraMessaggio(Dialogs::Kind::OkInformation, done);
+    showMessage(Dialogs::Kind::OkInformation, done);
 }
 
 } // namespace trelivo

@@ -29,7 +29,7 @@ const QString kGaranziaProposta = QStringLiteral("6");
 const QString kGaranziaErrata = QStringLiteral("***  ATTENZIONE  *** la garanzia è un numero solo: 7, 6, 5 o 4");
 
 // The guarantee typed in the box, blanks around it allowed.
-std::optional<int> garanziaLetta(const QString& text)
+std::optional<int> typedGuarantee(const QString& text)
 {
     bool ok = false;
     const int m = text.trimmed().toInt(&ok);
@@ -54,19 +54,19 @@ void Form1::riduzioneGarantita()
     // The listing overwrites the top of List1: an edit whose list FINE has
     // yet to write would be spoilt.
     if (archiveEditInProgress(PROCEDURA)) {
-        mostraMessaggio(Dialogs::Kind::OkInformation,
-                        QStringLiteral("***  ATTENZIONE  *** prima della riduzione termina la procedura in corso "
-                                       "con il pulsante %1")
-                            .arg(command4_->text()));
+        showMessage(Dialogs::Kind::OkInformation,
+                    QStringLiteral("***  ATTENZIONE  *** prima della riduzione termina la procedura in corso "
+                                   "con il pulsante %1")
+                        .arg(command4_->text()));
         return;
     }
-    if (ultimeAccettate.empty()) {
-        mostraMessaggio(Dialogs::Kind::OkInformation,
-                        QStringLiteral("***  ATTENZIONE  *** non ci sono colonne da ridurre: prima ELABORA deve "
-                                       "accettare da 1 a 500 colonne")
-                            + CR
-                            + QStringLiteral("(un'elaborazione sospesa a 500 colonne, rifiutata o annullata non "
-                                             "ne lascia)"));
+    if (lastAccepted_.empty()) {
+        showMessage(Dialogs::Kind::OkInformation,
+                    QStringLiteral("***  ATTENZIONE  *** non ci sono colonne da ridurre: prima ELABORA deve "
+                                   "accettare da 1 a 500 colonne")
+                        + CR
+                        + QStringLiteral("(un'elaborazione sospesa a 500 colonne, rifiutata o annullata non "
+                                         "ne lascia)"));
         return;
     }
 
@@ -75,63 +75,63 @@ void Form1::riduzioneGarantita()
         const std::optional<QString> risposta = dialogs_.inputBox(kGaranziaPrompt, kGaranziaTitolo, kGaranziaProposta);
         if (!risposta)
             return; // cancelled: nothing changes
-        if (const std::optional<int> letta = garanziaLetta(*risposta)) {
+        if (const std::optional<int> letta = typedGuarantee(*risposta)) {
             m = *letta;
             break;
         }
-        mostraMessaggio(Dialogs::Kind::OkInformation, kGaranziaErrata);
+        showMessage(Dialogs::Kind::OkInformation, kGaranziaErrata);
     }
 
     showHourglass();
-    const std::vector<int> scelte = guaranteedCover(ultimeAccettate, m);
-    const bool garantita = coversAll(ultimeAccettate, scelte, m);
+    const std::vector<int> scelte = guaranteedCover(lastAccepted_, m);
+    const bool garantita = coversAll(lastAccepted_, scelte, m);
     showArrow();
     if (!garantita || scelte.empty()) {
         // Never expected: a choice that breaks its promise is not listed.
-        mostraMessaggio(Dialogs::Kind::OkStop,
-                        QStringLiteral("***  ATTENZIONE  *** la riduzione non ha trovato colonne che mantengano "
-                                       "la garanzia: la lista non è cambiata"));
+        showMessage(Dialogs::Kind::OkStop,
+                    QStringLiteral("***  ATTENZIONE  *** la riduzione non ha trovato colonne che mantengano "
+                                   "la garanzia: la lista non è cambiata"));
         return;
     }
 
-    colonneListate.clear();
-    numeriListati.clear();
+    listedColumns_.clear();
+    listedNumbers_.clear();
     bool stampate = true;
     int posizione = 0;
     // On paper under a header of their own (the run's signs, its accepted
     // columns and the guarantee), not under that of an earlier listing.
-    ListingHeader intestazioneRiduzione = intestazione(1);
-    intestazioneRiduzione.accepted = int(ultimeAccettate.size());
+    ListingHeader intestazioneRiduzione = listingHeader(1);
+    intestazioneRiduzione.accepted = int(lastAccepted_.size());
     intestazioneRiduzione.guarantee = m;
     printer_.beginListing(intestazioneRiduzione);
     for (int i : scelte) {
-        const Column& c = ultimeAccettate[std::size_t(i)];
-        colonneListate.push_back(c);
-        numeriListati.push_back(i + 1);
+        const Column& c = lastAccepted_[std::size_t(i)];
+        listedColumns_.push_back(c);
+        listedNumbers_.push_back(i + 1);
         const QString riga = QString::fromStdString(resultLine(i + 1, c));
         setListEntry(posizione++, riga);
         stampate = printer_.printLine(riga) && stampate;
     }
     stampate = printer_.endListing() && stampate;
-    avvisoStampa(stampate);
+    reportPrinting(stampate);
 
-    const int n = int(ultimeAccettate.size());
+    const int n = int(lastAccepted_.size());
     const int k = int(scelte.size());
     const QString tra = n == 1 ? QStringLiteral("se la schedina vincente è la colonna accettata")
                                : QStringLiteral("se la schedina vincente è tra le %1 colonne accettate").arg(n);
     const QString garanzia =
         k == 1 ? QStringLiteral("la colonna scelta ne indovina almeno %1").arg(m)
                : QStringLiteral("almeno una delle %1 colonne scelte ne indovina almeno %2").arg(k).arg(m);
-    mostraMessaggio(Dialogs::Kind::OkInformation,
-                    (k == 1 ? QStringLiteral("RIDUZIONE GARANTITA: 1 colonna scelta su %1").arg(n)
-                            : QStringLiteral("RIDUZIONE GARANTITA: %1 colonne scelte su %2").arg(k).arg(n))
-                        + CR + tra + QStringLiteral(", ") + garanzia);
+    showMessage(Dialogs::Kind::OkInformation,
+                (k == 1 ? QStringLiteral("RIDUZIONE GARANTITA: 1 colonna scelta su %1").arg(n)
+                        : QStringLiteral("RIDUZIONE GARANTITA: %1 colonne scelte su %2").arg(k).arg(n))
+                    + CR + tra + QStringLiteral(", ") + garanzia);
 }
 
 // The file of columns the player chooses, read whole; nothing when the
 // choice is cancelled, or after a message when the file cannot be read or
 // holds a bad line. `scelto` tells whether a file was chosen.
-std::optional<ColumnsToCheck> Form1::colonneDaFile(bool* scelto)
+std::optional<ColumnsToCheck> Form1::columnsFromFile(bool* scelto)
 {
     const std::optional<QString> path = dialogs_.openFile(
         QStringLiteral("CONTROLLO VINCITE: FILE DI COLONNE"),
@@ -157,14 +157,14 @@ std::optional<ColumnsToCheck> Form1::colonneDaFile(bool* scelto)
             why = fileErrorText(errno);
     }
     if (!why.isEmpty()) {
-        mostraMessaggio(Dialogs::Kind::OkStop, QStringLiteral("***  ATTENZIONE  *** il file %1 non si può leggere: %2")
-                                                   .arg(shownPath(*path), why));
+        showMessage(Dialogs::Kind::OkStop, QStringLiteral("***  ATTENZIONE  *** il file %1 non si può leggere: %2")
+                                               .arg(shownPath(*path), why));
         return std::nullopt;
     }
     const ColumnFileRead read = parseColumnFile(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     if (!read.ok) {
-        mostraMessaggio(Dialogs::Kind::OkStop,
-                        QString::fromStdString(read.message) + CR + QStringLiteral("file: %1").arg(shownPath(*path)));
+        showMessage(Dialogs::Kind::OkStop,
+                    QString::fromStdString(read.message) + CR + QStringLiteral("file: %1").arg(shownPath(*path)));
         return std::nullopt;
     }
     ColumnsToCheck c;
@@ -180,20 +180,20 @@ std::optional<ColumnsToCheck> Form1::colonneDaFile(bool* scelto)
 
 // The archive for the check, with at least one coupon; nothing, after a
 // message, when it is missing, damaged or empty.
-std::optional<std::vector<Column>> Form1::archivioControllo()
+std::optional<std::vector<Column>> Form1::archiveForCheck()
 {
     const ArchiveRead letto = archive_.read(ArchivePolicy::kCheck);
     switch (letto.status) {
     case ArchiveRead::Status::Missing:
-        mostraMessaggio(Dialogs::Kind::OkStop,
-                        QStringLiteral("***  ATTENZIONE  *** l'archivio delle schedine vincenti non esiste"));
+        showMessage(Dialogs::Kind::OkStop,
+                    QStringLiteral("***  ATTENZIONE  *** l'archivio delle schedine vincenti non esiste"));
         return std::nullopt;
     case ArchiveRead::Status::TooFew:
-        mostraMessaggio(Dialogs::Kind::OkStop,
-                        QStringLiteral("***  ATTENZIONE  *** l'archivio delle schedine vincenti è vuoto"));
+        showMessage(Dialogs::Kind::OkStop,
+                    QStringLiteral("***  ATTENZIONE  *** l'archivio delle schedine vincenti è vuoto"));
         return std::nullopt;
     case ArchiveRead::Status::Damaged:
-        mostraMessaggio(Dialogs::Kind::OkStop, QString::fromStdString(letto.message()));
+        showMessage(Dialogs::Kind::OkStop, QString::fromStdString(letto.message()));
         return std::nullopt;
     case ArchiveRead::Status::Read:
     case ArchiveRead::Status::MissingAsEmpty: break;
@@ -207,27 +207,27 @@ void Form1::controlloVincite()
 {
     std::optional<ColumnsToCheck> listed;
     std::optional<ColumnsToCheck> file;
-    if (!colonneListate.empty()) {
-        listed = ColumnsToCheck{colonneListate, numeriListati,
-                                colonneListate.size() == 1
+    if (!listedColumns_.empty()) {
+        listed = ColumnsToCheck{listedColumns_, listedNumbers_,
+                                listedColumns_.size() == 1
                                     ? QStringLiteral("la colonna della LISTA")
-                                    : QStringLiteral("le %1 colonne della LISTA").arg(colonneListate.size())};
+                                    : QStringLiteral("le %1 colonne della LISTA").arg(listedColumns_.size())};
     } else {
         bool scelto = false;
-        file = colonneDaFile(&scelto);
+        file = columnsFromFile(&scelto);
         if (!file && !scelto) {
-            mostraMessaggio(Dialogs::Kind::OkInformation,
-                            QStringLiteral("***  ATTENZIONE  *** non ci sono colonne da controllare: prima ELABORA "
-                                           "o RIDUZIONE GARANTITA devono elencarle nella lista,")
-                                + CR + QStringLiteral("oppure scegli un file scritto da ESPORTA COLONNE"));
+            showMessage(Dialogs::Kind::OkInformation,
+                        QStringLiteral("***  ATTENZIONE  *** non ci sono colonne da controllare: prima ELABORA "
+                                       "o RIDUZIONE GARANTITA devono elencarle nella lista,")
+                            + CR + QStringLiteral("oppure scegli un file scritto da ESPORTA COLONNE"));
         }
         if (!file)
             return;
     }
     CheckDialog::Services services;
-    services.chooseFile = [this] { return colonneDaFile(); };
-    services.readArchive = [this] { return archivioControllo(); };
-    services.warn = [this](const QString& text) { mostraMessaggio(Dialogs::Kind::OkInformation, text); };
+    services.chooseFile = [this] { return columnsFromFile(); };
+    services.readArchive = [this] { return archiveForCheck(); };
+    services.warn = [this](const QString& text) { showMessage(Dialogs::Kind::OkInformation, text); };
     CheckDialog dialog(std::move(listed), std::move(file), std::move(services), this);
     dialogs_.runDialog(dialog);
 }

@@ -93,7 +93,7 @@ void TestRunGate::markLongSystem()
     std::iota(all.begin(), all.end(), 1);
     markNumbers(*form_, all);
     click(QStringLiteral("Command1"));
-    QCOMPARE(form_->statoGiocata(), 1);
+    QCOMPARE(form_->currentGiocata(), 1);
     click(QStringLiteral("FF(5)"));
     for (int j = 0; j < kShapes; ++j)
         click(QStringLiteral("FFF(%1)").arg(j));
@@ -117,7 +117,7 @@ void TestRunGate::accessiblePressesDuringARunAreDropped()
     QTimer poke;
     poke.setInterval(1);
     connect(&poke, &QTimer::timeout, this, [&] {
-        if (!form_->elaborazioneInCorso() || pressed)
+        if (!form_->isEnumerating() || pressed)
             return;
         pressed = true;
         // Disabled, the controls keep the colours of enabled ones.
@@ -163,7 +163,7 @@ void TestRunGate::accessiblePressesDuringARunAreDropped()
     QVERIFY(form_->filterPanel()->settings().formeammesse == before.formeammesse);
     QCOMPARE(form_->procedura(), mode);
     QCOMPARE(form_->listCount(), 0);
-    QVERIFY(!form_->elaborazioneInCorso());
+    QVERIFY(!form_->isEnumerating());
     for (QWidget* w : QApplication::topLevelWidgets())
         QVERIFY2(w == form_.get() || !w->isVisible() || qobject_cast<QMenu*>(w), qPrintable(w->objectName()));
 
@@ -271,7 +271,7 @@ void TestRunGate::nothingRunsBehindAModalBox()
     menu("TG1");
     markNumbers(*form_, std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9});
     click(QStringLiteral("Command1"));
-    QCOMPARE(form_->statoGiocata(), 1);
+    QCOMPARE(form_->currentGiocata(), 1);
     int presses = 0;
     dialogs_->whileOpen = [&] {
         if (presses++ > 0)
@@ -339,7 +339,7 @@ void TestRunGate::nothingRunsBehindARealBox()
     QCOMPARE(seen.at(0), seen.at(1));
     QVERIFY(seen.at(0).contains(QStringLiteral("LISTA ARCHIVIO")));
     QVERIFY(!QApplication::activeModalWidget());
-    QVERIFY(!window.elaborazioneInCorso());
+    QVERIFY(!window.isEnumerating());
     QVERIFY(!window.findChild<QWidget*>(QStringLiteral("SSPanel3"))->isVisible());
 }
 

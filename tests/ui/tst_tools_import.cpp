@@ -142,12 +142,12 @@ void TestToolsImport::appendSkipsTheOverlapAndListsTheResult()
     QCOMPARE(archiveBytes(), archiveOf(expected));
     QCOMPARE(archiveFileBytes(path_ + QStringLiteral(".bak")), archiveOf(old));
     QCOMPARE(form_->procedura(), Procedura::ListaArchivio);
-    QCOMPARE(form_->statoTotsk(), 8);
+    QCOMPARE(form_->currentTotsk(), 8);
     QCOMPARE(form_->listCount(), 8);
     QCOMPARE(form_->listEntry(7), QString::fromStdString(listLine(8, couponLine(pool(7)))));
-    QVERIFY2(form_->ultimoMessaggio().startsWith(
+    QVERIFY2(form_->currentMessaggio().startsWith(
                  QStringLiteral("importazione eseguita: aggiunte 3 estrazioni, l'archivio ha ora 8 schedine")),
-             qPrintable(form_->ultimoMessaggio()));
+             qPrintable(form_->currentMessaggio()));
 }
 
 void TestToolsImport::undatedFileTheOrderIsAsked()
@@ -216,7 +216,7 @@ void TestToolsImport::theLimitOf999()
     const QString offer = QStringLiteral("premi OK per tenere le 999 più recenti (le 2 schedine più vecchie "
                                          "dell'archivio saranno tolte), Annulla");
     QCOMPARE(dialogs_->texts().filter(offer).size(), 2);
-    QCOMPARE(form_->ultimoMessaggio().section(QLatin1Char('\r'), 0, 0),
+    QCOMPARE(form_->currentMessaggio().section(QLatin1Char('\r'), 0, 0),
              QStringLiteral("importazione eseguita: aggiunte 2 estrazioni; tolte le 2 schedine più vecchie "
                             "dell'archivio, l'archivio ha ora 999 schedine"));
 }
@@ -312,7 +312,7 @@ void TestToolsImport::refusalsChangeNothing()
             appendPressable = d.findChild<QAbstractButton*>(QStringLiteral("AGGIUNGI"))->isEnabled();
             return press(d, "ANNULLA");
         });
-    const QString before = form_->ultimoMessaggio();
+    const QString before = form_->currentMessaggio();
     const Procedura mode = form_->procedura();
     menu("ST1");
 
@@ -326,9 +326,9 @@ void TestToolsImport::refusalsChangeNothing()
                      "AGGIUNGI: nessuna estrazione nuova: le 2 estrazioni del file sono già nell'archivio."));
     }
     if (message.isEmpty())
-        QCOMPARE(form_->ultimoMessaggio(), before);
+        QCOMPARE(form_->currentMessaggio(), before);
     else
-        QVERIFY2(form_->ultimoMessaggio().contains(message), qPrintable(form_->ultimoMessaggio()));
+        QVERIFY2(form_->currentMessaggio().contains(message), qPrintable(form_->currentMessaggio()));
 }
 
 void TestToolsImport::anArchiveChangedWhileThePreviewIsOpen()
@@ -344,8 +344,8 @@ void TestToolsImport::anArchiveChangedWhileThePreviewIsOpen()
     });
     menu("ST1");
     QCOMPARE(archiveBytes(), theirs);
-    QVERIFY2(form_->ultimoMessaggio().contains(QStringLiteral("è stato cambiato da un altro programma")),
-             qPrintable(form_->ultimoMessaggio()));
+    QVERIFY2(form_->currentMessaggio().contains(QStringLiteral("è stato cambiato da un altro programma")),
+             qPrintable(form_->currentMessaggio()));
     QCOMPARE(form_->procedura(), Procedura::Nessuna);
 }
 
@@ -374,7 +374,7 @@ void TestToolsImport::theFirstArchiveFromAnotherArchiveFile()
              qPrintable(shown));
     QCOMPARE(archiveBytes(), archiveOf(theirs));
     QVERIFY(!QFile::exists(path_ + QStringLiteral(".bak")));
-    QCOMPARE(form_->ultimoMessaggio(),
+    QCOMPARE(form_->currentMessaggio(),
              QStringLiteral("importazione eseguita: aggiunte 4 estrazioni, l'archivio ha ora 4 schedine"));
     QCOMPARE(form_->listCount(), 4);
 }
@@ -462,7 +462,7 @@ void TestToolsImport::aNewArchiveOfTheNewest999SaysWhatWasLeftOut()
                                         "Annulla"))
                  .size(),
              1);
-    QCOMPARE(form_->ultimoMessaggio(),
+    QCOMPARE(form_->currentMessaggio(),
              QStringLiteral("importazione eseguita: l'archivio è stato sostituito; non scritte le 201 estrazioni più "
                             "vecchie del file, l'archivio ha ora 999 schedine"));
     QCOMPARE(archiveBytes(), archiveOf(std::vector<Column>(all.begin() + 201, all.end())));

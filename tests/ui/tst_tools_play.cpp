@@ -157,7 +157,7 @@ void TestToolsPlay::reductionListsPrintsAndKeepsTheGuarantee()
                                   "indovina almeno 4")
                        .arg(n));
     menu("ST3");
-    QCOMPARE(form_->ultimoMessaggio(), QStringLiteral("1 colonna copiata negli appunti"));
+    QCOMPARE(form_->currentMessaggio(), QStringLiteral("1 colonna copiata negli appunti"));
 }
 
 void TestToolsPlay::reductionRefuses_data()
