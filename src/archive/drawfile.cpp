@@ -291,6 +291,12 @@ bool takeWordings(std::vector<Item>& items, std::string& reason, bool& numbered)
         items.insert(items.begin() + std::ptrdiff_t(k), date);
     }
 
+    // A word no results page writes around a draw: the line is refused for
+    // it, and the words it does write are no excuse to be named instead.
+    for (const Item& it : items)
+        if (it.kind == Item::Kind::Word && roleOf(it.text) == Role::Other)
+            return true;
+
     // A trailing extra number: from its word to the end, words and one
     // number after each.
     for (std::size_t k = 0; k < items.size(); ++k) {
@@ -522,7 +528,12 @@ bool parseDrawLine(std::string_view line, int lineNumber, RecognisedDraw& draw, 
     for (std::size_t k = 0; k < items.size(); ++k) {
         const Item& it = items[k];
         if (it.kind == Item::Kind::Word) {
-            reason = "contiene " + quoted(it.text) + ", che non è né un numero né una data";
+            // The word no results page writes, rather than one out of place.
+            const auto other = std::find_if(items.begin(), items.end(), [](const Item& w) {
+                return w.kind == Item::Kind::Word && roleOf(w.text) == Role::Other;
+            });
+            reason = "contiene " + quoted(other != items.end() ? other->text : it.text)
+                     + ", che non è né un numero né una data";
             return false;
         }
         if (it.kind == Item::Kind::BadDate) {

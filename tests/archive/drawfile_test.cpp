@@ -163,6 +163,7 @@ TEST(DrawLine, TheWordsOfResultsPages)
         {"31 feb 2026 3 7 12 15 20 24 28 32", {}, "", -1, "la data «31 feb 2026» non esiste"},
         {"1198 19 dic 2026 3 7 12 15 20 24 28", {}, "", -1, "dopo la data contiene 7 numeri invece di 8"},
         {"19 dic 26 3 7 12 15 20 24 28 32", {}, "", -1, "contiene «dic», che non è né un numero né una data"},
+        {"Estrazione del 24/12/2026 rinviata", {}, "", -1, "contiene «rinviata», che non è né un numero né una data"},
     };
     checkLines(cases);
 }
