@@ -46,7 +46,15 @@ ChartData valueChart(std::string title, const char* counted, const Table& table,
     return d;
 }
 
-std::string name(Category category) { return categoryName(category); }
+// The category's caption without the blanks the statistics panel keeps at
+// its end ("SOMME "), so that a colon follows it at once.
+std::string name(Category category)
+{
+    std::string n = categoryName(category);
+    while (!n.empty() && n.back() == ' ')
+        n.pop_back();
+    return n;
+}
 
 ChartData zoneChart(const AnalisiArchivio& a, const FilterSettings& s, int z)
 {

@@ -64,10 +64,17 @@ void Form1::esportaColonne()
     const ColumnsFormat format = suffixOf(*path, suffixes) == QLatin1String("csv") ? ColumnsFormat::Csv
                                                                                    : ColumnsFormat::Text;
     const QString why = writeWholeFile(*path, QByteArray::fromStdString(columnsFile(listedColumns_, format)));
-    if (!why.isEmpty())
+    if (!why.isEmpty()) {
         showMessage(Dialogs::Kind::OkStop,
-                    QStringLiteral("***  ATTENZIONE  *** le colonne non sono state scritte nel file %1: %2")
-                        .arg(shownPath(*path), why));
+                        QStringLiteral("***  ATTENZIONE  *** le colonne non sono state scritte nel file %1: %2")
+                            .arg(shownPath(*path), why));
+        return;
+    }
+    showMessage(Dialogs::Kind::OkInformation,
+                    (listedColumns_.size() == 1
+                         ? QStringLiteral("1 colonna scritta nel file")
+                         : QStringLiteral("%1 colonne scritte nel file").arg(listedColumns_.size()))
+                        + QChar(13) + shownPath(*path));
 }
 
 void Form1::copiaColonne()
@@ -99,12 +106,17 @@ void Form1::esportaAnalisi()
     if (!path)
         return;
     const QString archive = QDir::toNativeSeparators(QFileInfo(archive_.path()).absoluteFilePath());
-    const QString why = writeWholeFile(*path,
-                                       QByteArray::fromStdString(analysisFile(analysis_, archive.toStdString())));
-    if (!why.isEmpty())
+    const QString why = writeWholeFile(*path, QByteArray::fromStdString(analysisFile(analysis_, archive.toStdString())));
+    if (!why.isEmpty()) {
         showMessage(Dialogs::Kind::OkStop,
-                    QStringLiteral("***  ATTENZIONE  *** l'analisi non è stata scritta nel file %1: %2")
-                        .arg(shownPath(*path), why));
+                        QStringLiteral("***  ATTENZIONE  *** l'analisi non è stata scritta nel file %1: %2")
+                            .arg(shownPath(*path), why));
+        return;
+    }
+    showMessage(Dialogs::Kind::OkInformation,
+                    QStringLiteral("analisi delle %1 schedine, con i resoconti delle 24 categorie, scritta nel file")
+                            .arg(analysis_.totsk)
+                        + QChar(13) + shownPath(*path));
 }
 
 void Form1::salvaFiltri()
@@ -120,10 +132,15 @@ void Form1::salvaFiltri()
     if (!path)
         return;
     const QString why = writeWholeFile(*path, filterPresetJson(filterPanel_->settings()));
-    if (!why.isEmpty())
+    if (!why.isEmpty()) {
         showMessage(Dialogs::Kind::OkStop,
-                    QStringLiteral("***  ATTENZIONE  *** i filtri non sono stati salvati nel file %1: %2")
-                        .arg(shownPath(*path), why));
+                        QStringLiteral("***  ATTENZIONE  *** i filtri non sono stati salvati nel file %1: %2")
+                            .arg(shownPath(*path), why));
+        return;
+    }
+    showMessage(Dialogs::Kind::OkInformation,
+                    QStringLiteral("filtri del pannello (28 limiti e forme ammesse) salvati nel file") + QChar(13)
+                        + shownPath(*path) + QChar(13) + QStringLiteral("li ricarichi con CARICA FILTRI…"));
 }
 
 void Form1::caricaFiltri()

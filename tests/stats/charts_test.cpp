@@ -130,6 +130,8 @@ TEST_F(Charts, SumsDrawTheReportBandsAndCountTheBoundsExactly)
     s.limitifiltri[SommaMin] = 100;
     s.limitifiltri[SommaMax] = 130;
     const ChartData d = of(Somme)[0];
+    // The category's caption keeps its trailing blank on the panel, not here.
+    EXPECT_EQ(d.title, "SOMME: schedine per fascia della somma");
     ASSERT_EQ(d.bars.size(), 11u);
     EXPECT_EQ(counts(d), rows(a.tabelle.distsomme, 1, 11));
     long long inside = 0;

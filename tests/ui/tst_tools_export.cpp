@@ -86,6 +86,13 @@ void TestToolsExport::columnsToTextCsvAndClipboardThenBackIn()
     menu("ST2");
     QCOMPARE(archiveFileBytes(file("colonne.txt")), text);
     QCOMPARE(archiveFileBytes(file("colonne.CSV")), csv);
+    // Each write says what went where, the path on a line of its own.
+    QVERIFY(dialogs_->texts().contains(QStringLiteral("%1 colonne scritte nel file\r%2")
+                                           .arg(columns.size())
+                                           .arg(QDir::toNativeSeparators(file("colonne.txt")))));
+    QCOMPARE(form_->currentMessaggio(), QStringLiteral("%1 colonne scritte nel file\r%2")
+                                           .arg(columns.size())
+                                           .arg(QDir::toNativeSeparators(file("colonne.CSV"))));
     // Saving again under the bare name would replace colonne.txt: asked first.
     dialogs_->queueFile(file("colonne"));
     dialogs_->queue(Answer::Cancel);
@@ -166,6 +173,9 @@ void TestToolsExport::analysisToAFile()
                         .arg(QString::fromLatin1(categoryName(c)), form_->statsPanel()->resultText(c), report);
     }
     QCOMPARE(got, expected);
+    QCOMPARE(form_->currentMessaggio(),
+             QStringLiteral("analisi delle 40 schedine, con i resoconti delle 24 categorie, scritta nel file\r%1")
+                 .arg(QDir::toNativeSeparators(file("analisi.txt"))));
 
     // Into a folder that is not there: the reason in Italian.
     const QString lost = file("nessuna/analisi.txt");

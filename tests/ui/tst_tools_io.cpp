@@ -175,7 +175,11 @@ void TestToolsIo::saveThenLoadGivesTheSamePanel()
     const QString file = dir_->filePath(QStringLiteral("miei filtri"));
     dialogs_->queueFile(file);
     menu("ST5");
-    QVERIFY2(dialogs_->texts() == QStringList{QStringLiteral("SALVA FILTRI")}, qPrintable(dialogs_->texts().join('|')));
+    const QStringList saidSaved = {QStringLiteral("SALVA FILTRI"),
+                                   QStringLiteral("filtri del pannello (28 limiti e forme ammesse) salvati nel file\r%1"
+                                                  "\rli ricarichi con CARICA FILTRI…")
+                                       .arg(QDir::toNativeSeparators(file + QStringLiteral(".trelivo-filtri")))};
+    QVERIFY2(dialogs_->texts() == saidSaved, qPrintable(dialogs_->texts().join('|')));
     QVERIFY2(QFile::exists(file + QStringLiteral(".trelivo-filtri")), "the default extension is added");
 
     for (const char* name : {"FF(0)", "FF(23)", "FF(27)", "FFF(2)", "FFF(0)"})
