@@ -179,6 +179,19 @@ std::string columnsChanceText(std::int64_t n)
     return groupedNumber(n) + " su " + groupedNumber(kAllCoupons) + " = " + oneIn(n, kAllCoupons);
 }
 
+std::string nextWinnerText(std::int64_t n)
+{
+    const std::string head = "probabilità che la prossima vincente sia tra queste colonne: ";
+    if (n <= 0)
+        return head + "nessuna (0 su " + groupedNumber(kAllCoupons) + ")";
+    return head + columnsChanceText(n);
+}
+
+std::string panelLevelText(std::int64_t accepted)
+{
+    return "i filtri lasciano passare il " + shareText(accepted, kAllCoupons) + " di tutte le combinazioni";
+}
+
 std::string costText(const std::string& which, std::optional<std::int64_t> systemColumns, std::int64_t accepted)
 {
     std::string t = which + ": ";

@@ -68,6 +68,12 @@ std::string costText(const std::string& which, std::optional<std::int64_t> syste
 // is among n columns.
 std::string columnsChanceText(std::int64_t n);
 
+// ANTEPRIMA FILTRI: the chance that the next winning coupon is among the n
+// accepted columns of the system, and the chance level of the panel alone
+// (`accepted` of all possible coupons).
+std::string nextWinnerText(std::int64_t n);
+std::string panelLevelText(std::int64_t accepted);
+
 // How the chance level was computed: "esatto, su tutte le 10.518.300
 // combinazioni" or "stima su 524.288 combinazioni a caso, margine ± 0,2%".
 std::string chanceMethodText(const ChanceLevels& levels);
