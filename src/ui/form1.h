@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -116,6 +117,9 @@ signals:
     void enumerationEnded();
     // FILTRAGGIO  ARCHIVIO has replaced the captions and reports.
     void analysisChanged();
+    // A piece of RIDUZIONE GARANTITA's work has started in the background;
+    // `busy` shows its progress and has its ANNULLA.
+    void backgroundWorkStarted(QWidget* busy);
 
 private:
     // ---- form1.cpp: construction, menus, modes, grid ------------------------
@@ -188,6 +192,12 @@ private:
     void controlloVincite();   // ST11 "CONTROLLO VINCITE…"
     std::optional<ColumnsToCheck> columnsFromFile(bool* scelto = nullptr);
     std::optional<std::vector<Column>> archiveForCheck();
+    // Runs `job` on a thread of its own while the window shows `what` with a
+    // progress bar (job sets `permille`) and ANNULLA (which sets `cancel`);
+    // the caller holds the command gate. False when cancelled, or after a
+    // message when the job failed for want of memory.
+    bool inBackground(const QString& what,
+                      const std::function<void(const std::atomic<bool>& cancel, std::atomic<int>& permille)>& job);
 
     // ---- form1_tools_preview.cpp: the live preview -------------------------------
     void anteprimaFiltri(); // ST12 "ANTEPRIMA FILTRI"
@@ -282,6 +292,16 @@ private:
     std::vector<Column> lastAccepted_;
     std::vector<Column> listedColumns_;
     std::vector<int> listedNumbers_;
+    // The last run that took its combinations (listed, or stopped at the
+    // 501st column; not one refused or cancelled): the settings and the
+    // archive it judged with, so that RIDUZIONE GARANTITA can take every
+    // column they accept, and the columns its closing steps listed.
+    bool runDone_ = false;
+    bool runStopped_ = false;
+    FilterSettings runSettings_;
+    ArchiveCoupons runArchive_;
+    std::vector<Column> runListed_;
+    std::vector<int> runListedNumbers_;
 
     // ==== Analysis state (form1_stats.cpp) ==========================================
     // The captions and report texts of the last analysis; a click on FIL(i)
@@ -302,6 +322,10 @@ private:
     QPointer<ChartsWindow> charts_;
 
     // ==== Tools: reduction, check of winnings (form1_tools_play.cpp) =================
+    // Every column the last run's filters accept, counted (and kept, up to
+    // the reduction's largest limit) the first time the reduction needs them.
+    std::optional<long long> acceptedCount_;
+    std::vector<Column> everyAccepted_;
 
     // ==== Tools: the live preview (form1_tools_preview.cpp) ===========================
     // The preview window while it is open (it deletes itself on closing);

@@ -103,6 +103,12 @@ void Form1::elabora()
     const CommandGate gate;
     colfin = 0;
     colris.clear();
+    runDone_ = false;
+    runStopped_ = false;
+    runListed_.clear();
+    runListedNumbers_.clear();
+    acceptedCount_.reset();
+    everyAccepted_.clear();
     SSCommand* const ssCommand1 = filterPanel_->elaboraButton();
 
     if (giocata == 0) {
@@ -170,8 +176,13 @@ void Form1::elabora()
     elim.fill(0);
     elimSet_ = true;
 
+    const FilterSettings settings = filterPanel_->settings();
     RunResult r = walkSystem(signs);
     emit enumerationEnded();
+    runDone_ = true;
+    runStopped_ = r.stopped;
+    runSettings_ = settings;
+    runArchive_ = archive_.shared();
     elim = r.elim;
     colfin = r.colfin;
     colris = std::move(r.colris);
@@ -269,6 +280,8 @@ void Form1::closingSteps()
     if (colfin > 0)
         stampate = printer_.endListing() && stampate;
     reportPrinting(stampate);
+    runListed_ = listedColumns_;
+    runListedNumbers_ = listedNumbers_;
 
     statsPanel_->setCaption(QStringLiteral("N.COL.ELIM.*.FILTRO"));
     showElim();
