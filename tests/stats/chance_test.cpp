@@ -21,9 +21,12 @@ TEST(Wilson, TableOfCases)
     };
     // Worked out apart from the code, with the same z.
     const Case cases[] = {
-        {0, 10, 0.0, 0.2775327998628892},   {10, 10, 0.7224672001371107, 1.0},
-        {1, 1, 0.20654931437723745, 1.0},   {0, 1, 0.0, 0.7934506856227626},
-        {512, 998, 0.4820253156236067, 0.5439268944502363}, {29, 30, 0.8332960900859082, 0.9940914096183874},
+        {0, 10, 0.0, 0.2775327998628892},
+        {10, 10, 0.7224672001371107, 1.0},
+        {1, 1, 0.20654931437723745, 1.0},
+        {0, 1, 0.0, 0.7934506856227626},
+        {512, 998, 0.4820253156236067, 0.5439268944502363},
+        {29, 30, 0.8332960900859082, 0.9940914096183874},
         {0, 0, 0.0, 1.0},
     };
     for (const Case& c : cases) {
@@ -148,7 +151,8 @@ TEST(ChanceLevels, SampleAgreesWithThePlainCountWithinItsMargin)
         flush();
         exactMean += static_cast<double>(accepted) / kAllCoupons / 3;
         for (int c = 0; c < kCategories; ++c)
-            aloneMean[static_cast<std::size_t>(c)] += static_cast<double>(alone[static_cast<std::size_t>(c)]) / kAllCoupons / 3;
+            aloneMean[static_cast<std::size_t>(c)] += static_cast<double>(alone[static_cast<std::size_t>(c)])
+                                                      / kAllCoupons / 3;
     }
     EXPECT_GT(sampled->margin, 0);
     EXPECT_NEAR(sampled->expected, exactMean, 2 * sampled->margin);
