@@ -162,6 +162,26 @@ TEST(ChanceLevels, SampleAgreesWithThePlainCountWithinItsMargin)
             << categoryName(c);
 }
 
+// The back-test's exact levels: one per judged coupon, each the exact level
+// of the panel against the coupons before it.
+TEST(ChanceLevels, BacktestLevelsAreTheExactLevelOfEachPrefix)
+{
+    const std::vector<Column> archive = archive999();
+    const std::span<const Column> coupons = std::span(archive).first(4);
+    const FilterSettings s = playerPanel();
+    ChanceWork work;
+    work.threads = 4;
+    const std::optional<ChanceLevels> levels = backtestChance(s, coupons, work);
+    ASSERT_TRUE(levels);
+    EXPECT_TRUE(levels->exact);
+    EXPECT_EQ(levels->levels, 3);
+    EXPECT_EQ(levels->margin, 0);
+    double mean = 0;
+    for (std::size_t k = 1; k < 4; ++k)
+        mean += static_cast<double>(*exactAccepted(s, coupons.first(k), work)) / kAllCoupons / 3;
+    EXPECT_NEAR(levels->expected, mean, 1e-12);
+}
+
 TEST(ChanceLevels, SampleIsFixedAndCancelGivesNothing)
 {
     const std::vector<std::uint32_t> a = chanceSample(1000), b = chanceSample(1000);
@@ -174,6 +194,7 @@ TEST(ChanceLevels, SampleIsFixedAndCancelGivesNothing)
     work.cancel = &cancel;
     EXPECT_FALSE(sampledChanceByPrefix(playerPanel(), archive, 1, work));
     EXPECT_FALSE(exactAccepted(playerPanel(), archive, work));
+    EXPECT_FALSE(backtestChance(playerPanel(), archive, work));
 }
 
 TEST(ChanceTexts, SharesCountsAndVerdicts)
