@@ -92,6 +92,7 @@ private slots:
     void repeatsJunkAndDatesOutOfOrderInThePreview();
     void aNewArchiveOfTheNewest999SaysWhatWasLeftOut();
     void anArchiveFolderNamedInAnotherEncoding();
+    void aResultsPageAndAFirstLineThatMayBeAHeading();
 
 private:
     QString draws() const { return QDir(QFileInfo(path_).absolutePath()).filePath(QStringLiteral("../estr.txt")); }
@@ -495,6 +496,56 @@ void TestToolsImport::anArchiveFolderNamedInAnotherEncoding()
     // QTemporaryDir cannot name such a folder to remove it: the test does.
     QCOMPARE(std::remove(localPath(path_).c_str()), 0);
     QCOMPARE(std::remove(localPath(QFileInfo(path_).path()).c_str()), 0);
+}
+
+// A copy of a results page: its first line is the newest draw. A first
+// line unlike the others is offered as a heading, skipped until taken.
+void TestToolsImport::aResultsPageAndAFirstLineThatMayBeAHeading()
+{
+    writeArchive(archiveOf({}));
+    QByteArray page;
+    for (int k = 2; k >= 0; --k)
+        page += lineOf(pool(k),
+                       "Estrazione n. " + QByteArray::number(1198 + k) + " del " + QByteArray::number(20 + k)
+                           + "/12/2026:",
+                       ' ')
+                    .replace(' ', " - ");
+    writeDraws(page);
+    dialogs_->queueFile(draws());
+    bool offered = true;
+    dialogs_->queueDialog([&](QDialog& d) {
+        offered = d.findChild<QAbstractButton*>(QStringLiteral("primaRigaEstrazione")) != nullptr;
+        return press(d, "AGGIUNGI");
+    });
+    menu("ST1");
+    QVERIFY(!offered);
+    QCOMPARE(archiveBytes(), archiveOf(pools(0, 3)));
+
+    // Column titles as numbers above undated draws.
+    writeDraws("1 2 3 4 5 6 7 8\r\n" + lineOf(pool(3)) + lineOf(pool(4)));
+    for (const bool take : {false, true}) {
+        dialogs_->queueFile(draws());
+        QString before, after, why;
+        dialogs_->queueDialog([&](QDialog& d) {
+            why = labelText(d, "forseIntestazione");
+            before = labelText(d, "riconosciute");
+            if (take)
+                d.findChild<QAbstractButton*>(QStringLiteral("primaRigaEstrazione"))->click();
+            after = labelText(d, "riconosciute");
+            return press(d, "SOSTITUISCI");
+        });
+        menu("ST1");
+        QCOMPARE(why, QStringLiteral("La riga 1 «1 2 3 4 5 6 7 8» porta i numeri da 1 a 8 in fila, come i titoli "
+                                     "delle colonne: forse è un'intestazione, e per ora è saltata."));
+        QVERIFY2(before.contains(QStringLiteral(": 2 estrazioni riconosciute.")), qPrintable(before));
+        QVERIFY2(after.contains(take ? QStringLiteral(": 3 estrazioni riconosciute.")
+                                     : QStringLiteral(": 2 estrazioni riconosciute.")),
+                 qPrintable(after));
+        std::vector<Column> expected = {pool(3), pool(4)};
+        if (take)
+            expected.insert(expected.begin(), Column{1, 2, 3, 4, 5, 6, 7, 8});
+        QCOMPARE(archiveBytes(), archiveOf(expected));
+    }
 }
 
 QTEST_MAIN(TestToolsImport)
