@@ -8,6 +8,7 @@
 #include "system/run.h"
 
 #include "run_reference.h"
+#include "sample_archive.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,52 @@ TEST_P(EveryKernel, StopsAtTheFiveHundredAndFirstAcceptedColumn)
         expectSameRun(fast, plain, (archive.empty() ? "empty archive" : "one coupon") + name());
         // The window's last refresh shows where the run stopped.
         EXPECT_EQ(lastProgress, (std::pair<std::int64_t, int>{plain.taken, 501}));
+    }
+}
+
+// Systems of a million columns, so that the lanes' counters are emptied
+// into the counts many times during the run: every column counted, and a
+// stop at the 501st accepted column a quarter of a million columns in,
+// against the chain's own judgement of each column in run order.
+TEST_P(EveryKernel, AgreesWithTheChainOnAMillionColumns)
+{
+    const std::vector<Column> archive = archive999();
+    SystemSigns signs;
+    for (int n = 3; n <= 27; ++n)
+        signs.variable.push_back(n);
+    struct Case {
+        const char* what;
+        bool shapes;
+        std::size_t coupons;
+        bool every;
+    };
+    for (const Case& c :
+         {Case{"no shape, every column", false, 999, true}, Case{"every shape, every column", true, 999, true},
+          Case{"every shape, 450 coupons, stop", true, 450, false}}) {
+        FilterSettings settings;
+        settings.limitifiltri[ComuniMax] = 4;
+        settings.formeammesse.fill(c.shapes);
+        const std::span<const Column> coupons(archive.data(), c.coupons);
+        const FilterChain chain(settings, coupons, set_);
+        const ColumnAssembler assembler(signs);
+        RunResult plain;
+        forEachCombination(25, 8, [&](std::uint64_t positions) {
+            ++plain.taken;
+            const bool last = colonnafiltro(chain, assembler.mask(positions), plain);
+            return !last;
+        });
+        RunOptions options;
+        options.threads = 1;
+        options.everyColumn = c.every;
+        options.widest = set_;
+        if (c.every) {
+            ASSERT_FALSE(plain.stopped) << c.what; // few enough accepted for the chain to count them all
+            plain.colris.clear();
+        } else {
+            ASSERT_TRUE(plain.stopped) << c.what;
+            EXPECT_GT(plain.taken, 100000) << c.what;
+        }
+        expectSameRun(runSystem(signs, coupons, settings, options), plain, c.what + name());
     }
 }
 
