@@ -191,17 +191,10 @@ int writeTemporary(const fs::path& dir, const std::string& base, std::string_vie
 int secondName(const fs::path& target, const fs::path& dir, const std::string& base, const OldFile& old,
                fs::path& made)
 {
-    // A second name costs no copy and no flush; FAT disks and some network
-    // shares have none, and get a copy.
-    if (fault(ArchiveWriteStep::LinkBackup) == 0) {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            made = dir / temporaryName(base);
-            if (::CreateHardLinkW(made.c_str(), target.c_str(), nullptr))
-                return 0;
-            if (::GetLastError() != ERROR_ALREADY_EXISTS && ::GetLastError() != ERROR_FILE_EXISTS)
-                break;
-        }
-    }
+    // Always a copy: a second name of a file that another program holds
+    // open without letting it be deleted cannot be renamed, nor removed,
+    // so the backup could not be made while the archive itself could be
+    // read and copied.
     return writeTemporary(dir, base, {}, target, old, ArchiveWriteStep::FlushBackup, made);
 }
 
