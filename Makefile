@@ -99,9 +99,23 @@ test-windows: deps-windows
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
-# The Debian package, written into $(BUILD)/.
+# The Debian package, written into $(BUILD)/, then checked by lintian: an
+# error fails the build. Whoever distributes it names himself:
+#   make package MAINTAINER="Nome Cognome <indirizzo>" [HOMEPAGE=https://...]
+# (kept in the build folder for the next time; DEBFULLNAME and DEBEMAIL
+# serve as well).
 package: build
+	@if [ -n "$(MAINTAINER)$(HOMEPAGE)" ]; then \
+	  cmake -S . -B $(BUILD) $(if $(MAINTAINER),"-DTRELIVO_MAINTAINER=$(MAINTAINER)") \
+	    $(if $(HOMEPAGE),"-DTRELIVO_HOMEPAGE=$(HOMEPAGE)") >/dev/null; \
+	fi
+	@if [ -z "$$(sed -n 's/^TRELIVO_MAINTAINER:STRING=//p' $(BUILD)/CMakeCache.txt)" ]; then \
+	  echo "make package: manca chi distribuisce il pacchetto (campo Maintainer): indicalo con"; \
+	  echo '  make package MAINTAINER="Nome Cognome <indirizzo>"'; \
+	  exit 1; \
+	fi
 	cd $(BUILD) && cpack -G DEB
+	deb=$$(ls -t $(BUILD)/trelivo_*.deb | head -n 1) && lintian --fail-on error "$$deb"
 
 clean:
 	rm -rf $(BUILD)

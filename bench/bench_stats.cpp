@@ -2,11 +2,15 @@
 // The archive analysis on a full archive: the whole of it must stay under
 // 5 ms, the comparison of every pair of coupons under 1 ms. The back-test of
 // the filter panel on a full archive must stay under 20 ms, and its chance
-// levels (one per judged coupon) under 2 s on 8 threads.
+// levels (one per judged coupon) under 2 s on 8 threads; the walk-forward
+// of PROPONI LIMITI (969 proposals, each judged with its chance level)
+// under 5 s on 8 threads.
 
 #include "stats/analysis.h"
 #include "stats/backtest.h"
 #include "stats/chance.h"
+#include "stats/proposal.h"
+#include "stats/walkforward.h"
 #include "system/kernels.h"
 
 #include <benchmark/benchmark.h>
@@ -107,6 +111,19 @@ void BM_BacktestChance(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BacktestChance)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+
+void BM_WalkForward(benchmark::State& state)
+{
+    const auto coupons = fullArchive();
+    trelivo::ChanceWork work;
+    work.threads = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        auto w = trelivo::walkForward(coupons, trelivo::kShareDefault, work);
+        benchmark::DoNotOptimize(w);
+    }
+}
+BENCHMARK(BM_WalkForward)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

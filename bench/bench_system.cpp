@@ -75,13 +75,17 @@ BENCHMARK(BM_RunNoShapes)->Apply(everySet)->Unit(benchmark::kMillisecond)->UseRe
 void BM_RunAllShapes(benchmark::State& state) { runBenchmark(state, true); }
 BENCHMARK(BM_RunAllShapes)->Apply(everySet)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A and B on several threads (argument 1; 0 for all it may run on), at
-// the widest kernel the processor has. Target: with 8 threads at least 5
-// times the one-thread figure on a machine with 8 free cores.
+// A and B on several threads at the widest kernel the processor has, on
+// the largest system: 32 variable signs, 10,518,300 columns. Arguments:
+// A (shapes 0, no shape allowed) or B (1, every shape allowed); threads
+// (0 for all it may run on). Target: on a quiet machine at least 1.8 times
+// the one-thread figure on 2 threads, 7 times on 8 and 12 times on 15.
 void BM_RunOnThreads(benchmark::State& state)
 {
     const auto archive = archive999();
-    const SystemSigns signs = signs31();
+    SystemSigns signs;
+    for (int n = 1; n <= 32; ++n)
+        signs.variable.push_back(n);
     FilterSettings settings;
     settings.limitifiltri[ComuniMax] = 4;
     settings.formeammesse.fill(state.range(0) != 0);
@@ -92,14 +96,13 @@ void BM_RunOnThreads(benchmark::State& state)
         last = runSystem(signs, archive, settings, options);
         columns += last.taken;
     }
-    if (last.taken != 7888725)
+    if (last.taken != 10518300)
         state.SkipWithError("the run stopped before the last column");
     state.counters["columns"] = benchmark::Counter(static_cast<double>(columns), benchmark::Counter::kIsRate);
     state.counters["threads"] = options.threads;
 }
-// Argument 0: A (no shape allowed) or B (every shape allowed).
 BENCHMARK(BM_RunOnThreads)
-    ->ArgsProduct({{0, 1}, {1, 2, 4, 8, 0}})
+    ->ArgsProduct({{0, 1}, {1, 2, 4, 8, 15, 0}})
     ->ArgNames({"shapes", "threads"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -69,7 +69,7 @@ void BM_WindowRun(benchmark::State& state)
         window.grid()->box(i)->click();
     window.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     window.filterPanel()->boundButton(ComuniMax)->click();
-    if (window.statoGiocata() != 1 || window.filterPanel()->settings().limitifiltri[ComuniMax] != 4) {
+    if (window.currentGiocata() != 1 || window.filterPanel()->settings().limitifiltri[ComuniMax] != 4) {
         state.SkipWithError("the system was not set up");
         return;
     }

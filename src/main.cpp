@@ -5,12 +5,19 @@
 #include "ui/italian.h"
 #include "ui/qtdialogs.h"
 #include "ui/qtprinter.h"
+#include "ui/session.h"
 
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdio>
+
 int main(int argc, char* argv[])
 {
+    if (trelivo::graphicalSessionMissing()) {
+        std::fputs(trelivo::kNoGraphicalSession, stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("trelivo"));
     // Ties the window to its menu entry and icon once installed.

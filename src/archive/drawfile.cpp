@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_map>
 
 namespace trelivo {
 
@@ -66,6 +67,7 @@ struct Item {
     std::string_view text;
     long long value = 0; // Number; capped, so a long run of digits stays large
     DrawDate date;       // Date
+    bool dayFirst = false; // Date: written dd/mm/yyyy, dd-mm-yyyy or dd.mm.yyyy
 };
 
 // Digits at `pos`, between `least` and `most` of them; the value, or -1.
@@ -92,8 +94,9 @@ bool realDay(const DrawDate& d)
 }
 
 // A date written at `start`, up to the end or a separator; its length, or 0.
-std::size_t dateAt(std::string_view s, std::size_t start, DrawDate& date)
+std::size_t dateAt(std::string_view s, std::size_t start, DrawDate& date, bool& dayFirst)
 {
+    dayFirst = false;
     auto ends = [&](std::size_t pos) { return pos == s.size() || separatorAt(s, pos) > 0; };
     // yyyy-mm-dd
     {
@@ -126,28 +129,40 @@ std::size_t dateAt(std::string_view s, std::size_t start, DrawDate& date)
     if (y < 0 || !ends(pos))
         return 0;
     date = {y, m, d};
+    dayFirst = true;
     return pos - start;
 }
 
-std::vector<Item> itemsOf(std::string_view line)
+// A draw line has a dozen items; a line of junk could have millions. Items
+// beyond these are not looked at: such a line is refused all the same.
+constexpr std::size_t kItemsRead = 64;
+
+std::vector<Item> itemsOf(std::string_view line, bool& cut)
 {
     std::vector<Item> items;
     std::size_t pos = 0;
+    cut = false;
     while (pos < line.size()) {
+        if (items.size() == kItemsRead) {
+            cut = !onlySeparators(line.substr(pos));
+            break;
+        }
         if (const std::size_t len = separatorAt(line, pos)) {
             pos += len;
             continue;
         }
         DrawDate date;
-        if (const std::size_t len = dateAt(line, pos, date)) {
-            items.push_back({realDay(date) ? Item::Kind::Date : Item::Kind::BadDate, line.substr(pos, len), 0, date});
+        bool dayFirst = false;
+        if (const std::size_t len = dateAt(line, pos, date, dayFirst)) {
+            items.push_back(
+                {realDay(date) ? Item::Kind::Date : Item::Kind::BadDate, line.substr(pos, len), 0, date, dayFirst});
             pos += len;
             continue;
         }
         const std::size_t start = pos;
         while (pos < line.size() && separatorAt(line, pos) == 0)
             ++pos;
-        Item item{Item::Kind::Number, line.substr(start, pos - start), 0, {}};
+        Item item{Item::Kind::Number, line.substr(start, pos - start), 0, {}, false};
         for (char ch : item.text) {
             if (!isDigit(ch)) {
                 item.kind = Item::Kind::Word;
@@ -228,6 +243,74 @@ bool readAsOwnArchive(std::string_view text, DrawFile& file)
     return true;
 }
 
+int dateKey(const DrawDate& d) { return (d.year * 100 + d.month) * 100 + d.day; }
+
+// Lines that give one draw: the later ones that repeat it are left out;
+// one that gives it other numbers makes the file a contradiction.
+void leaveOutRepeats(DrawFile& file)
+{
+    std::unordered_map<int, std::size_t> byDate;         // the kept draw of each date
+    std::unordered_map<long long, std::size_t> byNumber; // of each draw number, draws without a date
+    std::vector<RecognisedDraw> kept;
+    kept.reserve(file.draws.size());
+    for (const RecognisedDraw& d : file.draws) {
+        const RecognisedDraw* same = nullptr;
+        if (d.hasDate) {
+            const auto [at, fresh] = byDate.try_emplace(dateKey(d.date), kept.size());
+            same = fresh ? nullptr : &kept[at->second];
+        } else if (d.drawNumber >= 0) {
+            const auto [at, fresh] = byNumber.try_emplace(d.drawNumber, kept.size());
+            same = fresh ? nullptr : &kept[at->second];
+        }
+        if (same == nullptr) {
+            kept.push_back(d);
+            continue;
+        }
+        if (same->numbers == d.numbers) {
+            ++file.duplicates;
+            continue;
+        }
+        file.conflict.firstLine = same->line;
+        file.conflict.secondLine = d.line;
+        file.conflict.reason = "le righe " + std::to_string(same->line) + " e " + std::to_string(d.line)
+                               + (d.hasDate
+                                      ? " hanno la stessa data (" + dateText(d.date) + ")"
+                                      : " hanno lo stesso numero di estrazione (" + std::to_string(d.drawNumber) + ")")
+                               + " ma numeri diversi";
+        file.draws.clear();
+        return;
+    }
+    file.draws = std::move(kept);
+}
+
+// The dates run one way: never falling, or never rising.
+template <class Date>
+bool runOneWay(const std::vector<RecognisedDraw>& draws, Date date)
+{
+    bool rises = false, falls = false;
+    for (std::size_t k = 1; k < draws.size(); ++k) {
+        rises = rises || date(draws[k - 1]) < date(draws[k]);
+        falls = falls || date(draws[k]) < date(draws[k - 1]);
+    }
+    return !(rises && falls);
+}
+
+DrawDate swappedDate(const DrawDate& d) { return {d.year, d.day, d.month}; }
+
+DateReading readingOfDates(std::vector<RecognisedDraw>& draws)
+{
+    if (runOneWay(draws, [](const RecognisedDraw& d) { return d.date; }))
+        return DateReading::InOrder;
+    for (const RecognisedDraw& d : draws)
+        if (!d.dateSwappable)
+            return DateReading::Disagree;
+    if (!runOneWay(draws, [](const RecognisedDraw& d) { return swappedDate(d.date); }))
+        return DateReading::Disagree;
+    for (RecognisedDraw& d : draws)
+        d.date = swappedDate(d.date);
+    return DateReading::Swapped;
+}
+
 } // namespace
 
 std::string dateText(const DrawDate& d)
@@ -239,7 +322,8 @@ std::string dateText(const DrawDate& d)
 
 bool parseDrawLine(std::string_view line, int lineNumber, RecognisedDraw& draw, std::string& reason)
 {
-    const std::vector<Item> items = itemsOf(line);
+    bool cut = false;
+    const std::vector<Item> items = itemsOf(line, cut);
     draw = RecognisedDraw{};
     draw.line = lineNumber;
     int datePlace = -1;
@@ -265,6 +349,11 @@ bool parseDrawLine(std::string_view line, int lineNumber, RecognisedDraw& draw, 
         reason = "la data deve stare prima dei numeri";
         return false;
     }
+    if (cut) {
+        reason = "contiene più di " + std::to_string(kItemsRead)
+                 + " numeri: servono gli 8 dell'estrazione, al più preceduti dal suo numero";
+        return false;
+    }
     std::vector<const Item*> numbers;
     for (std::size_t k = 0; k < items.size(); ++k)
         if (int(k) != datePlace)
@@ -285,8 +374,11 @@ bool parseDrawLine(std::string_view line, int lineNumber, RecognisedDraw& draw, 
     if (numberFirst)
         draw.drawNumber = numbers.front()->value;
     if (datePlace >= 0) {
+        const Item& date = items[std::size_t(datePlace)];
         draw.hasDate = true;
-        draw.date = items[std::size_t(datePlace)].date;
+        draw.date = date.date;
+        const DrawDate swapped{date.date.year, date.date.day, date.date.month};
+        draw.dateSwappable = date.dayFirst && realDay(swapped);
     }
     std::uint32_t seen = 0;
     for (int k = 0; k < kColumnSize; ++k) {
@@ -337,7 +429,6 @@ DrawFile parseDrawFile(std::string_view bytes)
         RecognisedDraw draw;
         std::string reason;
         if (parseDrawLine(line, number, draw, reason)) {
-            file.datedDraws += draw.hasDate ? 1 : 0;
             file.draws.push_back(draw);
             return;
         }
@@ -345,8 +436,15 @@ DrawFile parseDrawFile(std::string_view bytes)
             file.headingLine = number;
             return;
         }
-        file.refused.push_back({number, std::string(line), reason});
+        ++file.refusedCount;
+        if (file.refused.size() < std::size_t(kRefusedKept))
+            file.refused.push_back({number, std::string(line), reason});
     });
+    leaveOutRepeats(file);
+    for (const RecognisedDraw& d : file.draws)
+        file.datedDraws += d.hasDate ? 1 : 0;
+    if (file.allDated())
+        file.dateReading = readingOfDates(file.draws);
     return file;
 }
 

@@ -26,6 +26,18 @@
 // except the file's first non-empty line when it holds a letter: that is
 // its heading, skipped.
 //
+// One draw on several lines (two downloads joined, overlapping) is one
+// draw: a line with the same date as an earlier line (or, when neither has
+// a date, the same draw number) and the same eight numbers is a repeat,
+// a "doppione", counted and left out. The same date or draw number with
+// other numbers is a contradiction, and the whole file will not do.
+//
+// Dated draws go by date only while the dates, in line order, run one way
+// (never falling, or never rising). Where they do not, but every date also
+// names a real day read with day and month swapped and that reading runs
+// one way, that reading is taken; otherwise the dates disagree with the
+// lines, and the player says how the file runs, as for undated draws.
+//
 // A file whose first line is a count and whose lines after it are exactly
 // that many coupon lines is the program's own archive, read as the reader
 // reads it, and its order is known. The text is taken as UTF-8 when it is
@@ -57,6 +69,9 @@ struct RecognisedDraw {
     bool hasDate = false;
     DrawDate date;
     long long drawNumber = -1; // when the line carries one
+    // The date was written day first and also names a real day with day
+    // and month swapped.
+    bool dateSwappable = false;
 };
 
 struct RefusedLine {
@@ -65,18 +80,45 @@ struct RefusedLine {
     std::string reason; // Italian
 };
 
+// Refused lines beyond these are counted, not kept: a large file of junk
+// must not fill the memory with their texts.
+inline constexpr int kRefusedKept = 100;
+
+// Two lines that give one draw (one date, or one draw number) different
+// numbers.
+struct DrawConflict {
+    int firstLine = 0;
+    int secondLine = 0; // 0: no conflict
+    std::string reason; // Italian: "le righe 3 e 9 hanno la stessa data (12/03/2024) ma numeri diversi"
+};
+
+enum class DateReading {
+    InOrder,  // as written, the dates run one way
+    Swapped,  // read with day and month swapped, they do (the draws hold that reading)
+    Disagree, // neither reading runs one way: the player says how the file runs
+};
+
 struct DrawFile {
     bool isText = true;      // false: not a text file (NUL bytes, UTF-16): nothing read
     bool utf16 = false;      // and it is a text in UTF-16, which is not read either
     bool ownArchive = false; // the program's archive file
     int headingLine = 0;     // the heading skipped, 0 when none
     int emptyLines = 0;
-    std::vector<RecognisedDraw> draws; // in the file's order
-    std::vector<RefusedLine> refused;
-    int datedDraws = 0; // draws that carry a date
+    std::vector<RecognisedDraw> draws; // in the file's order, repeats left out
+    std::vector<RefusedLine> refused;  // the first kRefusedKept refused lines
+    int refusedCount = 0;              // every refused line
+    int duplicates = 0;                // lines left out as repeats of an earlier line's draw
+    DrawConflict conflict;             // when conflicting(), no draw is kept
+    int datedDraws = 0;                // draws that carry a date
+    DateReading dateReading = DateReading::InOrder;
 
-    // Every draw carries a date: the dates decide the order.
-    bool datesDecide() const { return !ownArchive && !draws.empty() && datedDraws == int(draws.size()); }
+    // Refused lines counted but not kept.
+    int refusedNotKept() const { return refusedCount - int(refused.size()); }
+    bool conflicting() const { return conflict.secondLine > 0; }
+    // Every draw carries a date.
+    bool allDated() const { return !ownArchive && !draws.empty() && datedDraws == int(draws.size()); }
+    // Every draw carries a date and the dates run one way: they decide the order.
+    bool datesDecide() const { return allDated() && dateReading != DateReading::Disagree; }
     // The player must say whether the first line is the oldest or the newest draw.
     bool orderAsked() const { return !ownArchive && !datesDecide() && !draws.empty(); }
 };

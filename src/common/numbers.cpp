@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/numbers.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -43,6 +44,21 @@ int percentuale(long long count, long long base)
     const double quotient = static_cast<double>(count) / static_cast<double>(base);
     // nearbyint follows the default rounding mode: to nearest, halves to even.
     return static_cast<int>(std::nearbyint(quotient * 100.0));
+}
+
+std::string quota(long long part, long long whole)
+{
+    if (whole == 0 || part == 0)
+        return "0%";
+    if (part == whole)
+        return "100%";
+    // Tenths of a percent, halves up; kept off 0 and 1000 where the share is
+    // neither none nor all.
+    const long double tenths = static_cast<long double>(part) * 1000.0L / static_cast<long double>(whole);
+    long long t = static_cast<long long>(std::floor(tenths + 0.5L));
+    if (part > 0 && part < whole)
+        t = std::clamp(t, 1LL, 999LL);
+    return std::to_string(t / 10) + "," + std::to_string(t % 10) + "%";
 }
 
 } // namespace trelivo

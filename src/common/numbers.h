@@ -47,6 +47,12 @@ std::string signedForm(long long v);
 // A zero base gives 0.
 int percentuale(long long count, long long base);
 
+// A share in the program's own texts (not in the reports above, whose form
+// is fixed): one decimal after a comma, "51,3%". Only a share that is
+// exactly none or all reads "0%" or "100%": 998 of 999 reads "99,9%", never
+// "100,0%", and 1 of 5000 reads "0,1%", never "0,0%". A zero base gives "0%".
+std::string quota(long long part, long long whole);
+
 } // namespace trelivo
 
 namespace trelivo {

@@ -27,9 +27,6 @@ const QString kNameKey = QStringLiteral("nome");
 const QString kValueKey = QStringLiteral("valore");
 const QString kAllowedKey = QStringLiteral("ammessa");
 
-// A preset is well below this; anything larger is not one.
-constexpr qint64 kMaxPresetBytes = 64 * 1024;
-
 FilterPresetRead refused(const QString& reason)
 {
     FilterPresetRead r;
@@ -178,13 +175,19 @@ FilterPresetRead readFilterPreset(const QByteArray& bytes)
     return r;
 }
 
+FilterPresetRead tooLargeFilterPreset()
+{
+    return refused(QStringLiteral("è troppo grande per essere un file di filtri di trelivo"));
+}
+
 FilterPresetRead readFilterPresetFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return refused(QStringLiteral("non si può aprire (%1)").arg(fileErrorText(errno)));
+    constexpr auto kMaxPresetBytes = static_cast<qint64>(kMaxFilterPresetBytes);
     if (file.size() > kMaxPresetBytes)
-        return refused(QStringLiteral("è troppo grande per essere un file di filtri di trelivo"));
+        return tooLargeFilterPreset();
     const QByteArray bytes = file.read(kMaxPresetBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return refused(QStringLiteral("non si può leggere (%1)").arg(fileErrorText(errno)));

@@ -11,12 +11,17 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
+
 namespace trelivo {
 
 inline constexpr int kFilterPresetVersion = 1;
 
 // Extensions offered by the file choices; the first is the default.
 inline constexpr char kFilterPresetSuffix[] = "trelivo-filtri";
+
+// A preset is well below this; anything larger is not one.
+inline constexpr std::size_t kMaxFilterPresetBytes = 64 * 1024;
 
 // The file's bytes: indented JSON, UTF-8, ended by a line feed.
 QByteArray filterPresetJson(const FilterSettings& settings);
@@ -35,5 +40,8 @@ FilterPresetRead readFilterPreset(const QByteArray& bytes);
 
 // Reads the file at `path` (at most a few kilobytes are ever needed).
 FilterPresetRead readFilterPresetFile(const QString& path);
+
+// The refusal of a file larger than kMaxFilterPresetBytes.
+FilterPresetRead tooLargeFilterPreset();
 
 } // namespace trelivo

@@ -130,10 +130,11 @@ std::optional<ChanceLevels> sampledChanceByPrefix(const FilterSettings& settings
     first = std::max(first, 0);
     ChanceLevels out;
     out.levels = std::max(0, n - first);
-    out.perLevel = work.sampleSize;
-    if (out.levels == 0 || work.sampleSize <= 0)
+    const int sampleSize = work.sampleSize > 0 ? work.sampleSize : kChanceSample;
+    out.perLevel = sampleSize;
+    if (out.levels == 0)
         return out;
-    const std::vector<std::uint32_t> sample = chanceSample(work.sampleSize);
+    const std::vector<std::uint32_t> sample = chanceSample(sampleSize);
     const int size = static_cast<int>(sample.size());
 
     // What does not change from level to level: the column-only categories

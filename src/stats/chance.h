@@ -31,8 +31,13 @@ namespace trelivo {
 
 // Every possible coupon: 32 choose 8.
 constexpr std::int64_t kAllCoupons = 10'518'300;
-// The sample of possible coupons, and its fixed seed.
+// The sample of possible coupons, and its fixed seed: 524,288 coupons for
+// the chance levels of a back-test, 262,144 for a walk-forward (whose every
+// level takes a chain of its own). Either keeps the margin of the mean
+// under a tenth of the Wilson half-width of a full archive's back-test
+// (about sqrt(998 / size) of it where the share is near the chance level).
 constexpr int kChanceSample = 1 << 19;
+constexpr int kWalkForwardSample = 1 << 18;
 constexpr std::uint64_t kChanceSeed = 0x2024'0812'7465'6c6fULL;
 // With fewer judged coupons than this the back-test gives no verdict.
 constexpr int kVerdictMinimum = 30;
@@ -65,8 +70,9 @@ struct ChanceWork {
     // Called from the calling thread, rising, last with done == total.
     std::function<void(int done, int total)> progress;
     VectorSet widest = kWidestVectorSet;
-    // Possible coupons judged where a sample is used.
-    int sampleSize = kChanceSample;
+    // Possible coupons judged where a sample is used; 0 for the default of
+    // the computation (kChanceSample or kWalkForwardSample).
+    int sampleSize = 0;
 };
 
 // The chance levels of a series of judged coupons, each with its own

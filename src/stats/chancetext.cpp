@@ -87,7 +87,7 @@ std::string chanceMethodText(const ChanceLevels& levels)
            + oneDecimal(levels.margin * 100 < 0.1 && levels.margin > 0 ? 0.1 : levels.margin * 100) + "%";
 }
 
-std::string verdictText(const ChanceComparison& c)
+std::string verdictText(const ChanceComparison& c, bool hindsight)
 {
     std::string v;
     switch (c.verdict) {
@@ -108,6 +108,8 @@ std::string verdictText(const ChanceComparison& c)
             "riducono le colonne da giocare e le probabilità di vincere nella stessa misura.";
         break;
     }
+    if (!hindsight)
+        return v;
     return v + "\nSe hai scelto i limiti guardando questo stesso archivio, il confronto è ottimistico: la cifra di "
                "cui fidarti è la verifica progressiva di PROPONI LIMITI, che sceglie i limiti solo dalle schedine "
                "precedenti.";
@@ -120,6 +122,84 @@ std::string chanceText(const ChanceComparison& c)
                     + groupedNumber(c.chance.levels) + " schedine; " + chanceMethodText(c.chance) + ")";
     t += "\nrendimento rispetto al caso: " + (c.ratio ? twoDecimals(*c.ratio) : std::string("non calcolabile"));
     return t + "\n" + verdictText(c);
+}
+
+namespace {
+
+std::string passedText(const Backtest& b)
+{
+    return groupedNumber(b.passed) + (b.passed == 1 ? " volta" : " volte") + " su " + groupedNumber(b.judged) + ": "
+           + shareWithInterval(b.passed, b.judged);
+}
+
+} // namespace
+
+std::string proposalSummaryText(int share, const Backtest& currentTest, const Backtest& proposedTest)
+{
+    return "per ogni filtro l'intervallo più stretto che comprende almeno il " + std::to_string(share)
+           + "% delle schedine dell'archivio\nlimiti scelti da tutto l'archivio e provati sullo stesso archivio "
+             "(un confronto ottimistico):\ncon i filtri attuali la schedina vincente sarebbe stata tra le colonne "
+             "accettate "
+           + passedText(currentTest) + "\ncon i filtri proposti, tutti insieme: " + passedText(proposedTest);
+}
+
+std::string heldText(long long held, long long base, int share)
+{
+    std::string t = groupedNumber(held) + " su " + groupedNumber(base) + " (" + shareText(held, base) + ")";
+    if (held * 100 < static_cast<long long>(share) * base)
+        t += ", sotto il " + std::to_string(share) + "%";
+    return t;
+}
+
+std::string walkForwardText(const WalkForward& w, bool withChance)
+{
+    if (w.judged == 0)
+        return "verifica progressiva: servono almeno " + std::to_string(kWalkForwardStart + 1)
+               + " schedine, perché ogni proposta si basa su almeno " + std::to_string(kWalkForwardStart)
+               + " schedine precedenti";
+    std::string t = "verifica progressiva, senza il senno di poi: per ognuna delle " + groupedNumber(w.judged)
+                    + " schedine dalla " + std::to_string(kWalkForwardStart + 1) + "ª alla "
+                    + std::to_string(kWalkForwardStart + w.judged)
+                    + "ª, i limiti proposti dalle sole schedine precedenti; la vincente sarebbe stata accettata "
+                    + groupedNumber(w.passed) + (w.passed == 1 ? " volta" : " volte") + " su "
+                    + groupedNumber(w.judged) + ": " + shareWithInterval(w.passed, w.judged);
+    if (!withChance)
+        return t;
+    const ChanceComparison c = compareWithChance(w.passed, w.judged, w.chance);
+    t += "\nper puro caso: " + shareText(w.chance.expected)
+         + " (la quota media di tutte le combinazioni che ogni proposta accetta con il suo archivio; "
+         + chanceMethodText(w.chance) + ")";
+    t += "\nrendimento rispetto al caso: " + (c.ratio ? twoDecimals(*c.ratio) : std::string("non calcolabile"));
+    return t + "\n" + verdictText(c, false)
+           + "\nÈ questa la cifra da aspettarsi dalla proposta sulle prossime estrazioni.";
+}
+
+std::string columnsChanceText(std::int64_t n)
+{
+    return groupedNumber(n) + " su " + groupedNumber(kAllCoupons) + " = " + oneIn(n, kAllCoupons);
+}
+
+std::string nextWinnerText(std::int64_t n)
+{
+    const std::string head = "probabilità che la prossima vincente sia tra queste colonne: ";
+    if (n <= 0)
+        return head + "nessuna (0 su " + groupedNumber(kAllCoupons) + ")";
+    return head + columnsChanceText(n);
+}
+
+std::string panelLevelText(std::int64_t accepted)
+{
+    return "i filtri lasciano passare il " + shareText(accepted, kAllCoupons) + " di tutte le combinazioni";
+}
+
+std::string costText(const std::string& which, std::optional<std::int64_t> systemColumns, std::int64_t accepted)
+{
+    std::string t = which + ": ";
+    if (systemColumns)
+        t += "il sistema segnato avrebbe " + groupedNumber(*systemColumns)
+             + (*systemColumns == 1 ? " colonna accettata" : " colonne accettate") + "; ";
+    return t + "i filtri lasciano passare " + groupedNumber(accepted) + " combinazioni su "
+           + groupedNumber(kAllCoupons) + " (" + shareText(accepted, kAllCoupons) + ")";
 }
 
 } // namespace trelivo

@@ -9,6 +9,9 @@
 
 #include "stats/backtest.h"
 #include "stats/chance.h"
+#include "stats/walkforward.h"
+
+#include <optional>
 
 #include <string>
 
@@ -39,8 +42,37 @@ std::string backtestSummaryText(const Backtest& b);
 // caution about bounds chosen on the same archive.
 std::string chanceText(const ChanceComparison& c);
 
-// The verdict sentence alone, with the caution.
-std::string verdictText(const ChanceComparison& c);
+// The verdict sentence alone; with `hindsight` (bounds that may have been
+// chosen on the same archive) the caution follows it.
+std::string verdictText(const ChanceComparison& c, bool hindsight = true);
+
+// PROPONI LIMITI's summary: what it chose, and the back-tests of the
+// current and the proposed filters on the archive the proposal came from.
+std::string proposalSummaryText(int share, const Backtest& currentTest, const Backtest& proposedTest);
+
+// A row's coupons within the proposed bounds: "812 su 998 (81,4%)", and
+// ", sotto il 90%" when that is below the share asked for.
+std::string heldText(long long held, long long base, int share);
+
+// PROPONI LIMITI's walk-forward: how often each coupon from the 31st passed
+// the proposal of the coupons before it, with its interval, and (once the
+// chance levels are known) what chance gives, the ratio and the verdict.
+std::string walkForwardText(const WalkForward& w, bool withChance);
+
+// The cost side of a set of filters: the columns of the marked system it
+// accepts (none when no system is marked) and its chance level, the
+// possible coupons it accepts against the archive.
+std::string costText(const std::string& which, std::optional<std::int64_t> systemColumns, std::int64_t accepted);
+
+// "250 su 10.518.300 = 1 su 42.073": the chance that a fairly drawn coupon
+// is among n columns.
+std::string columnsChanceText(std::int64_t n);
+
+// ANTEPRIMA FILTRI: the chance that the next winning coupon is among the n
+// accepted columns of the system, and the chance level of the panel alone
+// (`accepted` of all possible coupons).
+std::string nextWinnerText(std::int64_t n);
+std::string panelLevelText(std::int64_t accepted);
 
 // How the chance level was computed: "esatto, su tutte le 10.518.300
 // combinazioni" or "stima su 524.288 combinazioni a caso, margine ± 0,2%".

@@ -5,6 +5,8 @@
 #include "system/maskfeatures.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 namespace trelivo {
 
@@ -18,6 +20,9 @@ const char* const kShapeBars[13] = {
 // clang-format on
 
 const char* const kSchedine = "schedine";
+
+// "entro i limiti 2–5", with an en dash between the bounds.
+std::string bounds(int lo, int hi) { return "entro i limiti " + plainForm(lo) + "\u2013" + plainForm(hi); }
 const char* const kConsecutive = "coppie di schedine consecutive";
 
 // Bars for the values first..last of a table, inside where lo <= v <= hi.
@@ -29,7 +34,7 @@ ChartData valueChart(std::string title, const char* counted, const Table& table,
     d.title = std::move(title);
     d.counted = counted;
     d.hasBounds = true;
-    d.setting = "dentro i limiti " + plainForm(lo) + " - " + plainForm(hi);
+    d.setting = bounds(lo, hi);
     d.total = total;
     for (int v = first; v <= last; ++v) {
         const long long count = static_cast<long long>(table[static_cast<std::size_t>(v)]);
@@ -41,7 +46,15 @@ ChartData valueChart(std::string title, const char* counted, const Table& table,
     return d;
 }
 
-std::string name(Category category) { return categoryName(category); }
+// The category's caption without the blanks the statistics panel keeps at
+// its end ("SOMME "), so that a colon follows it at once.
+std::string name(Category category)
+{
+    std::string n = categoryName(category);
+    while (!n.empty() && n.back() == ' ')
+        n.pop_back();
+    return n;
+}
 
 ChartData zoneChart(const AnalisiArchivio& a, const FilterSettings& s, int z)
 {
@@ -98,7 +111,7 @@ ChartData sumChart(const AnalisiArchivio& a, std::span<const Column> coupons, co
     d.title = name(Somme) + ": schedine per fascia della somma";
     d.counted = kSchedine;
     d.hasBounds = true;
-    d.setting = "dentro i limiti " + plainForm(lo) + " - " + plainForm(hi);
+    d.setting = bounds(lo, hi);
     d.total = a.totsk;
     // The bands of the report, named by their lower edge; a band is inside
     // when all its sums are, the last band (every other sum) never.
@@ -121,15 +134,26 @@ ChartData quintineChart(std::span<const Column> coupons, const FilterSettings& s
     std::array<long long, 8> count{};
     for (std::size_t k = 1; k < coupons.size(); ++k)
         ++count[static_cast<std::size_t>(quintinecp(coupons[k], coupons[k - 1]))];
-    return valueChart(name(QuintinePrec) + ": finestre di cinque numeri eguali alla schedina precedente", kConsecutive,
-                      count, 0, 7, s.limitifiltri[QuintineMin], s.limitifiltri[QuintineMax],
-                      coupons.empty() ? 0 : static_cast<long long>(coupons.size()) - 1);
+    ChartData d = valueChart(name(QuintinePrec) + ": gruppi di cinque numeri uguali a quelli della schedina precedente",
+                             kConsecutive, count, 0, 7, s.limitifiltri[QuintineMin], s.limitifiltri[QuintineMax],
+                             coupons.empty() ? 0 : static_cast<long long>(coupons.size()) - 1);
+    d.explained = "I numeri da 1 a 29 formano 7 gruppi di cinque: 1-5, 5-9, 9-13, 13-17, 17-21, 21-25, 25-29 "
+                  "(due gruppi vicini hanno in comune un numero; 30, 31 e 32 non sono in nessun gruppo). Un gruppo "
+                  "è uguale quando ognuno dei suoi cinque numeri è in tutte e due le schedine o in nessuna delle "
+                  "due. Ogni barra conta le schedine che hanno quel numero di gruppi uguali alla precedente; il "
+                  "filtro conf.pr.qt. del pannello conta questi gruppi.";
+    return d;
 }
 
 ChartData blockChart(const AnalisiArchivio& a)
 {
     ChartData d;
-    d.title = name(QuintinePrec) + ": blocchi di quattro numeri eguali alla schedina precedente (il resoconto)";
+    d.title = name(QuintinePrec) + ": blocchi di quattro numeri uguali a quelli della schedina precedente "
+                                   "(come li conta il resoconto)";
+    d.explained = "I numeri da 1 a 32 formano 8 blocchi di quattro, senza numeri in comune: 1-4, 5-8, 9-12, "
+                  "13-16, 17-20, 21-24, 25-28, 29-32. Un blocco è uguale quando ognuno dei suoi quattro numeri è "
+                  "in tutte e due le schedine o in nessuna delle due. Sono i blocchi che conta il resoconto della "
+                  "categoria; il filtro del pannello conta invece i gruppi di cinque del grafico sopra.";
     d.counted = kConsecutive;
     d.total = a.totsk - 1;
     for (int q = 0; q <= kColumnSize; ++q)
@@ -189,11 +213,11 @@ std::vector<ChartData> chartsOf(int category, const AnalisiArchivio& a, std::spa
     }
     case Somme: return {sumChart(a, coupons, s)};
     case ConfPrec:
-        return {valueChart(name(ConfPrec) + ": numeri eguali alla schedina precedente", kConsecutive, t.conprec, 0,
+        return {valueChart(name(ConfPrec) + ": numeri uguali a quelli della schedina precedente", kConsecutive, t.conprec, 0,
                            kColumnSize, f[ConfprecMin], f[ConfprecMax], a.totsk - 1)};
     case QuintinePrec: return {quintineChart(coupons, s), blockChart(a)};
     case ConfTotale:
-        return {valueChart(name(ConfTotale) + ": numeri eguali fra due schedine qualsiasi", "coppie di schedine",
+        return {valueChart(name(ConfTotale) + ": numeri uguali fra due schedine qualsiasi", "coppie di schedine",
                            t.contot, 0, kColumnSize, f[ComuniMin], f[ComuniMax], t.coppie)};
     case MaxVuoti: return {gapChart(a, s)};
     default:
@@ -203,12 +227,41 @@ std::vector<ChartData> chartsOf(int category, const AnalisiArchivio& a, std::spa
     }
 }
 
+namespace {
+
+// What a bar counts, in the singular for a count of one: "1 schedina",
+// "1 coppia di schedine".
+std::string counted(const ChartData& d, long long n)
+{
+    if (n != 1)
+        return d.counted;
+    for (const auto& [many, one] : {std::pair<std::string_view, std::string_view>{"schedine", "schedina"},
+                                    std::pair<std::string_view, std::string_view>{"coppie", "coppia"}})
+        if (d.counted.starts_with(many))
+            return std::string(one) + d.counted.substr(many.size());
+    return d.counted;
+}
+
+} // namespace
+
 std::string shareText(const ChartData& d)
 {
     if (!d.hasBounds)
         return "il pannello dei filtri non ha limiti per questo conteggio";
-    return d.setting + ": " + plainForm(d.inside) + " " + d.counted + " di " + plainForm(d.total) + " ("
-           + plainForm(percentuale(d.inside, d.total)) + "%)";
+    return d.setting + ": " + plainForm(d.inside) + " " + counted(d, d.inside) + " su " + plainForm(d.total) + " ("
+           + quota(d.inside, d.total) + ")";
+}
+
+std::string barsText(const ChartData& d)
+{
+    std::string text;
+    for (const ChartBar& b : d.bars) {
+        text += text.empty() ? "" : "; ";
+        text += b.label + ": " + plainForm(b.count) + " " + counted(d, b.count);
+        if (d.hasBounds)
+            text += b.inside ? ", entro i limiti" : ", fuori dai limiti";
+    }
+    return text + ". " + shareText(d) + ".";
 }
 
 } // namespace trelivo

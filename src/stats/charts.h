@@ -27,7 +27,9 @@ struct ChartData {
     std::vector<ChartBar> bars;
     bool hasBounds = false; // false: the panel has no setting for what is drawn
     std::string setting;    // the panel's setting as the chart reads it:
-                            // "dentro i limiti 2 - 5", "forme ammesse SINGOLE"
+                            // "entro i limiti 2–5", "forme ammesse SINGOLE"
+    std::string explained;  // what the counted values are, in words, where
+                            // the title alone leaves it unclear; or empty
     long long inside = 0;   // what the setting lets through
     long long total = 0;    // of how many
 };
@@ -38,7 +40,11 @@ struct ChartData {
 std::vector<ChartData> chartsOf(int category, const AnalisiArchivio& analysis, std::span<const Column> coupons,
                                 const FilterSettings& settings);
 
-// The line written on a chart: "dentro i limiti 2 - 5: 970 schedine di 999 (97%)".
+// The line written on a chart: "entro i limiti 2–5: 970 schedine su 999 (97,1%)".
 std::string shareText(const ChartData& chart);
+
+// The chart read out, for a screen reader: every bar's value and count,
+// with whether the panel lets it through; then the share of shareText().
+std::string barsText(const ChartData& chart);
 
 } // namespace trelivo

@@ -13,27 +13,23 @@ namespace trelivo {
 
 namespace {
 
-// clang-format off
-enum PairIndex : int {
-    PConfprec, PQuintine, PComuni, PZona1, PZona2, PZona3, PZona4,
-    PIntsing, PIntdopp, PInttrip, PIntquad, PPari, PVuoti, PSomma,
-};
-// clang-format on
+// The pair's lower bound names it.
+int lowerOf(int p) { return kPairs[static_cast<std::size_t>(p)].lower; }
 
 int columnValue(int p, std::uint32_t m)
 {
-    switch (p) {
-    case PZona1: return masks::count(m & masks::kZone1);
-    case PZona2: return masks::count(m & masks::kZone2);
-    case PZona3: return masks::count(m & masks::kZone3);
-    case PZona4: return masks::count(m & masks::kZone4);
-    case PIntsing: return masks::interruzioni(m).intsing;
-    case PIntdopp: return masks::interruzioni(m).intdopp;
-    case PInttrip: return masks::interruzioni(m).inttrip;
-    case PIntquad: return masks::interruzioni(m).intquad;
-    case PPari: return masks::pari(m);
-    case PVuoti: return masks::maxvuoti(m);
-    case PSomma: return masks::sommacol(m);
+    switch (lowerOf(p)) {
+    case Zona1Min: return masks::count(m & masks::kZone1);
+    case Zona2Min: return masks::count(m & masks::kZone2);
+    case Zona3Min: return masks::count(m & masks::kZone3);
+    case Zona4Min: return masks::count(m & masks::kZone4);
+    case IntsingMin: return masks::interruzioni(m).intsing;
+    case IntdoppMin: return masks::interruzioni(m).intdopp;
+    case InttripMin: return masks::interruzioni(m).inttrip;
+    case IntquadMin: return masks::interruzioni(m).intquad;
+    case PariMin: return masks::pari(m);
+    case VuotiMin: return masks::maxvuoti(m);
+    case SommaMin: return masks::sommacol(m);
     default: return 0;
     }
 }
@@ -45,19 +41,8 @@ bool holds(const Interval& i, const ValueRange& v) { return i.lo <= v.min && v.m
 std::vector<int> pairValues(int p)
 {
     std::vector<int> v;
-    int from = 0, to = 5, step = 1;
-    if (p == PPari) {
-        from = 1;
-        to = 7;
-    } else if (p == PVuoti) {
-        from = 4;
-        to = 14;
-    } else if (p == PSomma) {
-        from = 70;
-        to = 160;
-        step = 10;
-    }
-    for (int x = from; x <= to; x += step)
+    const BoundPair& b = kPairs[static_cast<std::size_t>(p)];
+    for (int x = b.lowest; x <= b.highest; x += b.step)
         v.push_back(x);
     return v;
 }
@@ -69,13 +54,13 @@ std::vector<ValueRange> couponValues(int p, std::span<const Column> coupons)
         masks[k] = columnMask(coupons[k]);
     std::vector<ValueRange> values;
     values.reserve(coupons.size());
-    if (p == PConfprec || p == PQuintine) {
+    if (lowerOf(p) == ConfprecMin || lowerOf(p) == QuintineMin) {
         for (std::size_t k = 1; k < masks.size(); ++k) {
-            const int v = p == PConfprec ? masks::comuni(masks[k], masks[k - 1])
-                                         : masks::quintinecp(masks[k], masks[k - 1]);
+            const int v = lowerOf(p) == ConfprecMin ? masks::comuni(masks[k], masks[k - 1])
+                                                    : masks::quintinecp(masks[k], masks[k - 1]);
             values.push_back({v, v});
         }
-    } else if (p == PComuni) {
+    } else if (lowerOf(p) == ComuniMin) {
         for (std::size_t k = 1; k < masks.size(); ++k) {
             ValueRange r{kColumnSize, 0};
             for (std::size_t j = 0; j < k; ++j) {
@@ -169,21 +154,46 @@ Forme fewestShapes(std::span<const Column> coupons, int share, int& held)
     return f;
 }
 
-Proposal proponiLimiti(std::span<const Column> coupons, int share)
+PairValues allCouponValues(std::span<const Column> coupons)
+{
+    PairValues values;
+    for (int i = 0; i < kBoundPairs; ++i)
+        values[static_cast<std::size_t>(i)] = couponValues(i, coupons);
+    return values;
+}
+
+Proposal proponiLimitiPrefix(const PairValues& values, std::span<const Column> coupons, std::size_t count, int share)
 {
     Proposal p;
     p.share = share;
     for (int i = 0; i < kBoundPairs; ++i) {
-        const auto values = couponValues(i, coupons);
+        const std::vector<ValueRange>& all = values[static_cast<std::size_t>(i)];
+        // The comparisons with earlier coupons start at the second coupon.
+        const bool comparesWithEarlier =
+            lowerOf(i) == ConfprecMin || lowerOf(i) == QuintineMin || lowerOf(i) == ComuniMin;
+        const std::size_t n = comparesWithEarlier ? (count > 0 ? count - 1 : 0) : count;
+        const std::span<const ValueRange> mine = std::span(all).first(std::min(n, all.size()));
         const auto candidates = pairValues(i);
-        const Interval iv = narrowestInterval(values, candidates, share);
+        const Interval iv = narrowestInterval(mine, candidates, share);
         p.intervals[static_cast<std::size_t>(i)] = iv;
-        p.bases[static_cast<std::size_t>(i)] = static_cast<int>(values.size());
+        p.bases[static_cast<std::size_t>(i)] = static_cast<int>(mine.size());
         p.settings.limitifiltri[kPairs[static_cast<std::size_t>(i)].lower] = iv.lo;
         p.settings.limitifiltri[kPairs[static_cast<std::size_t>(i)].upper] = iv.hi;
     }
-    p.settings.formeammesse = fewestShapes(coupons, share, p.shapesHeld);
+    p.settings.formeammesse = fewestShapes(coupons.first(count), share, p.shapesHeld);
     return p;
+}
+
+Proposal proponiLimiti(std::span<const Column> coupons, int share)
+{
+    return proponiLimitiPrefix(allCouponValues(coupons), coupons, coupons.size(), share);
+}
+
+bool rowShort(const Proposal& proposal, int p)
+{
+    const auto i = static_cast<std::size_t>(p);
+    return static_cast<long long>(proposal.intervals[i].held) * 100
+           < static_cast<long long>(proposal.share) * proposal.bases[i];
 }
 
 } // namespace trelivo

@@ -7,6 +7,7 @@
 // that share of the coupons.
 
 #include "common/numbers.h"
+#include "system/bounds.h"
 #include "system/settings.h"
 
 #include <array>
@@ -19,29 +20,7 @@ constexpr int kShareMin = 50;
 constexpr int kShareMax = 100;
 constexpr int kShareDefault = 90;
 
-// The panel's bound pairs, by the row that shows them.
-struct BoundPair {
-    int lower;       // index in limitifiltri of the lower bound
-    int upper;       // and of the upper bound
-    const char* row; // the row's caption on the panel
-};
-constexpr int kBoundPairs = 14;
-constexpr std::array<BoundPair, kBoundPairs> kPairs = {{
-    {ConfprecMin, ConfprecMax, "conf.col.p."},
-    {QuintineMin, QuintineMax, "conf.pr.qt."},
-    {ComuniMin, ComuniMax, "conf.totale"},
-    {Zona1Min, Zona1Max, "ZONA 1"},
-    {Zona2Min, Zona2Max, "ZONA 2"},
-    {Zona3Min, Zona3Max, "ZONA 3"},
-    {Zona4Min, Zona4Max, "ZONA 4"},
-    {IntsingMin, IntsingMax, "INTER.SING."},
-    {IntdoppMin, IntdoppMax, "INER.DOPP."},
-    {InttripMin, InttripMax, "INTER.TRIP."},
-    {IntquadMin, IntquadMax, "INTER.QUA."},
-    {PariMin, PariMax, "PAR-DIS"},
-    {VuotiMin, VuotiMax, "VUOTI"},
-    {SommaMin, SommaMax, "SOMMA"},
-}};
+// Pair p is row p of the bounds' table (kPairs, system/bounds.h).
 
 // The values the panel's buttons can show for pair p, ascending (lower and
 // upper alike).
@@ -92,5 +71,20 @@ struct Proposal {
 
 // The whole proposal, share in kShareMin..kShareMax.
 Proposal proponiLimiti(std::span<const Column> coupons, int share);
+
+// Whether row p of a proposal holds less than its share of the coupons
+// (the interval chosen is then the one holding the most).
+bool rowShort(const Proposal& proposal, int p);
+
+// The values of every pair for a whole archive (couponValues). A coupon's
+// values depend only on the coupons before it, so those of the first k
+// coupons are a prefix of these.
+using PairValues = std::array<std::vector<ValueRange>, kBoundPairs>;
+PairValues allCouponValues(std::span<const Column> coupons);
+
+// proponiLimiti(coupons.first(count), share), with the values taken from
+// `values` of the whole of `coupons`: the proposals of a walk-forward, one
+// per prefix, without computing the values again for each.
+Proposal proponiLimitiPrefix(const PairValues& values, std::span<const Column> coupons, std::size_t count, int share);
 
 } // namespace trelivo

@@ -104,6 +104,7 @@ FilterChain::FilterChain(const FilterSettings& settings, std::span<const Column>
     const Kernels& kernels = kernelsFor(widest);
     t_->vectorSet = kernels.set;
     t_->laneKernel = kernels.lanes;
+    t_->everyStepKernel = kernels.everyStep;
     t_->settleKernel = kernels.settle;
     if (t_->archive.testsCoupons())
         t_->recentKernel = kernels.recent;
@@ -124,6 +125,8 @@ FilterChain::FilterChain(const FilterSettings& settings, std::span<const Column>
             if (r.terne <= 2 && t_->forma[shapeIndex(r)] != kAccepted) {
                 b.shapeFail[table][key / 4] |= std::uint32_t{0xFF} << (8 * (key % 4));
                 b.shapeFailBits[table] |= std::uint32_t{1} << key;
+                const auto category = static_cast<std::uint32_t>(t_->forma[shapeIndex(r)] - TutteSingole);
+                b.shapeCategory[table][key / 4] |= category << (8 * (key % 4));
             }
         }
     }
@@ -139,24 +142,16 @@ void FilterChain::rejectingCategories(std::span<const std::uint32_t> columns,
                                       std::span<std::uint32_t> categories) const
 {
     const Tables& t = *t_;
-    // The lanes leave the sum and the interruptions out when every lane of
-    // a vector has failed by the shape step; for a column that failed there
-    // they are taken again from the chain's own tables (the same tests).
-    constexpr std::uint32_t kByShape = (stepBit(StepForma) << 1) - 1;
     constexpr int kBatch = 256;
     std::uint32_t fail[kBatch];
     std::uint32_t shape[kBatch];
     for (std::size_t from = 0; from < columns.size(); from += kBatch) {
         const int n = static_cast<int>(std::min<std::size_t>(kBatch, columns.size() - from));
-        t.laneKernel(t.lanes, columns.data() + from, n, fail, shape);
+        // Every step's bit, also where every lane has failed by the shape step.
+        t.everyStepKernel(t.lanes, columns.data() + from, n, fail, shape);
         for (int i = 0; i < n; ++i) {
             const std::uint32_t m = columns[from + static_cast<std::size_t>(i)];
             std::uint32_t f = fail[i];
-            if (f & kByShape) {
-                const Interruzioni in = masks::interruzioni(m);
-                f |= t.somma[masks::sommacol(m)] | t.intsing[in.intsing] | t.intdopp[in.intdopp]
-                     | t.inttrip[in.inttrip] | t.intquad[in.intquad];
-            }
             if (t.archive.fails(m))
                 f |= stepBit(StepArchivio);
             std::uint32_t r = 0;

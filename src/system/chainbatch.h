@@ -11,8 +11,10 @@
 // failed by the shape step, the sum and the interruptions are not computed:
 // only the first failing step counts.
 
+#include "common/categories.h"
 #include "common/numbers.h"
 #include "system/archivetest.h"
+#include "system/steps.h"
 
 #include <array>
 #include <cstdint>
@@ -38,11 +40,38 @@ struct LaneBounds {
     std::array<std::array<std::uint32_t, 4>, 3> shapeFail{};
     // The same as bits: bit key of shapeFailBits[table] set where the byte is 0xFF.
     std::array<std::uint32_t, 3> shapeFailBits{};
+    // The same keys: the category less TutteSingole (0..8) where the byte
+    // of shapeFail is 0xFF.
+    std::array<std::array<std::uint32_t, 4>, 3> shapeCategory{};
 };
 
 // Columns 0..n-1 of `columns` (any n); writes fail[i] and shape[i].
 using LaneKernel = void (*)(const LaneBounds& b, const std::uint32_t* columns, int n, std::uint32_t* fail,
                             std::uint32_t* shape);
+
+// The run counts the columns under their first failing step in the lanes,
+// without a branch or a memory cell per column: each lane adds a one-hot
+// word (its slot) to bit-sliced counters, plane p holding binary digit p of
+// every lane's count of every slot. Slot s < kStepCount is step s (but the
+// shape step); slot kTallyShapeSlot + c is the shape step rejecting with
+// category TutteSingole + c (c = 0..8). The planes count up to
+// 2^kTallyPlanes - 1 per lane and slot: the run adds them to its banks
+// before the adds (vectors added) could pass that.
+constexpr int kTallyPlanes = 12;
+constexpr int kTallyLanes = 16;
+constexpr int kTallyShapeSlot = 17;
+static_assert(kTallyShapeSlot >= kStepCount && kTallyShapeSlot + AltreCombinazioni - TutteSingole < 32);
+struct alignas(64) LaneTally {
+    std::uint32_t planes[kTallyPlanes][kTallyLanes] = {};
+    int adds = 0;
+};
+
+// The run's lane kernel: as LaneKernel, and also adds every column with a
+// failing step to the tally and marks the others in live (bit i % 64 of
+// word i / 64 for column i; words 0..(n - 1) / 64 written); returns how many
+// those are.
+using TallyKernel = int (*)(const LaneBounds& b, const std::uint32_t* columns, int n, std::uint32_t* fail,
+                            std::uint32_t* shape, LaneTally& tally, std::uint64_t* live);
 
 // How many of the coupons that rejected the last columns a run keeps for
 // the recent kernel.
@@ -78,16 +107,16 @@ struct RecentFailures {
 
 // What the settling of a batch reads besides the lanes' output.
 struct SettleTables {
-    const std::int8_t* forma = nullptr; // the shape step's category by packed counters, or kAccepted
     const ArchiveTest* archive = nullptr;
 };
 
-// Settles the judged columns i = from..n-1 of a batch in order: a column
-// with a failing step is counted in banks[i & 3] under that step's
-// category; one without goes to the whole-archive step (tried first
-// against the recent coupons, which it updates). Stops at the first column
-// that passes every step and returns its index, or n.
+// Settles the survivors i = from..n-1 of a batch in order (the columns
+// marked in live, which failed no step of the lanes): a column that the
+// recent kernel failed, or that fails the whole-archive step (tried first
+// against the two last failing coupons, which it updates), is counted in
+// banks[i & 3]. Stops at the first survivor that passes and returns its
+// index, or n.
 using SettleKernel = int (*)(const SettleTables& t, const std::uint32_t* columns, const std::uint32_t* fail,
-                             const std::uint32_t* shape, int from, int n, Banks& banks, RecentFailures& recent);
+                             const std::uint64_t* live, int from, int n, Banks& banks, RecentFailures& recent);
 
 } // namespace trelivo::detail

@@ -96,7 +96,8 @@ struct FilterChain::Tables {
     ArchiveTest archive;
     // The same column-only steps for many columns at once.
     detail::LaneBounds lanes;
-    detail::LaneKernel laneKernel = nullptr;
+    detail::TallyKernel laneKernel = nullptr;
+    detail::LaneKernel everyStepKernel = nullptr; // the same steps, every one for every column
     // Null unless the archive step tests coupons and the lanes have bit counts.
     detail::RecentKernel recentKernel = nullptr;
     detail::SettleKernel settleKernel = nullptr;

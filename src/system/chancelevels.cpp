@@ -4,6 +4,7 @@
 #include "system/archivetest.h"
 #include "system/chainimpl.h"
 #include "system/enumeration.h"
+#include "system/kernels.h"
 #include "system/run.h"
 
 #include <algorithm>
@@ -22,6 +23,8 @@ using Tables = FilterChain::Tables;
 // bytes each) stay in the second-level cache while every prefix's newest
 // coupon is compared with them.
 constexpr long long kPartSize = 1 << 15;
+// Columns judged by the lanes at a time.
+constexpr int kBatch = 1024;
 
 SystemSigns everyNumber()
 {
@@ -29,43 +32,6 @@ SystemSigns everyNumber()
     for (int n = 1; n <= kNumbers; ++n)
         s.variable.push_back(n);
     return s;
-}
-
-// The categories (bit c for category c) whose own test rejects the column
-// among the steps that do not look at the archive.
-std::uint32_t ownRejections(const Tables& t, std::uint32_t m)
-{
-    const int z1 = masks::count(m & masks::kZone1);
-    const int z2 = masks::count(m & masks::kZone2);
-    const int z3 = masks::count(m & masks::kZone3);
-    std::uint32_t fail = t.zone[0][z1] | t.zone[1][z2] | t.zone[2][z3] | t.zone[3][8 - z1 - z2 - z3]
-                         | t.pari[masks::pari(m)];
-    fail |= std::uint32_t{masks::zoneeguali(m)} << StepEguali;
-    fail |= std::uint32_t{masks::zonespeculari(m)} << StepSpeculari;
-    const std::uint32_t gaps = detail::innerGaps(m);
-    fail |= std::uint32_t{!t.vuotiAtLeastLo.holds(gaps) || t.vuotiAboveHi.holds(gaps)} << StepVuoti;
-    const int forma = t.forma[detail::shapeIndex(masks::contatoriforma(m))];
-    fail |= std::uint32_t{forma != kAccepted} << StepForma;
-    fail |= t.somma[masks::sommacol(m)];
-    const Interruzioni in = masks::interruzioni(m);
-    fail |= t.intsing[in.intsing] | t.intdopp[in.intdopp] | t.inttrip[in.inttrip] | t.intquad[in.intquad];
-    std::uint32_t categories = 0;
-    for (; fail != 0; fail &= fail - 1) {
-        const int step = std::countr_zero(fail);
-        categories |= std::uint32_t{1} << (step == StepForma ? forma : kCategoryOfStep[step]);
-    }
-    return categories;
-}
-
-// How many of the columns pass both comparisons with the newest coupon.
-std::int64_t passingNewest(const Tables& t, const std::uint32_t* columns, std::size_t n, std::uint32_t newest)
-{
-    std::int64_t passing = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t m = columns[i];
-        passing += (t.confprec[masks::comuni(m, newest)] | t.quintine[masks::quintinecp(m, newest)]) == 0;
-    }
-    return passing;
 }
 
 // Possible coupons by numbers shared with `coupon` (0..8) and quintets
@@ -135,8 +101,13 @@ public:
           // coupons are the only ones the whole-archive step looks at.
           archive_(coupons.first(coupons.size() - 1), settings.limitifiltri[ComuniMin],
                    settings.limitifiltri[ComuniMax], options.widest),
-          assembler_(everyNumber()), options_(options)
+          assembler_(everyNumber()), kernels_(detail::kernelsFor(options.widest)), options_(options)
     {
+        // The archive-free steps alone: the comparisons with the newest
+        // coupon are taken prefix by prefix.
+        own_ = chain_.tables().lanes;
+        own_.confLo = own_.quintLo = -1;
+        own_.confHi = own_.quintHi = kColumnSize;
         pieces_ = splitEnumeration(kNumbers, kColumnSize, kPartSize);
         long long size = 0;
         for (std::size_t i = 0; i < pieces_.size(); ++i) {
@@ -215,16 +186,30 @@ private:
         const std::size_t n = coupons_.size();
         standing.clear();
         standingFail.clear();
-        for (const std::uint32_t m : columns) {
-            const std::uint32_t rejections = ownRejections(t, m);
-            for (std::uint32_t r = rejections; r != 0; r &= r - 1)
-                ++tally.alone[static_cast<std::size_t>(std::countr_zero(r))];
-            const int j = archive_.failingCoupon(m);
-            const std::size_t failsAt = j < 0 ? n : static_cast<std::size_t>(j);
-            ++tally.firstFail[failsAt];
-            if (rejections == 0) {
-                standing.push_back(m);
-                standingFail.push_back(static_cast<std::uint32_t>(failsAt));
+        std::uint32_t fail[kBatch];
+        std::uint32_t shape[kBatch];
+        for (std::size_t from = 0; from < columns.size(); from += kBatch) {
+            const int count = static_cast<int>(std::min<std::size_t>(kBatch, columns.size() - from));
+            const std::uint32_t* batch = columns.data() + from;
+            kernels_.everyStep(own_, batch, count, fail, shape);
+            for (int i = 0; i < count; ++i) {
+                const std::uint32_t m = batch[i];
+                // Each failing step's category; the two steps of the triple
+                // and quadruple interruptions count once.
+                std::uint32_t rejections = 0;
+                for (std::uint32_t f = fail[i]; f != 0; f &= f - 1) {
+                    const int step = std::countr_zero(f);
+                    rejections |= std::uint32_t{1} << (step == StepForma ? t.forma[shape[i]] : kCategoryOfStep[step]);
+                }
+                for (std::uint32_t r = rejections; r != 0; r &= r - 1)
+                    ++tally.alone[static_cast<std::size_t>(std::countr_zero(r))];
+                const int j = archive_.failingCoupon(m);
+                const std::size_t failsAt = j < 0 ? n : static_cast<std::size_t>(j);
+                ++tally.firstFail[failsAt];
+                if (rejections == 0) {
+                    standing.push_back(m);
+                    standingFail.push_back(static_cast<std::uint32_t>(failsAt));
+                }
             }
         }
         tally.standing += static_cast<std::int64_t>(standing.size());
@@ -250,7 +235,7 @@ private:
             const std::size_t left = static_cast<std::size_t>(buckets[k]);
             if (left == 0)
                 break;
-            tally.accepted[k] += passingNewest(t, sorted.data(), left, columnMask(coupons_[k - 1]));
+            tally.accepted[k] += kernels_.newest(t.lanes, sorted.data(), left, columnMask(coupons_[k - 1]));
         }
     }
 
@@ -306,6 +291,8 @@ private:
     FilterChain chain_;
     ArchiveTest archive_;
     ColumnAssembler assembler_;
+    const detail::Kernels& kernels_;
+    detail::LaneBounds own_;
     const ChanceOptions& options_;
     std::vector<EnumerationPiece> pieces_;
     std::vector<Part> parts_;

@@ -2,17 +2,25 @@
 #include "system/cover.h"
 
 #include "common/bitcount.h"
+#include "system/coverlocal.h"
+#include "system/run.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <system_error>
+#include <thread>
 
 namespace trelivo {
 
 // The columns form a graph: two columns are neighbours when they share at
 // least m numbers, and each column is its own neighbour. A choice keeps the
 // guarantee when every column has a chosen neighbour, so the reduction is a
-// smallest dominating set of that graph, found in four steps:
+// smallest dominating set of that graph. The weighted local search of
+// coverlocal.cpp finds it on sets of any size; on sets of up to
+// kSmallSearch distinct columns the bit-set search below runs beside it (it
+// costs some milliseconds there, and proved the smallest often), and the
+// smaller choice wins. The bit-set search goes in four steps:
 //  1. greedy: take the column with the most neighbours not yet covered
 //     (the lowest place on a tie) until every column is covered;
 //  2. redundancy: drop each chosen column whose neighbours all have another
@@ -323,22 +331,158 @@ private:
 
 } // namespace
 
-std::vector<int> guaranteedCover(std::span<const Column> columns, int m)
+namespace {
+
+// Up to this many distinct columns the bit-set search runs too.
+constexpr int kSmallSearch = 600;
+
+int threadsFor(int threads) { return threads > 0 ? threads : availableThreads(); }
+
+CoverResult reduce(std::span<const Column> columns, int m, const CoverOptions& options, bool limited)
 {
-    if (columns.empty())
-        return {};
+    CoverResult r;
+    // The distinct columns, each at the place where it first stands.
+    std::vector<std::pair<std::uint32_t, int>> byMask;
+    byMask.reserve(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        byMask.push_back({columnMask(columns[i]), static_cast<int>(i)});
+    std::sort(byMask.begin(), byMask.end());
+    std::vector<int> places;
+    for (std::size_t i = 0; i < byMask.size(); ++i)
+        if (i == 0 || byMask[i].first != byMask[i - 1].first)
+            places.push_back(byMask[i].second);
+    std::sort(places.begin(), places.end());
+    std::vector<std::uint32_t> masks;
+    std::vector<Column> distinct;
+    for (int p : places) {
+        masks.push_back(columnMask(columns[static_cast<std::size_t>(p)]));
+        distinct.push_back(columns[static_cast<std::size_t>(p)]);
+    }
+    const int n = static_cast<int>(masks.size());
+    r.distinct = n;
+    if (n == 0)
+        return r;
     m = std::clamp(m, 0, kColumnSize);
-    std::vector<int> chosen = CoverSearch(columns, m).solve();
+    if (limited && n > coverLimit(m)) {
+        r.tooMany = true;
+        return r;
+    }
+    const int threads = threadsFor(options.threads);
+    const int budget = std::max(0, options.budget);
+
+    std::uint32_t common = ~std::uint32_t{0};
+    for (std::uint32_t x : masks)
+        common &= x;
+    std::vector<int> chosen; // among the distinct columns
+    if (m >= kColumnSize) {
+        for (int i = 0; i < n && (budget == 0 || i < budget); ++i)
+            chosen.push_back(i);
+        r.lowerBound = n;
+        r.widest = 1;
+    } else if (m - bitCount(common) <= 0) {
+        // The numbers every column holds are guarantee enough: one column.
+        chosen.push_back(0);
+        r.lowerBound = 1;
+        r.widest = n;
+    } else {
+        detail::LocalCoverInput in;
+        in.masks = masks;
+        in.m = m;
+        in.budget = budget;
+        in.threads = threads;
+        in.small = n <= kSmallSearch;
+        in.cancel = options.cancel;
+        in.progress = options.progress;
+        detail::LocalCoverOutput out = detail::localCover(in);
+        if (!out.cancelled && n <= kSmallSearch && (budget == 0 || !out.coversAll)) {
+            std::vector<int> small = CoverSearch(distinct, m).solve();
+            if (budget == 0 ? small.size() <= out.chosen.size() : static_cast<int>(small.size()) <= budget)
+                out.chosen = std::move(small);
+        }
+        if (out.cancelled) {
+            r.cancelled = true;
+            return r;
+        }
+        chosen = std::move(out.chosen);
+        r.lowerBound = out.lowerBound;
+        r.widest = out.widest;
+        r.budgetBound = out.budgetBound;
+    }
+    if (budget > 0 && r.budgetBound == 0)
+        r.budgetBound = std::min<long long>(n, static_cast<long long>(budget) * r.widest);
+
+    r.best = bestHits(distinct, chosen, threads);
+    for (int h = m; h <= kColumnSize; ++h)
+        r.covered += r.best[static_cast<std::size_t>(h)];
     // Every result is checked column by column before it is given: should
     // the search ever break its promise, every distinct column is kept.
-    if (!coversAll(columns, chosen, m)) {
+    if (budget == 0 && r.covered < n) {
         chosen.clear();
-        for (std::size_t i = 0; i < columns.size(); ++i)
-            if (std::find(columns.begin(), columns.begin() + static_cast<std::ptrdiff_t>(i), columns[i])
-                == columns.begin() + static_cast<std::ptrdiff_t>(i))
-                chosen.push_back(static_cast<int>(i));
+        for (int i = 0; i < n; ++i)
+            chosen.push_back(i);
+        r.best = bestHits(distinct, chosen, threads);
+        r.covered = n;
     }
-    return chosen;
+    for (int i : chosen)
+        r.chosen.push_back(places[static_cast<std::size_t>(i)]);
+    return r;
+}
+
+} // namespace
+
+CoverResult reduceColumns(std::span<const Column> columns, int m, const CoverOptions& options)
+{
+    return reduce(columns, m, options, true);
+}
+
+std::array<long long, kColumnSize + 1> bestHits(std::span<const Column> columns, std::span<const int> chosen,
+                                                int threads)
+{
+    std::vector<std::uint32_t> picked;
+    for (int i : chosen)
+        if (i >= 0 && static_cast<std::size_t>(i) < columns.size())
+            picked.push_back(columnMask(columns[static_cast<std::size_t>(i)]));
+    const std::size_t n = columns.size();
+    const int crewSize = std::clamp<int>(static_cast<int>(n * picked.size() / 4'000'000), 1, threadsFor(threads));
+    std::vector<std::array<long long, kColumnSize + 1>> parts(static_cast<std::size_t>(crewSize));
+    auto work = [&](int t) {
+        auto& out = parts[static_cast<std::size_t>(t)];
+        out.fill(0);
+        for (std::size_t i = static_cast<std::size_t>(t); i < n; i += static_cast<std::size_t>(crewSize)) {
+            const std::uint32_t mask = columnMask(columns[i]);
+            int best = 0;
+            for (std::uint32_t p : picked) {
+                best = std::max(best, bitCount(mask & p));
+                if (best == kColumnSize)
+                    break;
+            }
+            ++out[static_cast<std::size_t>(best)];
+        }
+    };
+    std::vector<std::thread> crew;
+    for (int t = 1; t < crewSize; ++t) {
+        try {
+            crew.emplace_back(work, t);
+        } catch (const std::system_error&) {
+            parts[static_cast<std::size_t>(t)].fill(0);
+            work(t); // no thread to give: this one does the share
+        }
+    }
+    work(0);
+    for (std::thread& t : crew)
+        t.join();
+    std::array<long long, kColumnSize + 1> total{};
+    for (const auto& p : parts)
+        for (std::size_t h = 0; h < total.size(); ++h)
+            total[h] += p[h];
+    return total;
+}
+
+std::vector<int> guaranteedCover(std::span<const Column> columns, int m)
+{
+    if (m <= 0)
+        return columns.empty() ? std::vector<int>{} : std::vector<int>{0};
+    return reduce(columns, m, {}, false).chosen;
 }
 
 bool coversAll(std::span<const Column> columns, std::span<const int> chosen, int m)

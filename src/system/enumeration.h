@@ -162,10 +162,15 @@ public:
     // The number bit of the variable sign at position p + 1 (0 past the last).
     std::uint32_t sign(int p) const { return signs_[p]; }
 
+    // The same for every position, and kSignSlack zeros past the 32nd, so
+    // that a sweep can read its signs a vector at a time.
+    static constexpr int kSignSlack = 16;
+    const std::uint32_t* signs() const { return signs_.data(); }
+
 private:
     std::uint32_t fixed_ = 0;
     std::array<std::array<std::uint32_t, 256>, 4> bytes_{};
-    std::array<std::uint32_t, 32> signs_{};
+    std::array<std::uint32_t, 32 + kSignSlack> signs_{};
 };
 
 // componicolonna: the ascending column of the fixed signs and the variable

@@ -40,14 +40,21 @@ using ArchivePick = ArchiveTest::Kernel (*)(int lo, int hi);
 // numbers (the masks hold at most eight numbers each).
 using PairKernel = void (*)(const std::uint32_t* masks, std::size_t n, long long counts[kColumnSize + 1]);
 
+// How many of columns[0..n-1] pass both comparisons with the newest coupon
+// (the bounds confLo..confHi and quintLo..quintHi of b, b.newest unused).
+using NewestKernel = std::int64_t (*)(const LaneBounds& b, const std::uint32_t* columns, std::size_t n,
+                                      std::uint32_t newest);
+
 // The kernels of one instruction set.
 struct Kernels {
     VectorSet set;
-    LaneKernel lanes;    // the column-only steps, many columns at once
-    RecentKernel recent; // null where the run's own check is cheaper
-    SettleKernel settle; // the batch's counts, in order
-    ArchivePick archive; // the whole-archive step, many coupons at once
-    PairKernel pairs;    // the statistics' comparison of every pair of coupons
+    TallyKernel lanes;    // the column-only steps, many columns at once, counted
+    RecentKernel recent;  // null where the run's own check is cheaper
+    SettleKernel settle;  // the batch's counts, in order
+    ArchivePick archive;  // the whole-archive step, many coupons at once
+    PairKernel pairs;     // the statistics' comparison of every pair of coupons
+    LaneKernel everyStep; // the lanes without their early end: every step's bit
+    NewestKernel newest;  // the chance levels' comparisons with the newest coupon
 };
 
 // The kernels of the widest set the processor has, up to `widest`.

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "system/settings.h"
 
+#include "system/bounds.h"
+
+#include <string>
+
 namespace trelivo {
 
 namespace {
 
-bool isLowerBound(int i) { return i == SommaMin || (i % 2 == 0 && i != SommaMax); }
-
-int stepOf(int i) { return (i == SommaMax || i == SommaMin) ? 10 : 1; }
+int stepOf(int i) { return boundPair(i).step; }
 
 int wrapOf(int i)
 {
@@ -18,28 +20,17 @@ int wrapOf(int i)
     return kInitialLimiti[i];
 }
 
-struct Range {
-    int lowest, highest, step;
-};
-
-Range rangeOf(int i)
+// "conf.col.p. min", ...: the pair's name and the bound's role.
+const std::string& nameOfBound(int i)
 {
-    if (i == PariMin || i == PariMax)
-        return {1, 7, 1};
-    if (i == VuotiMin || i == VuotiMax)
-        return {4, 14, 1};
-    if (i == SommaMin || i == SommaMax)
-        return {70, 160, 10};
-    return {0, 5, 1};
+    static const std::array<std::string, kBounds> names = [] {
+        std::array<std::string, kBounds> n;
+        for (int b = 0; b < kBounds; ++b)
+            n[static_cast<std::size_t>(b)] = std::string(boundPair(b).name) + (isLowerBound(b) ? " min" : " max");
+        return n;
+    }();
+    return names[static_cast<std::size_t>(i)];
 }
-
-constexpr const char* kBoundNames[kBounds] = {
-    "conf.col.p. min", "conf.col.p. max", "conf.pr.qt. min", "conf.pr.qt. max", "conf.totale min", "conf.totale max",
-    "ZONA 1 min",      "ZONA 1 max",      "ZONA 2 min",      "ZONA 2 max",      "ZONA 3 min",      "ZONA 3 max",
-    "ZONA 4 min",      "ZONA 4 max",      "INTER.SING. min", "INTER.SING. max", "INER.DOPP. min",  "INER.DOPP. max",
-    "INTER.TRIP. min", "INTER.TRIP. max", "INTER.QUA. min",  "INTER.QUA. max",  "PAR-DIS min",     "PAR-DIS max",
-    "VUOTI min",       "VUOTI max",       "SOM. max",        "SOM. min",
-};
 
 constexpr const char* kShapeNames[kShapes] = {
     "SINGOLE", "UNA COPPIA", "DUE COPPIE", "UNA TERNA", "DUE TERNE", "COPP+TERNA", "TRE COPPIE", "COPP+QUAT",
@@ -51,7 +42,7 @@ bool boundValueShowable(int i, int v)
 {
     if (i < 0 || i >= kBounds)
         return false;
-    const Range r = rangeOf(i);
+    const BoundPair& r = boundPair(i);
     return v >= r.lowest && v <= r.highest && (v - r.lowest) % r.step == 0;
 }
 
@@ -74,7 +65,7 @@ int firstUnshowableBound(const Limiti& limitifiltri)
     return -1;
 }
 
-const char* boundName(int i) { return i >= 0 && i < kBounds ? kBoundNames[i] : ""; }
+const char* boundName(int i) { return i >= 0 && i < kBounds ? nameOfBound(i).c_str() : ""; }
 
 const char* shapeName(int j) { return j >= 0 && j < kShapes ? kShapeNames[j] : ""; }
 

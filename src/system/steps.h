@@ -14,8 +14,29 @@
 //
 // With an empty archive the three steps that compare with it (newest
 // coupon, quintets, whole archive) pass every column.
+//
+// A new filter category with a pair of bounds takes, besides its row here:
+//   1. common/categories.h, .cpp: the category and its name on the
+//      statistics panel, and ui/statspanel.cpp: where its label stands;
+//   2. system/settings.h: its two indices in limitifiltri and their initial
+//      values; system/bounds.h: its row (captions, values its buttons
+//      show), from which the panel's buttons, the bounds' names in files and
+//      messages, the clicks' stepping and PROPONI LIMITI take it;
+//      ui/filterpanel.cpp: the sub-panel that shows the row;
+//   3. the feature: system/features.h, .cpp (on a column) and
+//      system/maskfeatures.h (on a number set);
+//   4. the step's test: its failure table in chainimpl.h and chain.cpp
+//      (boundTable, judgeColumn), and for a batch in chainbatch.h and
+//      kernels/lanes.inc, one body for every instruction set; the run, the
+//      back-test and the chance levels (chancelevels.cpp) take the rest
+//      from this table;
+//   5. the statistics: stats/analysis.cpp (statistic and caption),
+//      stats/reports.cpp (report), stats/charts.cpp (chart) and
+//      stats/proposal.cpp (the coupons' value, columnValue);
+//   6. the tests' plain chain, tests/system/run_reference.h.
 
 #include "common/categories.h"
+#include "system/bounds.h"
 #include "system/settings.h"
 
 #include <array>
@@ -92,23 +113,28 @@ constexpr bool stepsInBitOrder()
     return true;
 }
 
-// Each step's bounds are one pair of the panel: the lower and the upper of
-// the same row.
+// Each step's bounds are one pair of the bounds' table, its lower bound and
+// its upper one, and every pair belongs to some step.
 constexpr bool boundsArePairs()
 {
+    std::uint32_t used = 0;
     for (const StepInfo& s : kChainSteps) {
         if ((s.lo == kNoBound) != (s.hi == kNoBound))
             return false;
-        if (s.lo != kNoBound && (s.lo / 2 != s.hi / 2 || s.lo == s.hi || s.lo < 0 || s.hi >= kBounds))
+        if (s.lo == kNoBound)
+            continue;
+        if (s.lo < 0 || s.lo >= kBounds || boundPair(s.lo).lower != s.lo || boundPair(s.lo).upper != s.hi)
             return false;
+        used |= std::uint32_t{1} << pairOfBound(s.lo);
     }
-    return true;
+    return used == (std::uint32_t{1} << kBoundPairs) - 1;
 }
 
 } // namespace detail
 
 static_assert(detail::stepsInBitOrder(), "row s of the table is the step of bit s");
-static_assert(detail::boundsArePairs(), "a step's bounds are the two of one row of the panel");
+static_assert(detail::boundsArePairs(), "a step's bounds are the lower and upper of one pair of bounds.h, "
+                                        "and every pair has its step");
 static_assert(kStepCount <= 32, "one failure word holds every step");
 // The lanes compare the four zones byte by byte into bits 0..3, consecutive
 // like the zones' bounds; they compute every step but the whole-archive

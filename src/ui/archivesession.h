@@ -15,7 +15,7 @@
 //
 //     const ArchiveRead letto = archive_.read(ArchivePolicy::kAnalysis);
 //     if (!letto.ok()) {
-//         mostraMessaggio(Dialogs::Kind::OkStop, QString::fromStdString(letto.message()));
+//         showMessage(Dialogs::Kind::OkStop, QString::fromStdString(letto.message()));
 //         return;
 //     }
 //     ... letto.coupons() ...

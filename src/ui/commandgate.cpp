@@ -5,16 +5,25 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMenu>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace trelivo {
 
 namespace {
 
 int gatesClosed = 0;
+
+// The windows whose close was asked for while a gate was closed.
+std::vector<QPointer<QWidget>>& heldCloses()
+{
+    static std::vector<QPointer<QWidget>> held;
+    return held;
+}
 
 // The palette of a disabled control that looks enabled: every colour of the
 // disabled group taken from the active one.
@@ -47,8 +56,7 @@ bool isInput(QEvent::Type t)
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
     case QEvent::TabletPress:
-    case QEvent::TabletRelease:
-    case QEvent::Close: return true;
+    case QEvent::TabletRelease: return true;
     default: return false;
     }
 }
@@ -103,7 +111,15 @@ CommandGate::~CommandGate()
     }
     if (focus_ && focus_->isEnabled() && focus_->isVisible())
         focus_->setFocus(Qt::OtherFocusReason);
-    --gatesClosed;
+    if (--gatesClosed > 0)
+        return;
+    // The closes held meanwhile, once the command has returned.
+    for (const QPointer<QWidget>& w : std::exchange(heldCloses(), {}))
+        if (w)
+            QTimer::singleShot(0, w, [w] {
+                if (w && !CommandGate::closed())
+                    w->close();
+            });
 }
 
 bool CommandGate::closed() { return gatesClosed > 0; }
@@ -123,10 +139,55 @@ bool CommandGate::guarded(QObject* receiver) const
 
 bool CommandGate::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Close && guarded(watched)) {
+        QWidget* window = nullptr;
+        if (auto* w = qobject_cast<QWidget*>(watched))
+            window = w->window();
+        else
+            for (const QPointer<QWidget>& top : windows_)
+                if (top && top->windowHandle() == watched)
+                    window = top;
+        auto& held = heldCloses();
+        if (window && std::find(held.begin(), held.end(), window) == held.end())
+            held.emplace_back(window);
+        event->ignore();
+        return true;
+    }
     if (!isInput(event->type()) || !guarded(watched))
         return false;
     event->ignore();
     return true;
+}
+
+Dialogs::Answer GatedDialogs::message(Kind kind, const QString& text)
+{
+    const CommandGate gate;
+    return boxes_.message(kind, text);
+}
+
+std::optional<QString> GatedDialogs::inputBox(const QString& prompt, const QString& title, const QString& proposed)
+{
+    const CommandGate gate;
+    return boxes_.inputBox(prompt, title, proposed);
+}
+
+std::optional<QString> GatedDialogs::openFile(const QString& title, const QString& filter)
+{
+    const CommandGate gate;
+    return boxes_.openFile(title, filter);
+}
+
+std::optional<QString> GatedDialogs::saveFile(const QString& title, const QString& filter,
+                                              const QString& proposedName)
+{
+    const CommandGate gate;
+    return boxes_.saveFile(title, filter, proposedName);
+}
+
+int GatedDialogs::runDialog(QDialog& dialog)
+{
+    const CommandGate gate;
+    return boxes_.runDialog(dialog);
 }
 
 } // namespace trelivo

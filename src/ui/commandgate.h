@@ -9,10 +9,18 @@
 // it disables the controls and the actions of every window the program has
 // open when it starts (the controls keep their look: their palette shows
 // the disabled state in the enabled colours), and drops the input events
-// meant for those windows, close requests included. Presses made meanwhile
-// are dropped, not kept for later. Windows opened while it lives, the
-// command's own message boxes, work as usual. When it ends, every control
-// and action it disabled is enabled again, and the focus goes back.
+// meant for those windows. Presses made meanwhile are dropped, not kept for
+// later. A request to close one of those windows (its title bar's button,
+// Alt+F4, a close event) is held instead: when the last gate ends, the window
+// closes as it would have, once the command has returned. Windows opened
+// while it lives, the command's own message boxes, work as usual. When it
+// ends, every control and action it disabled is enabled again, and the
+// focus goes back.
+//
+// The window's modal boxes close a gate too (GatedDialogs): while one is
+// open, nothing behind it runs, whatever road a press takes.
+
+#include "ui/dialogs.h"
 
 #include <QObject>
 #include <QPalette>
@@ -52,6 +60,23 @@ private:
     std::vector<QPointer<QWidget>> windows_;
     std::vector<QPointer<QWindow>> handles_;
     QPointer<QWidget> focus_;
+};
+
+// The window's boxes, each shown behind a closed CommandGate: while a box,
+// an input box, a file choice or a tool dialog is open, no control or menu
+// item of the windows behind it runs.
+class GatedDialogs : public Dialogs {
+public:
+    explicit GatedDialogs(Dialogs& boxes) : boxes_(boxes) {}
+
+    Answer message(Kind kind, const QString& text) override;
+    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& proposed) override;
+    std::optional<QString> openFile(const QString& title, const QString& filter) override;
+    std::optional<QString> saveFile(const QString& title, const QString& filter, const QString& proposedName) override;
+    int runDialog(QDialog& dialog) override;
+
+private:
+    Dialogs& boxes_;
 };
 
 } // namespace trelivo

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/filterpanel.h"
 
+#include "system/bounds.h"
+
 #include <QLabel>
+
+#include <vector>
 
 namespace trelivo {
 
@@ -24,37 +28,40 @@ struct BoundRow {
     int upper; // FF index of the second button, -1 when the row has one
 };
 
+// A sub-panel shows the pairs first .. first + count - 1 of the bounds'
+// table (system/bounds.h), one row each, in table order.
 struct BoundPanel {
     const char* name;
     Twips place;
     const char* heading;
-    std::array<BoundRow, 4> rows;
-    int rowCount;
+    int first;
+    int count;
 };
 
 const std::array<BoundPanel, 4> kBoundPanels = {{
-    {"SSPanel10",
-     {0, 480, 1575, 975},
-     "confronti  min  max",
-     {{{"conf.col.p.", 0, 1}, {"conf.pr.qt.", 2, 3}, {"conf.totale", 4, 5}, {}}},
-     3},
-    {"SSPanel8",
-     {1560, 240, 1575, 1215},
-     "   zone     min  max",
-     {{{"ZONA 1", 6, 7}, {"ZONA 2", 8, 9}, {"ZONA 3", 10, 11}, {"ZONA 4", 12, 13}}},
-     4},
-    {"SSPanel7",
-     {6240, 240, 1815, 1215},
-     "interruzioni    min  max",
-     {{{"INTER.SING.", 14, 15}, {"INER.DOPP.", 16, 17}, {"INTER.TRIP.", 18, 19}, {"INTER.QUA.", 20, 21}}},
-     4},
-    // The sum takes two rows: its upper bound FF(26) first, then FF(27).
-    {"SSPanel9",
-     {8040, 240, 1575, 1215},
-     "caratteristiche",
-     {{{"PAR-DIS", 22, 23}, {"VUOTI", 24, 25}, {"SOM.max", 26, -1}, {"         min", 27, -1}}},
-     4},
+    {"SSPanel10", {0, 480, 1575, 975}, "confronti  min  max", 0, 3},
+    {"SSPanel8", {1560, 240, 1575, 1215}, "   zone     min  max", 3, 4},
+    {"SSPanel7", {6240, 240, 1815, 1215}, "interruzioni    min  max", 7, 4},
+    {"SSPanel9", {8040, 240, 1575, 1215}, "caratteristiche", 11, 3},
 }};
+
+// The rows of a sub-panel: a pair on one row, the lower bound's button
+// before the upper's; a pair whose lower bound has a row of its own (the
+// sum) shows its upper bound on its row and the lower one on the next.
+std::vector<BoundRow> rowsOf(const BoundPanel& p)
+{
+    std::vector<BoundRow> rows;
+    for (int k = p.first; k < p.first + p.count; ++k) {
+        const BoundPair& b = kPairs[static_cast<std::size_t>(k)];
+        if (b.lowerRow) {
+            rows.push_back({b.row, b.upper, -1});
+            rows.push_back({b.lowerRow, b.lower, -1});
+        } else {
+            rows.push_back({b.row, b.lower, b.upper});
+        }
+    }
+    return rows;
+}
 
 struct ShapePanel {
     const char* name;
@@ -67,10 +74,6 @@ const std::array<ShapePanel, 2> kShapePanels = {{
     {"SSPanel5", {3120, 240, 1575, 1215}, "combinazioni  1", {0, 1, 2, 6}},
     {"SSPanel6", {4680, 240, 1575, 1215}, "combinazioni  2", {3, 4, 5, 7}},
 }};
-
-const std::array<const char*, kShapes> kShapeCaptions = {
-    "SINGOLE", "UNA COPPIA", "DUE COPPIE", "UNA TERNA", "DUE TERNE", "COPP+TERNA", "TRE COPPIE", "COPP+QUAT",
-};
 
 int buttonWidth(int ff)
 {
@@ -125,8 +128,9 @@ void FilterPanel::buildBoundPanels()
 {
     for (const BoundPanel& p : kBoundPanels) {
         SSPanel* panel = subPanel(this, p.name, p.place, p.heading);
-        for (int r = 0; r < p.rowCount; ++r) {
-            const BoundRow& row = p.rows[r];
+        const std::vector<BoundRow> rows = rowsOf(p);
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+            const BoundRow& row = rows[static_cast<std::size_t>(r)];
             // Buttons stand at the right edge, the lower bound before the upper.
             int right = p.place.width - kMargin;
             const int indices[2] = {row.upper, row.lower};
@@ -157,7 +161,7 @@ void FilterPanel::buildShapePanels()
         SSPanel* panel = subPanel(this, p.name, p.place, p.heading);
         for (int r = 0; r < 4; ++r) {
             const int j = p.boxes[r];
-            auto* box = new SSCheck(QLatin1String(kShapeCaptions[j]), panel);
+            auto* box = new SSCheck(QLatin1String(shapeName(j)), panel);
             box->setObjectName(QStringLiteral("FFF(%1)").arg(j));
             box->setCaptionColor(kRowLabelColour);
             placeTwips(box, kMargin, rowTop(r), p.place.width - 2 * kMargin, kRowHeight);

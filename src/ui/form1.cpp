@@ -299,7 +299,7 @@ void Form1::showArrow()
 
 // ---------------------------------------------------------------- commands
 
-Dialogs::Answer Form1::mostraMessaggio(Dialogs::Kind kind, const QString& text)
+Dialogs::Answer Form1::showMessage(Dialogs::Kind kind, const QString& text)
 {
     messaggio = text;
     return dialogs_.message(kind, messaggio);
@@ -323,15 +323,15 @@ bool Form1::gateOpen(ModeGate gate)
         return true;
     switch (gate) {
     case ModeGate::ArchiveEdit:
-        mostraMessaggio(Dialogs::Kind::OkInformation,
-                        QStringLiteral("***  ATTENZIONE  *** questa procedura può essere aperta solo dopo "
-                                       "avere eseguito la procedura LISTA ARCHIVIO"));
+        showMessage(Dialogs::Kind::OkInformation,
+                    QStringLiteral("***  ATTENZIONE  *** questa procedura può essere aperta solo dopo "
+                                   "avere eseguito la procedura LISTA ARCHIVIO"));
         break;
     case ModeGate::ListClick:
-        mostraMessaggio(Dialogs::Kind::OkInformation,
-                        QStringLiteral("***  ATTENZIONE  *** la LISTA si attiva solo dopo che\r"
-                                       "che sia stata abilitata una delle operazioni \r"
-                                       "disponibili nel MENU AGIORNAMENTO"));
+        showMessage(Dialogs::Kind::OkInformation,
+                    QStringLiteral("***  ATTENZIONE  *** la LISTA si attiva solo dopo che\r"
+                                   "che sia stata abilitata una delle operazioni \r"
+                                   "disponibili nel MENU AGIORNAMENTO"));
         break;
     case ModeGate::OkSystem:
     case ModeGate::OkCoupon:
@@ -358,9 +358,9 @@ void Form1::command1Click()
 void Form1::okGioco()
 {
     if (grid_->markedCount() <= 8) {
-        mostraMessaggio(Dialogs::Kind::OkInformation,
-                        QStringLiteral("***  ATTEMZIONE  *** IL SISTEMA deve essere impostato marcando "
-                                       "PIU' DI 8 CASELLE"));
+        showMessage(Dialogs::Kind::OkInformation,
+                    QStringLiteral("***  ATTEMZIONE  *** IL SISTEMA deve essere impostato marcando "
+                                   "PIU' DI 8 CASELLE"));
         return;
     }
     giocata = 1;
@@ -372,8 +372,8 @@ void Form1::verifica8()
 {
     if (grid_->markedCount() != 8) {
         controllo = QStringLiteral("no");
-        mostraMessaggio(Dialogs::Kind::OkInformation,
-                        QStringLiteral("***  ATTEMZIONE  *** devono essere marcate solo 8 caselle"));
+        showMessage(Dialogs::Kind::OkInformation,
+                    QStringLiteral("***  ATTEMZIONE  *** devono essere marcate solo 8 caselle"));
         return;
     }
     controllo = QStringLiteral("ok");

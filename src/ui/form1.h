@@ -4,6 +4,7 @@
 #include "stats/analysis.h"
 #include "system/run.h"
 #include "ui/archivesession.h"
+#include "ui/commandgate.h"
 #include "ui/dialogs.h"
 #include "ui/fitting.h"
 #include "ui/lineprinter.h"
@@ -14,6 +15,7 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -64,13 +66,13 @@ public:
 
     // ---- Window state no control shows (read by tests) -----------------
     Procedura procedura() const { return PROCEDURA; }
-    int statoGiocata() const { return giocata; }
-    const QString& statoControllo() const { return controllo; }
-    const QString& ultimoMessaggio() const { return messaggio; }
+    int currentGiocata() const { return giocata; }
+    const QString& currentControllo() const { return controllo; }
+    const QString& currentMessaggio() const { return messaggio; }
     const QString& archivePath() const { return archive_.path(); }
-    int statoColfin() const { return colfin; }
-    bool elaborazioneInCorso() const { return inElaborazione; }
-    int statoTotsk() const { return TOTSK; }
+    int currentColfin() const { return colfin; }
+    bool isEnumerating() const { return enumerating_; }
+    int currentTotsk() const { return TOTSK; }
     // The archive as the window knows it; tool windows connect to its
     // changed() signal.
     ArchiveSession& archiveSession() { return archive_; }
@@ -115,6 +117,9 @@ signals:
     void enumerationEnded();
     // FILTRAGGIO  ARCHIVIO has replaced the captions and reports.
     void analysisChanged();
+    // A piece of RIDUZIONE GARANTITA's work has started in the background;
+    // `busy` shows its progress and has its ANNULLA.
+    void backgroundWorkStarted(QWidget* busy);
 
 private:
     // ---- form1.cpp: construction, menus, modes, grid ------------------------
@@ -131,7 +136,7 @@ private:
     // Exactly-eight check: `controllo` := "ok" or "no" (with its message).
     void verifica8();
     // `messaggio` := text, then shows it; returns the button pressed.
-    Dialogs::Answer mostraMessaggio(Dialogs::Kind kind, const QString& text);
+    Dialogs::Answer showMessage(Dialogs::Kind kind, const QString& text);
 
     // ---- form1_archive.cpp: archive commands ----------------------------------
     void listaArchivio();       // CS2 "LISTA  ARCHIVIO"
@@ -146,22 +151,22 @@ private:
     // ---- form1_run.cpp: system run --------------------------------------------
     void elabora(); // SSCommand1 "ELABORA"
     // Every combination through the chain, keeping the window painted.
-    RunResult scorriSistema(const SystemSigns& signs);
-    void passiFinali();     // reduction, listing, printing, counts
-    void percorsoArresto(); // after the 500-column stop, or RIPROVI
-    void mostraElim();      // FIL(0..23) := elim
+    RunResult walkSystem(const SystemSigns& signs);
+    void closingSteps(); // reduction, listing, printing, counts
+    void stopPath();     // after the 500-column stop, or RIPROVI
+    void showElim();     // FIL(0..23) := elim
     // What the printed pages of this run's listing say about it.
-    ListingHeader intestazione(long long passo) const;
+    ListingHeader listingHeader(long long passo) const;
     // After a listing went to the printer: the box that says it was not
     // printed, or the one that names the PDF file it went into instead.
-    void avvisoStampa(bool stampate);
+    void reportPrinting(bool stampate);
 
     // ---- form1_stats.cpp: archive analysis --------------------------------------
     void filtraggioArchivio(); // FL1 "FILTRAGGIO  ARCHIVIO"
     void filClick(int i);      // FIL(i)
     // The archive file read as FILTRAGGIO  ARCHIVIO reads it, with its
     // messages: nothing when it is missing, damaged or under two coupons.
-    ArchiveCoupons leggiArchivioAnalisi();
+    ArchiveCoupons readArchiveForAnalysis();
 
     // ---- form1_tools.cpp: the STRUMENTI menu ------------------------------------
     void buildToolsMenu();
@@ -172,7 +177,7 @@ private:
     // ---- form1_tools_io.cpp: results and settings out ----------------------------
     void esportaColonne();     // ST2 "ESPORTA COLONNE…"
     void copiaColonne();       // ST3 "COPIA COLONNE"
-    bool colonneDaEsportare(); // the latest listing is there, or a message
+    bool haveColumnsToExport(); // the latest listing is there, or a message
     void esportaAnalisi();     // ST4 "ESPORTA ANALISI…"
     void salvaFiltri();        // ST5 "SALVA FILTRI…"
     void caricaFiltri();       // ST6 "CARICA FILTRI…"
@@ -185,16 +190,23 @@ private:
     // ---- form1_tools_play.cpp: playing the columns -------------------------------
     void riduzioneGarantita(); // ST10 "RIDUZIONE GARANTITA…"
     void controlloVincite();   // ST11 "CONTROLLO VINCITE…"
-    std::optional<ColumnsToCheck> colonneDaFile(bool* scelto = nullptr);
-    std::optional<std::vector<Column>> archivioControllo();
+    std::optional<ColumnsToCheck> columnsFromFile(bool* scelto = nullptr);
+    std::optional<std::vector<Column>> archiveForCheck();
+    // Runs `job` on a thread of its own while the window shows `what` with a
+    // progress bar (job sets `permille`) and ANNULLA (which sets `cancel`);
+    // the caller holds the command gate. False when cancelled, or after a
+    // message when the job failed for want of memory.
+    bool inBackground(const QString& what,
+                      const std::function<void(const std::atomic<bool>& cancel, std::atomic<int>& permille)>& job);
 
     // ---- form1_tools_preview.cpp: the live preview -------------------------------
     void anteprimaFiltri(); // ST12 "ANTEPRIMA FILTRI"
     // The open preview counts the grid, the panel and the archive anew.
-    void aggiornaAnteprima();
+    void refreshPreview();
 
     // ==== Services ===============================================================
-    Dialogs& dialogs_;
+    // The injected boxes, each shown with the window's commands gated.
+    GatedDialogs dialogs_;
     LinePrinter& printer_;
     // The archive file: every read and write, the one copy of its coupons
     // (`archivio`, the archive as last loaded) and the snapshot FINE needs.
@@ -259,52 +271,67 @@ private:
     // The run compares with `archivio` as its read left it in `archive_`;
     // the archive has its own count there, so that TOTSK keeps standing for
     // the list of an archive edit in progress.
+
     // Rejections per filter category; shown as empty text until a run has
     // reset them for the first time.
     Elim elim{};
-    bool elimImpostati = false;
+    bool elimSet_ = false;
     // The signs of the last run, for the header of its printed pages.
-    SystemSigns segniSistema;
+    SystemSigns runSigns_;
     // Accepted columns of this run, in the order the chain accepted them.
     int colfin = 0;
     std::vector<Column> colris;
     // True while the enumeration works: no user input reaches the window.
-    bool inElaborazione = false;
+    bool enumerating_ = false;
     // What the STRUMENTI commands work on, kept after the closing steps
     // clear `colris`: every column the last run accepted (empty after a run
     // stopped at the 500th column, refused or cancelled), and the columns the
     // latest listing put into List1, in list order, with the place of each
     // among the accepted columns (from 1). The listing is kept until the
     // next run starts, whatever List1 shows meanwhile.
-    std::vector<Column> ultimeAccettate;
-    std::vector<Column> colonneListate;
-    std::vector<int> numeriListati;
+    std::vector<Column> lastAccepted_;
+    std::vector<Column> listedColumns_;
+    std::vector<int> listedNumbers_;
+    // The last run that took its combinations (listed, or stopped at the
+    // 501st column; not one refused or cancelled): the settings and the
+    // archive it judged with, so that RIDUZIONE GARANTITA can take every
+    // column they accept, and the columns its closing steps listed.
+    bool runDone_ = false;
+    bool runStopped_ = false;
+    FilterSettings runSettings_;
+    ArchiveCoupons runArchive_;
+    std::vector<Column> runListed_;
+    std::vector<int> runListedNumbers_;
 
     // ==== Analysis state (form1_stats.cpp) ==========================================
     // The captions and report texts of the last analysis; a click on FIL(i)
     // shows its report whatever the label shows meanwhile. Empty until the
     // first analysis. The analysis keeps its own coupon count here and leaves
     // TOTSK alone: an archive edit in progress must still write its list.
-    AnalisiArchivio analisi;
+    AnalisiArchivio analysis_;
     // The read of the archive that analysis was made from: a handle on the
     // coupons `archive_` keeps, not a copy; it stays the analysed archive
     // when a later read or write changes the one the window knows.
-    ArchiveCoupons archivioAnalizzato;
+    ArchiveCoupons analysedArchive_;
 
     // ==== Tools: draws in, results and settings out (form1_tools_io.cpp) ============
 
     // ==== Tools: back-test, charts, proposed bounds (form1_tools_filters.cpp) ========
     // The GRAFICI ANALISI window while it is open; it follows the panel
     // and analysisChanged().
-    QPointer<ChartsWindow> grafici_;
+    QPointer<ChartsWindow> charts_;
 
     // ==== Tools: reduction, check of winnings (form1_tools_play.cpp) =================
+    // Every column the last run's filters accept, counted (and kept, up to
+    // the reduction's largest limit) the first time the reduction needs them.
+    std::optional<long long> acceptedCount_;
+    std::vector<Column> everyAccepted_;
 
     // ==== Tools: the live preview (form1_tools_preview.cpp) ===========================
     // The preview window while it is open (it deletes itself on closing);
     // it compares with the archive `archive_` knows, and follows its
     // changed().
-    QPointer<FilterPreview> anteprima_;
+    QPointer<FilterPreview> preview_;
 };
 
 } // namespace trelivo

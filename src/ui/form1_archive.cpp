@@ -28,7 +28,7 @@ void Form1::listaArchivio()
     if (!archive.ok()) {
         // Nothing is loaded from a file that fails: the list, TOTSK and the
         // mode stay as they were.
-        mostraMessaggio(Dialogs::Kind::OkStop, fromCore(archive.message()));
+        showMessage(Dialogs::Kind::OkStop, fromCore(archive.message()));
         return;
     }
     PROCEDURA = Procedura::ListaArchivio;
@@ -52,14 +52,14 @@ void Form1::creazioneArchivio()
     ArchiveSnapshot found;
     const bool unreadable = archive_.look(found) != 0;
     if (found.exists || unreadable) {
-        if (mostraMessaggio(Dialogs::Kind::OkCancelQuestionCancelDefault,
-                            QStringLiteral("***  ATTEMZIONE  *** se premi OK \r l'archivio precedentemente "
-                                           "creato \r sarà eliminato"))
+        if (showMessage(Dialogs::Kind::OkCancelQuestionCancelDefault,
+                        QStringLiteral("***  ATTEMZIONE  *** se premi OK \r l'archivio precedentemente "
+                                       "creato \r sarà eliminato"))
             == Dialogs::Answer::Cancel)
             return;
-        if (mostraMessaggio(Dialogs::Kind::OkCancelQuestionCancelDefault,
-                            QStringLiteral("** ULTIMO  AVVERTIMENTO ** se premi OK potrai  creare un nuovo "
-                                           "archivio ed il precedente CANCELLATO"))
+        if (showMessage(Dialogs::Kind::OkCancelQuestionCancelDefault,
+                        QStringLiteral("** ULTIMO  AVVERTIMENTO ** se premi OK potrai  creare un nuovo "
+                                       "archivio ed il precedente CANCELLATO"))
             == Dialogs::Answer::Cancel)
             return;
     }
@@ -140,9 +140,9 @@ void Form1::okArchivio()
     if (PROCEDURA == Procedura::Correzione) {
         const int n = scelta[cr];
         if (cr == 0 || n < 1 || n > TOTSK) {
-            mostraMessaggio(Dialogs::Kind::OkInformation,
-                            QStringLiteral("***  ATTENZIONE  *** prima di OK scegli nella LISTA "
-                                           "la schedina da correggere"));
+            showMessage(Dialogs::Kind::OkInformation,
+                        QStringLiteral("***  ATTENZIONE  *** prima di OK scegli nella LISTA "
+                                       "la schedina da correggere"));
             return;
         }
         const std::string line = couponLine(coupon);
@@ -152,10 +152,10 @@ void Form1::okArchivio()
     }
 
     if (TOTSK >= kMaxCoupons) {
-        mostraMessaggio(Dialogs::Kind::OkInformation,
-                        QStringLiteral("***  ATTENZIONE  *** l'archivio contiene già %1 schedine, il massimo: "
-                                       "la schedina non è stata aggiunta")
-                            .arg(kMaxCoupons));
+        showMessage(Dialogs::Kind::OkInformation,
+                    QStringLiteral("***  ATTENZIONE  *** l'archivio contiene già %1 schedine, il massimo: "
+                                   "la schedina non è stata aggiunta")
+                        .arg(kMaxCoupons));
         return;
     }
     const std::string line = couponLine(coupon);
@@ -177,13 +177,13 @@ void Form1::fine()
     // file is touched. FINE stays, so the player can list the archive again.
     const ListArchiveText text = archiveTextFromList(entries, TOTSK);
     if (!text.ok) {
-        mostraMessaggio(Dialogs::Kind::OkStop, fromCore(text.message));
+        showMessage(Dialogs::Kind::OkStop, fromCore(text.message));
         return;
     }
     // The session keeps what was written as the snapshot of the next edit.
     const ArchiveWriteResult written = archive_.writeEdit(text.text);
     if (!written.ok) {
-        mostraMessaggio(Dialogs::Kind::OkStop, fromCore(written.message));
+        showMessage(Dialogs::Kind::OkStop, fromCore(written.message));
         return;
     }
 

@@ -77,7 +77,7 @@ private:
 
 // The answer of the reduction's input box as a number of columns: digits
 // only (blanks around them allowed), at least 1, small enough to count.
-std::optional<long long> colonneVolute(const QString& answer)
+std::optional<long long> wantedColumns(const QString& answer)
 {
     const QString t = answer.trimmed();
     if (t.isEmpty())
@@ -103,11 +103,17 @@ void Form1::elabora()
     const CommandGate gate;
     colfin = 0;
     colris.clear();
+    runDone_ = false;
+    runStopped_ = false;
+    runListed_.clear();
+    runListedNumbers_.clear();
+    acceptedCount_.reset();
+    everyAccepted_.clear();
     SSCommand* const ssCommand1 = filterPanel_->elaboraButton();
 
     if (giocata == 0) {
-        mostraMessaggio(Dialogs::Kind::OkInformation, kNonImpostato);
-        passiFinali();
+        showMessage(Dialogs::Kind::OkInformation, kNonImpostato);
+        closingSteps();
         return;
     }
 
@@ -121,28 +127,28 @@ void Form1::elabora()
         else if (grid_->casella(i) == 2)
             signs.fixed.push_back(i + 1);
     }
-    segniSistema = signs;
+    runSigns_ = signs;
     nsv = int(signs.variable.size());
     nsf = int(signs.fixed.size());
     nsv8 = kColumnSize - nsf;
 
-    if (mostraMessaggio(Dialogs::Kind::OkCancelQuestion,
-                        QStringLiteral("segni generati = %1 segni variabili = %2 segni fissi = %3")
-                            .arg(nsv + nsf)
-                            .arg(nsv)
-                            .arg(nsf))
+    if (showMessage(Dialogs::Kind::OkCancelQuestion,
+                    QStringLiteral("segni generati = %1 segni variabili = %2 segni fissi = %3")
+                        .arg(nsv + nsf)
+                        .arg(nsv)
+                        .arg(nsf))
         == Dialogs::Answer::Cancel) {
-        passiFinali();
+        closingSteps();
         return;
     }
     ssCommand1->setCaption(QStringLiteral("ok"));
 
     coltot = trelivo::coltot(nsv, nsv8);
-    if (mostraMessaggio(Dialogs::Kind::OkCancelQuestion,
-                        QStringLiteral("il sistema totale è costituito da %1 colonne ").arg(coltot) + CR
-                            + QStringLiteral("   ***   CONTINUARE  ? ***"))
+    if (showMessage(Dialogs::Kind::OkCancelQuestion,
+                    QStringLiteral("il sistema totale è costituito da %1 colonne ").arg(coltot) + CR
+                        + QStringLiteral("   ***   CONTINUARE  ? ***"))
         == Dialogs::Answer::Cancel) {
-        passiFinali();
+        closingSteps();
         return;
     }
     ssCommand1->setCaption(QString::number(coltot) + QStringLiteral("COL."));
@@ -152,44 +158,49 @@ void Form1::elabora()
     // run on.
     const ArchiveRead letto = archive_.read(ArchivePolicy::kRun);
     if (letto.status == ArchiveRead::Status::MissingAsEmpty) {
-        mostraMessaggio(Dialogs::Kind::OkInformation, kArchivioMancante);
+        showMessage(Dialogs::Kind::OkInformation, kArchivioMancante);
     } else if (letto.ok()) {
         if (letto.coupons().empty())
-            mostraMessaggio(Dialogs::Kind::OkInformation, kArchivioVuoto);
+            showMessage(Dialogs::Kind::OkInformation, kArchivioVuoto);
     } else {
         // A damaged file is never half used: the run ends as if cancelled.
-        mostraMessaggio(Dialogs::Kind::OkStop, QString::fromStdString(letto.message()));
-        passiFinali();
+        showMessage(Dialogs::Kind::OkStop, QString::fromStdString(letto.message()));
+        closingSteps();
         return;
     }
     // The listing belongs to the run that made it: a run that lists nothing
     // (stopped at the 501st column, or left by its closing question) leaves
     // none behind for the STRUMENTI commands.
-    colonneListate.clear();
-    numeriListati.clear();
+    listedColumns_.clear();
+    listedNumbers_.clear();
     elim.fill(0);
-    elimImpostati = true;
+    elimSet_ = true;
 
-    RunResult r = scorriSistema(signs);
+    const FilterSettings settings = filterPanel_->settings();
+    RunResult r = walkSystem(signs);
     emit enumerationEnded();
+    runDone_ = true;
+    runStopped_ = r.stopped;
+    runSettings_ = settings;
+    runArchive_ = archive_.shared();
     elim = r.elim;
     colfin = r.colfin;
     colris = std::move(r.colris);
 
     if (r.stopped) {
-        ultimeAccettate.clear();
+        lastAccepted_.clear();
         // The first box says 500 columns are valid, and the heading agrees;
         // the 501st, which stops the run, shows behind the second box.
-        mostraMessaggio(Dialogs::Kind::OkInformation, k500Valide);
+        showMessage(Dialogs::Kind::OkInformation, k500Valide);
         label1_->setText(QString::number(colfin));
-        mostraMessaggio(Dialogs::Kind::OkStop, k500Sospesa);
-        percorsoArresto();
+        showMessage(Dialogs::Kind::OkStop, k500Sospesa);
+        stopPath();
         return;
     }
-    passiFinali();
+    closingSteps();
 }
 
-RunResult Form1::scorriSistema(const SystemSigns& signs)
+RunResult Form1::walkSystem(const SystemSigns& signs)
 {
     SSCommand* const ssCommand1 = filterPanel_->elaboraButton();
     std::int64_t ultimaDidascalia = 0;
@@ -211,7 +222,7 @@ RunResult Form1::scorriSistema(const SystemSigns& signs)
     };
 
     emit enumerationStarted();
-    RunGuard guard(this, inElaborazione);
+    RunGuard guard(this, enumerating_);
     QElapsedTimer orologio;
     orologio.start();
     const ProgressFn progresso = [&](std::int64_t taken, int accettate) {
@@ -226,11 +237,11 @@ RunResult Form1::scorriSistema(const SystemSigns& signs)
     return r;
 }
 
-void Form1::passiFinali()
+void Form1::closingSteps()
 {
     filterPanel_->elaboraButton()->setCaption(QString::number(colfin) + QStringLiteral("ciao"));
     label1_->setText(QStringLiteral("col.risultanti ") + QString::number(colfin));
-    ultimeAccettate = colris;
+    lastAccepted_ = colris;
 
     long long passo = 0;
     if (dialogs_.message(Dialogs::Kind::YesNoStop, kRidurre) == Dialogs::Answer::Yes) {
@@ -238,62 +249,64 @@ void Form1::passiFinali()
             const std::optional<QString> risposta = dialogs_.inputBox(kPescaPrompt, kPescaTitolo, kPescaProposta);
             if (!risposta)
                 break; // cancelled: the player is asked as if he had answered No
-            if (const std::optional<long long> w = colonneVolute(*risposta)) {
+            if (const std::optional<long long> w = wantedColumns(*risposta)) {
                 passo = strideFor(colfin, *w);
                 break;
             }
-            mostraMessaggio(Dialogs::Kind::OkInformation, kPescaErrata);
+            showMessage(Dialogs::Kind::OkInformation, kPescaErrata);
         }
     }
     if (passo == 0) {
         switch (dialogs_.message(Dialogs::Kind::AbortRetryIgnoreStop, kEsciRiprovi)) {
         case Dialogs::Answer::Abort: esci(); return;
-        case Dialogs::Answer::Retry: percorsoArresto(); return;
+        case Dialogs::Answer::Retry: stopPath(); return;
         default: passo = 1; break;
         }
     }
 
     int posizione = 0;
     bool stampate = true;
-    colonneListate.clear();
-    numeriListati.clear();
+    listedColumns_.clear();
+    listedNumbers_.clear();
     if (colfin > 0)
-        printer_.beginListing(intestazione(passo));
+        printer_.beginListing(listingHeader(passo));
     for (long long c = 1; c <= colfin; c += passo) {
-        colonneListate.push_back(colris[std::size_t(c - 1)]);
-        numeriListati.push_back(int(c));
+        listedColumns_.push_back(colris[std::size_t(c - 1)]);
+        listedNumbers_.push_back(int(c));
         const QString riga = QString::fromStdString(resultLine(int(c), colris[std::size_t(c - 1)]));
         setListEntry(posizione++, riga);
         stampate = printer_.printLine(riga) && stampate;
     }
     if (colfin > 0)
         stampate = printer_.endListing() && stampate;
-    avvisoStampa(stampate);
+    reportPrinting(stampate);
+    runListed_ = listedColumns_;
+    runListedNumbers_ = listedNumbers_;
 
     statsPanel_->setCaption(QStringLiteral("N.COL.ELIM.*.FILTRO"));
-    mostraElim();
+    showElim();
     showArrow();
     colfin = 0;
     colris.clear();
 }
 
-void Form1::avvisoStampa(bool stampate)
+void Form1::reportPrinting(bool stampate)
 {
     if (!stampate) {
-        mostraMessaggio(Dialogs::Kind::OkStop, kStampaFallita);
+        showMessage(Dialogs::Kind::OkStop, kStampaFallita);
     } else if (const QString pdf = printer_.newPdfFile(); !pdf.isEmpty()) {
         // Without a printer the lines went into a file: the player is told
         // where, once.
-        mostraMessaggio(Dialogs::Kind::OkInformation, kStampaNelFile + CR + QDir::toNativeSeparators(pdf));
+        showMessage(Dialogs::Kind::OkInformation, kStampaNelFile + CR + QDir::toNativeSeparators(pdf));
     }
 }
 
-ListingHeader Form1::intestazione(long long passo) const
+ListingHeader Form1::listingHeader(long long passo) const
 {
     ListingHeader h;
     h.when = QDateTime::currentDateTime();
-    h.fixed = QList<int>(segniSistema.fixed.begin(), segniSistema.fixed.end());
-    h.variable = QList<int>(segniSistema.variable.begin(), segniSistema.variable.end());
+    h.fixed = QList<int>(runSigns_.fixed.begin(), runSigns_.fixed.end());
+    h.variable = QList<int>(runSigns_.variable.begin(), runSigns_.variable.end());
     std::sort(h.fixed.begin(), h.fixed.end());
     std::sort(h.variable.begin(), h.variable.end());
     h.accepted = colfin;
@@ -301,12 +314,12 @@ ListingHeader Form1::intestazione(long long passo) const
     return h;
 }
 
-void Form1::percorsoArresto() { mostraElim(); }
+void Form1::stopPath() { showElim(); }
 
-void Form1::mostraElim()
+void Form1::showElim()
 {
     for (int i = 0; i < kCategories; ++i)
-        statsPanel_->setResultText(i, elimImpostati ? QString::number(elim[std::size_t(i)]) : QString());
+        statsPanel_->setResultText(i, elimSet_ ? QString::number(elim[std::size_t(i)]) : QString());
 }
 
 } // namespace trelivo

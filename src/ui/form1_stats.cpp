@@ -6,18 +6,18 @@
 
 namespace trelivo {
 
-ArchiveCoupons Form1::leggiArchivioAnalisi()
+ArchiveCoupons Form1::readArchiveForAnalysis()
 {
     showHourglass();
     const ArchiveRead archive = archive_.read(ArchivePolicy::kAnalysis);
     // The pointer is the arrow again before a message shows.
     showArrow();
     if (archive.status == ArchiveRead::Status::TooFew) {
-        mostraMessaggio(Dialogs::Kind::OkInformation, QString::fromStdString(messaggioArchivioCorto(archive.count())));
+        showMessage(Dialogs::Kind::OkInformation, QString::fromStdString(messaggioArchivioCorto(archive.count())));
         return nullptr;
     }
     if (!archive.ok()) {
-        mostraMessaggio(Dialogs::Kind::OkStop, QString::fromStdString(archive.message()));
+        showMessage(Dialogs::Kind::OkStop, QString::fromStdString(archive.message()));
         return nullptr;
     }
     return archive.shared;
@@ -28,15 +28,15 @@ void Form1::filtraggioArchivio()
     // The panel shows even when the archive cannot be analysed, and stays.
     statsPanel_->setVisible(true);
     // On a failure the captions and reports keep what the last analysis left.
-    ArchiveCoupons coupons = leggiArchivioAnalisi();
+    ArchiveCoupons coupons = readArchiveForAnalysis();
     if (!coupons)
         return;
 
     showHourglass();
-    analisi = analisiarchivio(*coupons);
-    archivioAnalizzato = std::move(coupons);
+    analysis_ = analisiarchivio(*coupons);
+    analysedArchive_ = std::move(coupons);
     for (int i = 0; i < kCategories; ++i)
-        statsPanel_->setResultText(i, QString::fromStdString(analisi.captions[i]));
+        statsPanel_->setResultText(i, QString::fromStdString(analysis_.captions[i]));
     showArrow();
     emit analysisChanged();
 }
@@ -44,7 +44,7 @@ void Form1::filtraggioArchivio()
 void Form1::filClick(int i)
 {
     // The report box has no title of its own; its answer is not used.
-    dialogs_.message(Dialogs::Kind::OkInformation, QString::fromStdString(analisi.report(i)));
+    dialogs_.message(Dialogs::Kind::OkInformation, QString::fromStdString(analysis_.report(i)));
 }
 
 } // namespace trelivo

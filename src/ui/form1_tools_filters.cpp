@@ -4,6 +4,7 @@
 #include "stats/backtest.h"
 #include "stats/proposal.h"
 #include "ui/filterpanel.h"
+#include "ui/numbergrid.h"
 #include "ui/tools/backtestdialog.h"
 #include "ui/tools/chartswindow.h"
 #include "ui/tools/proposaldialog.h"
@@ -12,7 +13,7 @@ namespace trelivo {
 
 void Form1::verificaFiltri()
 {
-    const ArchiveCoupons coupons = leggiArchivioAnalisi();
+    const ArchiveCoupons coupons = readArchiveForAnalysis();
     if (!coupons)
         return;
     showHourglass();
@@ -24,24 +25,24 @@ void Form1::verificaFiltri()
 
 void Form1::graficiAnalisi()
 {
-    if (analisi.totsk == 0) {
-        mostraMessaggio(Dialogs::Kind::OkInformation,
-                        QStringLiteral("***  ATTENZIONE  *** i grafici mostrano l'ultima analisi dell'archivio:\r"
-                                       "esegui prima FILTRAGGIO  ARCHIVIO"));
+    if (analysis_.totsk == 0) {
+        showMessage(Dialogs::Kind::OkInformation,
+                    QStringLiteral("***  ATTENZIONE  *** i grafici mostrano l'ultima analisi dell'archivio:\r"
+                                   "esegui prima FILTRAGGIO  ARCHIVIO"));
         return;
     }
-    if (!grafici_) {
-        grafici_ = new ChartsWindow(analisi, archivioAnalizzato, *filterPanel_, this);
-        connect(this, &Form1::analysisChanged, grafici_, &ChartsWindow::refresh);
+    if (!charts_) {
+        charts_ = new ChartsWindow(analysis_, analysedArchive_, *filterPanel_, this);
+        connect(this, &Form1::analysisChanged, charts_, &ChartsWindow::refresh);
     }
-    grafici_->show();
-    grafici_->raise();
-    grafici_->activateWindow();
+    charts_->show();
+    charts_->raise();
+    charts_->activateWindow();
 }
 
 void Form1::proponiLimiti()
 {
-    const ArchiveCoupons coupons = leggiArchivioAnalisi();
+    const ArchiveCoupons coupons = readArchiveForAnalysis();
     if (!coupons)
         return;
     const std::optional<QString> answer = dialogs_.inputBox(
@@ -55,11 +56,11 @@ void Form1::proponiLimiti()
     bool number = false;
     const int share = answer->trimmed().toInt(&number);
     if (!number || share < kShareMin || share > kShareMax) {
-        mostraMessaggio(Dialogs::Kind::OkStop,
-                        QStringLiteral("***  ATTENZIONE  *** la percentuale deve essere un numero intero da %1 a %2\r"
-                                       "i filtri sul pannello non sono cambiati")
-                            .arg(kShareMin)
-                            .arg(kShareMax));
+        showMessage(Dialogs::Kind::OkStop,
+                    QStringLiteral("***  ATTENZIONE  *** la percentuale deve essere un numero intero da %1 a %2\r"
+                                   "i filtri sul pannello non sono cambiati")
+                        .arg(kShareMin)
+                        .arg(kShareMax));
         return;
     }
 
@@ -71,7 +72,19 @@ void Form1::proponiLimiti()
     showArrow();
     // The proposal takes only values the buttons show, each lower bound not
     // above its upper one: the panel can stand there.
-    ProposalDialog dialog(current, proposal, currentTest, proposedTest, this);
+    ProposalContext context;
+    context.coupons = *coupons;
+    SystemSigns signs;
+    for (int i = 0; i < NumberGrid::kBoxes; ++i) {
+        if (grid_->casella(i) == 1)
+            signs.variable.push_back(i + 1);
+        else if (grid_->casella(i) == 2)
+            signs.fixed.push_back(i + 1);
+    }
+    // A system with columns: more than 8 signs, at most 8 of them fixed.
+    if (signs.fixed.size() + signs.variable.size() > kColumnSize && signs.fixed.size() <= kColumnSize)
+        context.system = signs;
+    ProposalDialog dialog(current, proposal, currentTest, proposedTest, std::move(context), this);
     if (dialogs_.runDialog(dialog) == QDialog::Accepted)
         filterPanel_->setSettings(proposal.settings);
 }

@@ -3,6 +3,8 @@
 
 #include "archive/drawfile.h"
 #include "archive/lines.h"
+#include "archive/plainfile.h"
+#include "formats/localpath.h"
 #include "formats/savedfile.h"
 #include "ui/tools/importdialog.h"
 
@@ -23,31 +25,41 @@ namespace {
 
 // Draw files of many years of draws are a few hundred kilobytes; anything
 // far beyond is no draw file, and is not read into memory whole.
-constexpr qint64 kDrawFileLimit = qint64{16} << 20;
+constexpr std::size_t kDrawFileLimit = std::size_t{16} << 20;
 
 QString shownPath(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
 
-// The file's bytes; an empty optional and `why` when it cannot be read.
-std::optional<QByteArray> drawFileBytes(const QString& path, QString& why)
+// The file's bytes; an empty optional and `why` when it cannot be read. A
+// pipe or a device is never read: it could keep the window waiting for ever.
+std::optional<std::string> drawFileBytes(const QString& path, QString& why)
 {
-    why = notAPlainFile(path);
-    if (!why.isEmpty())
-        return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        why = fileErrorText(errno);
-        return std::nullopt;
-    }
-    QByteArray bytes = file.read(kDrawFileLimit + 1);
-    if (bytes.size() > kDrawFileLimit) {
-        why = QStringLiteral("è troppo grande per essere un file di estrazioni");
-        return std::nullopt;
-    }
-    if (file.error() != QFileDevice::NoError) {
-        why = fileErrorText(errno);
-        return std::nullopt;
-    }
-    return bytes;
+    std::string bytes;
+    const int err = readPlainFile(localPath(path), kDrawFileLimit, bytes);
+    if (err == 0)
+        return bytes;
+    why = err == EISDIR   ? QStringLiteral("è una cartella")
+          : err == EINVAL ? QStringLiteral("non è un file normale")
+          : err == EFBIG  ? QStringLiteral("è troppo grande per essere un file di estrazioni")
+                          : fileErrorText(err);
+    return std::nullopt;
+}
+
+// What an import that keeps the newest 999 wrote and what it left out.
+QString keptNewestText(const ImportPlan& plan, ImportMode mode, int archived)
+{
+    const int fromArchive = mode == ImportMode::Append ? std::min(plan.dropped, archived) : 0;
+    const int fromFile = plan.dropped - fromArchive;
+    QStringList left;
+    if (fromArchive > 0)
+        left << (fromArchive == archived && archived > 1
+                     ? QStringLiteral("tolte tutte le %1 schedine dell'archivio precedente").arg(archived)
+                 : fromArchive == 1
+                     ? QStringLiteral("tolta la schedina più vecchia dell'archivio")
+                     : QStringLiteral("tolte le %1 schedine più vecchie dell'archivio").arg(fromArchive));
+    if (fromFile > 0)
+        left << (fromFile == 1 ? QStringLiteral("non scritta l'estrazione più vecchia del file")
+                               : QStringLiteral("non scritte le %1 estrazioni più vecchie del file").arg(fromFile));
+    return left.join(QStringLiteral(" e "));
 }
 
 // The first refused lines, to show why a file gave no draw.
@@ -69,10 +81,10 @@ void Form1::importaEstrazioni()
     // The import rewrites the archive and lists it: an edit whose list FINE
     // has yet to write would be lost.
     if (archiveEditInProgress(PROCEDURA)) {
-        mostraMessaggio(Dialogs::Kind::OkInformation,
-                        QStringLiteral("***  ATTENZIONE  *** prima di importare estrazioni termina la procedura "
-                                       "in corso con il pulsante %1")
-                            .arg(command4_->text()));
+        showMessage(Dialogs::Kind::OkInformation,
+                    QStringLiteral("***  ATTENZIONE  *** prima di importare estrazioni termina la procedura "
+                                   "in corso con il pulsante %1")
+                        .arg(command4_->text()));
         return;
     }
     const std::optional<QString> path = dialogs_.openFile(QStringLiteral("IMPORTA ESTRAZIONI"),
@@ -81,27 +93,34 @@ void Form1::importaEstrazioni()
         return;
 
     QString why;
-    const std::optional<QByteArray> bytes = drawFileBytes(*path, why);
+    const std::optional<std::string> bytes = drawFileBytes(*path, why);
     if (!bytes) {
-        mostraMessaggio(Dialogs::Kind::OkStop, QStringLiteral("***  ATTENZIONE  *** il file %1 non si può leggere: %2")
-                                                   .arg(shownPath(*path), why));
+        showMessage(Dialogs::Kind::OkStop, QStringLiteral("***  ATTENZIONE  *** il file %1 non si può leggere: %2")
+                                               .arg(shownPath(*path), why));
         return;
     }
-    const DrawFile file = parseDrawFile(std::string_view(bytes->constData(), std::size_t(bytes->size())));
+    const DrawFile file = parseDrawFile(*bytes);
     if (!file.isText) {
-        mostraMessaggio(Dialogs::Kind::OkStop,
-                        (file.utf16 ? QStringLiteral("***  ATTENZIONE  *** il file %1 è scritto in UTF-16 (Unicode): "
-                                                     "salvalo come testo UTF-8 o ANSI e importalo di nuovo")
-                                    : QStringLiteral("***  ATTENZIONE  *** il file %1 non è un file di testo: "
-                                                     "nessuna estrazione importata"))
-                            .arg(shownPath(*path)));
+        showMessage(Dialogs::Kind::OkStop,
+                    (file.utf16 ? QStringLiteral("***  ATTENZIONE  *** il file %1 è scritto in UTF-16 (Unicode): "
+                                                 "salvalo come testo UTF-8 o ANSI e importalo di nuovo")
+                                : QStringLiteral("***  ATTENZIONE  *** il file %1 non è un file di testo: "
+                                                 "nessuna estrazione importata"))
+                        .arg(shownPath(*path)));
+        return;
+    }
+    if (file.conflicting()) {
+        showMessage(Dialogs::Kind::OkStop,
+                    QStringLiteral("***  ATTENZIONE  *** il file %1 non si può importare: %2: correggi una delle "
+                                   "due righe con un editor di testo")
+                        .arg(shownPath(*path), QString::fromStdString(file.conflict.reason)));
         return;
     }
     if (file.draws.empty()) {
-        mostraMessaggio(Dialogs::Kind::OkStop,
-                        QStringLiteral("***  ATTENZIONE  *** nel file %1 non c'è nessuna estrazione: "
-                                       "ogni riga deve avere 8 numeri diversi da 1 a 32%2")
-                            .arg(shownPath(*path), firstRefused(file)));
+        showMessage(Dialogs::Kind::OkStop,
+                    QStringLiteral("***  ATTENZIONE  *** nel file %1 non c'è nessuna estrazione: "
+                                   "ogni riga deve avere 8 numeri diversi da 1 a 32%2")
+                        .arg(shownPath(*path), firstRefused(file)));
         return;
     }
 
@@ -109,8 +128,8 @@ void Form1::importaEstrazioni()
     // replaces only this very file. No archive yet is an empty one.
     const ArchiveRead archive = archive_.read(ArchivePolicy::kImport);
     if (!archive.ok()) {
-        mostraMessaggio(Dialogs::Kind::OkStop,
-                        QString::fromStdString(archive.message()) + QStringLiteral("\r nessuna estrazione importata"));
+        showMessage(Dialogs::Kind::OkStop,
+                    QString::fromStdString(archive.message()) + QStringLiteral("\r nessuna estrazione importata"));
         return;
     }
 
@@ -119,13 +138,13 @@ void Form1::importaEstrazioni()
         return;
     const ImportPlan& plan = preview.plan();
     if (plan.exceedsLimit()
-        && mostraMessaggio(Dialogs::Kind::OkCancelQuestion,
-                           QStringLiteral("l'archivio avrebbe %1 schedine, più delle %2 che può contenere: "
-                                          "premi OK per tenere le %2 più recenti (le %3 più vecchie non saranno "
-                                          "scritte), Annulla per non importare nulla")
-                               .arg(plan.total)
-                               .arg(kMaxCoupons)
-                               .arg(plan.dropped))
+        && showMessage(Dialogs::Kind::OkCancelQuestion,
+                       QStringLiteral("l'archivio avrebbe %1 schedine, più delle %2 che può contenere: "
+                                      "premi OK per tenere le %2 più recenti (%3), Annulla per non importare "
+                                      "nulla")
+                           .arg(plan.total)
+                           .arg(kMaxCoupons)
+                           .arg(droppedText(plan, preview.mode(), int(archive.coupons().size()))))
                != Dialogs::Answer::Ok)
         return;
 
@@ -135,24 +154,28 @@ void Form1::importaEstrazioni()
         lines.push_back(couponLine(c));
     const ArchiveWriteResult written = archive_.write(archiveText(lines), archive.file);
     if (!written.ok) {
-        mostraMessaggio(Dialogs::Kind::OkStop,
-                        QString::fromStdString(written.message) + QStringLiteral("\r nessuna estrazione importata"));
+        showMessage(Dialogs::Kind::OkStop,
+                    QString::fromStdString(written.message) + QStringLiteral("\r nessuna estrazione importata"));
         return;
     }
 
     // The list shows the new archive and nothing below it.
     list1_->clear();
     listaArchivio();
+    // Beyond 999, the file's oldest new draws may be left out as well.
+    const int archived = preview.mode() == ImportMode::Append ? int(archive.coupons().size()) : 0;
+    const int added = plan.added - std::max(0, plan.dropped - archived);
     QString done = preview.mode() == ImportMode::Append
-                       ? (plan.added == 1
-                              ? QStringLiteral("importazione eseguita: aggiunta 1 estrazione")
-                              : QStringLiteral("importazione eseguita: aggiunte %1 estrazioni").arg(plan.added))
+                       ? (added == 1 ? QStringLiteral("importazione eseguita: aggiunta 1 estrazione")
+                                     : QStringLiteral("importazione eseguita: aggiunte %1 estrazioni").arg(added))
                        : QStringLiteral("importazione eseguita: l'archivio è stato sostituito");
+    if (plan.exceedsLimit())
+        done += QStringLiteral("; ") + keptNewestText(plan, preview.mode(), int(archive.coupons().size()));
     done += QStringLiteral(", l'archivio ha ora %1 schedine").arg(plan.result.size());
     if (!written.backupPath.empty())
         done += QStringLiteral("\r l'archivio precedente è conservato in %1")
                     .arg(QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(written.backupPath))));
-    mostraMessaggio(Dialogs::Kind::OkInformation, done);
+    showMessage(Dialogs::Kind::OkInformation, done);
 }
 
 } // namespace trelivo

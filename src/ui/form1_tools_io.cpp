@@ -37,19 +37,19 @@ static std::optional<QString> confirmedSavePath(Dialogs& dialogs, const QString&
 
 // The columns the latest listing put into List1; false, after a message,
 // when there are none.
-bool Form1::colonneDaEsportare()
+bool Form1::haveColumnsToExport()
 {
-    if (!colonneListate.empty())
+    if (!listedColumns_.empty())
         return true;
-    mostraMessaggio(Dialogs::Kind::OkInformation,
-                    QStringLiteral("***  ATTENZIONE  *** non ci sono colonne: prima ELABORA deve elencare "
-                                   "le colonne risultanti nella lista"));
+    showMessage(Dialogs::Kind::OkInformation,
+                QStringLiteral("***  ATTENZIONE  *** non ci sono colonne: prima ELABORA deve elencare "
+                               "le colonne risultanti nella lista"));
     return false;
 }
 
 void Form1::esportaColonne()
 {
-    if (!colonneDaEsportare())
+    if (!haveColumnsToExport())
         return;
     const QStringList suffixes = {QStringLiteral("txt"), QStringLiteral("csv")};
     const std::optional<QString> chosen = dialogs_.saveFile(
@@ -63,30 +63,37 @@ void Form1::esportaColonne()
         return;
     const ColumnsFormat format = suffixOf(*path, suffixes) == QLatin1String("csv") ? ColumnsFormat::Csv
                                                                                    : ColumnsFormat::Text;
-    const QString why = writeWholeFile(*path, QByteArray::fromStdString(columnsFile(colonneListate, format)));
-    if (!why.isEmpty())
-        mostraMessaggio(Dialogs::Kind::OkStop,
+    const QString why = writeWholeFile(*path, QByteArray::fromStdString(columnsFile(listedColumns_, format)));
+    if (!why.isEmpty()) {
+        showMessage(Dialogs::Kind::OkStop,
                         QStringLiteral("***  ATTENZIONE  *** le colonne non sono state scritte nel file %1: %2")
                             .arg(shownPath(*path), why));
+        return;
+    }
+    showMessage(Dialogs::Kind::OkInformation,
+                    (listedColumns_.size() == 1
+                         ? QStringLiteral("1 colonna scritta nel file")
+                         : QStringLiteral("%1 colonne scritte nel file").arg(listedColumns_.size()))
+                        + QChar(13) + shownPath(*path));
 }
 
 void Form1::copiaColonne()
 {
-    if (!colonneDaEsportare())
+    if (!haveColumnsToExport())
         return;
-    QGuiApplication::clipboard()->setText(QString::fromStdString(columnsClipboardText(colonneListate)));
-    mostraMessaggio(Dialogs::Kind::OkInformation,
-                    colonneListate.size() == 1
-                        ? QStringLiteral("1 colonna copiata negli appunti")
-                        : QStringLiteral("%1 colonne copiate negli appunti").arg(colonneListate.size()));
+    QGuiApplication::clipboard()->setText(QString::fromStdString(columnsClipboardText(listedColumns_)));
+    showMessage(Dialogs::Kind::OkInformation,
+                listedColumns_.size() == 1
+                    ? QStringLiteral("1 colonna copiata negli appunti")
+                    : QStringLiteral("%1 colonne copiate negli appunti").arg(listedColumns_.size()));
 }
 
 void Form1::esportaAnalisi()
 {
-    if (analisi.totsk == 0) {
-        mostraMessaggio(Dialogs::Kind::OkInformation,
-                        QStringLiteral("***  ATTENZIONE  *** non c'è un'analisi da esportare: prima esegui "
-                                       "FILTRAGGIO  ARCHIVIO"));
+    if (analysis_.totsk == 0) {
+        showMessage(Dialogs::Kind::OkInformation,
+                    QStringLiteral("***  ATTENZIONE  *** non c'è un'analisi da esportare: prima esegui "
+                                   "FILTRAGGIO  ARCHIVIO"));
         return;
     }
     const QStringList suffixes = {QStringLiteral("txt")};
@@ -99,11 +106,17 @@ void Form1::esportaAnalisi()
     if (!path)
         return;
     const QString archive = QDir::toNativeSeparators(QFileInfo(archive_.path()).absoluteFilePath());
-    const QString why = writeWholeFile(*path, QByteArray::fromStdString(analysisFile(analisi, archive.toStdString())));
-    if (!why.isEmpty())
-        mostraMessaggio(Dialogs::Kind::OkStop,
+    const QString why = writeWholeFile(*path, QByteArray::fromStdString(analysisFile(analysis_, archive.toStdString())));
+    if (!why.isEmpty()) {
+        showMessage(Dialogs::Kind::OkStop,
                         QStringLiteral("***  ATTENZIONE  *** l'analisi non è stata scritta nel file %1: %2")
                             .arg(shownPath(*path), why));
+        return;
+    }
+    showMessage(Dialogs::Kind::OkInformation,
+                    QStringLiteral("analisi delle %1 schedine, con i resoconti delle 24 categorie, scritta nel file")
+                            .arg(analysis_.totsk)
+                        + QChar(13) + shownPath(*path));
 }
 
 void Form1::salvaFiltri()
@@ -119,10 +132,15 @@ void Form1::salvaFiltri()
     if (!path)
         return;
     const QString why = writeWholeFile(*path, filterPresetJson(filterPanel_->settings()));
-    if (!why.isEmpty())
-        mostraMessaggio(Dialogs::Kind::OkStop,
+    if (!why.isEmpty()) {
+        showMessage(Dialogs::Kind::OkStop,
                         QStringLiteral("***  ATTENZIONE  *** i filtri non sono stati salvati nel file %1: %2")
                             .arg(shownPath(*path), why));
+        return;
+    }
+    showMessage(Dialogs::Kind::OkInformation,
+                    QStringLiteral("filtri del pannello (28 limiti e forme ammesse) salvati nel file") + QChar(13)
+                        + shownPath(*path) + QChar(13) + QStringLiteral("li ricarichi con CARICA FILTRI…"));
 }
 
 void Form1::caricaFiltri()
@@ -135,10 +153,9 @@ void Form1::caricaFiltri()
     const QString notAFile = notAPlainFile(*path);
     const FilterPresetRead preset = notAFile.isEmpty() ? readFilterPresetFile(*path) : FilterPresetRead{};
     if (!preset.ok) {
-        mostraMessaggio(Dialogs::Kind::OkStop,
-                        QStringLiteral("***  ATTENZIONE  *** il file %1 non è stato caricato: %2\r"
-                                       "i filtri sul pannello non sono cambiati")
-                            .arg(shownPath(*path), notAFile.isEmpty() ? preset.reason : notAFile));
+        showMessage(Dialogs::Kind::OkStop, QStringLiteral("***  ATTENZIONE  *** il file %1 non è stato caricato: %2\r"
+                                                          "i filtri sul pannello non sono cambiati")
+                                               .arg(shownPath(*path), notAFile.isEmpty() ? preset.reason : notAFile));
         return;
     }
     filterPanel_->setSettings(preset.settings);

@@ -3,17 +3,26 @@
 
 #include "formats/savedfile.h"
 #include "system/columnfile.h"
+#include "stats/chancetext.h"
 #include "system/cover.h"
+#include "system/covertext.h"
 #include "system/results.h"
 #include "ui/lineprinter.h"
+#include "ui/commandgate.h"
 #include "ui/tools/checkdialog.h"
+#include "ui/tools/coverdialog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QEventLoop>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cerrno>
+#include <new>
+#include <system_error>
+#include <thread>
 
 namespace trelivo {
 
@@ -23,13 +32,13 @@ const QChar CR(13);
 
 const QString kGaranziaPrompt = QStringLiteral(
     "QUANTI NUMERI DEVE INDOVINARE ALMENO UNA DELLE COLONNE SCELTE, SE LA SCHEDINA VINCENTE È TRA LE "
-    "COLONNE ACCETTATE?  (7, 6, 5 o 4)");
+    "COLONNE ACCETTATE? (7, 6, 5 o 4)");
 const QString kGaranziaTitolo = QStringLiteral("RIDUZIONE GARANTITA");
 const QString kGaranziaProposta = QStringLiteral("6");
-const QString kGaranziaErrata = QStringLiteral("***  ATTENZIONE  *** la garanzia è un numero solo: 7, 6, 5 o 4");
+const QString kGaranziaErrata = QStringLiteral("***  ATTENZIONE  *** La garanzia deve essere 7, 6, 5 o 4.");
 
 // The guarantee typed in the box, blanks around it allowed.
-std::optional<int> garanziaLetta(const QString& text)
+std::optional<int> typedGuarantee(const QString& text)
 {
     bool ok = false;
     const int m = text.trimmed().toInt(&ok);
@@ -43,30 +52,81 @@ constexpr qint64 kColumnFileLimit = 4 * 1024 * 1024;
 
 QString shownPath(const QString& path) { return QDir::toNativeSeparators(path); }
 
+QString grouped(long long n) { return QString::fromStdString(groupedNumber(n)); }
+
 } // namespace
 
-// The fewest accepted columns of the last run such that every accepted
-// column shares at least m numbers with a chosen one; listed and printed as
-// the closing steps list their result lines, each with its number among
-// the accepted columns. The chosen columns become the latest listing.
+bool Form1::inBackground(const QString& what,
+                         const std::function<void(const std::atomic<bool>& cancel, std::atomic<int>& permille)>& job)
+{
+    std::atomic<bool> cancel{false};
+    std::atomic<int> permille{0};
+    std::atomic<bool> done{false};
+    bool noMemory = false;
+    auto work = [&] {
+        try {
+            job(cancel, permille);
+        } catch (const std::bad_alloc&) {
+            noMemory = true;
+        }
+        done = true;
+    };
+    BusyWindow busy(what, this);
+    QEventLoop loop;
+    QTimer timer;
+    timer.setInterval(50);
+    connect(&timer, &QTimer::timeout, &loop, [&] {
+        busy.setShare(permille.load() / 1000.0);
+        if (done.load())
+            loop.quit();
+    });
+    connect(&busy, &BusyWindow::cancelRequested, &loop, [&] { cancel = true; });
+    // The window shows even for a short piece of work, so that ANNULLA is
+    // always there to press; it closes at the first look after the end.
+    busy.show();
+    emit backgroundWorkStarted(&busy);
+    std::thread worker;
+    try {
+        worker = std::thread(work);
+    } catch (const std::system_error&) {
+        work(); // no thread to give: the work is done here, at once
+    }
+    timer.start();
+    loop.exec();
+    if (worker.joinable())
+        worker.join();
+    if (noMemory) {
+        showMessage(Dialogs::Kind::OkStop, QStringLiteral("***  ATTENZIONE  *** la memoria non basta per questa "
+                                                              "riduzione: nulla è cambiato"));
+        return false;
+    }
+    return !cancel.load();
+}
+
+// RIDUZIONE GARANTITA: of the columns ELABORA listed, or of every column the
+// last run's filters accept, the fewest such that every one of them shares
+// at least m numbers with a chosen one (or, with a budget, at most B that
+// cover as many as they can); listed alone in List1 and printed as the
+// closing steps list their result lines, each with its number among the
+// columns reduced. The chosen columns become the latest listing.
 void Form1::riduzioneGarantita()
 {
-    // The listing overwrites the top of List1: an edit whose list FINE has
-    // yet to write would be spoilt.
+    if (CommandGate::closed())
+        return;
+    // The listing replaces List1: an edit whose list FINE has yet to write
+    // would be spoilt.
     if (archiveEditInProgress(PROCEDURA)) {
-        mostraMessaggio(Dialogs::Kind::OkInformation,
+        showMessage(Dialogs::Kind::OkInformation,
                         QStringLiteral("***  ATTENZIONE  *** prima della riduzione termina la procedura in corso "
                                        "con il pulsante %1")
                             .arg(command4_->text()));
         return;
     }
-    if (ultimeAccettate.empty()) {
-        mostraMessaggio(Dialogs::Kind::OkInformation,
+    if (!runDone_ || (!runStopped_ && lastAccepted_.empty())) {
+        showMessage(Dialogs::Kind::OkInformation,
                         QStringLiteral("***  ATTENZIONE  *** non ci sono colonne da ridurre: prima ELABORA deve "
-                                       "accettare da 1 a 500 colonne")
-                            + CR
-                            + QStringLiteral("(un'elaborazione sospesa a 500 colonne, rifiutata o annullata non "
-                                             "ne lascia)"));
+                                       "accettare almeno una colonna")
+                            + CR + QStringLiteral("(un'elaborazione rifiutata o annullata non ne lascia)"));
         return;
     }
 
@@ -75,63 +135,122 @@ void Form1::riduzioneGarantita()
         const std::optional<QString> risposta = dialogs_.inputBox(kGaranziaPrompt, kGaranziaTitolo, kGaranziaProposta);
         if (!risposta)
             return; // cancelled: nothing changes
-        if (const std::optional<int> letta = garanziaLetta(*risposta)) {
+        if (const std::optional<int> letta = typedGuarantee(*risposta)) {
             m = *letta;
             break;
         }
-        mostraMessaggio(Dialogs::Kind::OkInformation, kGaranziaErrata);
+        showMessage(Dialogs::Kind::OkInformation, kGaranziaErrata);
     }
 
-    showHourglass();
-    const std::vector<int> scelte = guaranteedCover(ultimeAccettate, m);
-    const bool garantita = coversAll(ultimeAccettate, scelte, m);
-    showArrow();
-    if (!garantita || scelte.empty()) {
-        // Never expected: a choice that breaks its promise is not listed.
-        mostraMessaggio(Dialogs::Kind::OkStop,
+    // From here to the listing no other command starts; the work's own
+    // windows answer as usual.
+    const CommandGate gate;
+    if (!acceptedCount_) {
+        if (!runStopped_) {
+            everyAccepted_ = lastAccepted_;
+            acceptedCount_ = static_cast<long long>(lastAccepted_.size());
+        } else {
+            // Every column the run's filters accept, counted as ANTEPRIMA
+            // FILTRI counts them and kept for the reduction.
+            RunResult r;
+            const long long total = trelivo::coltot(int(runSigns_.variable.size()),
+                                                    kColumnSize - int(runSigns_.fixed.size()));
+            const bool counted = inBackground(
+                QStringLiteral("Conto le colonne accettate dal sistema…"),
+                [&](const std::atomic<bool>& cancel, std::atomic<int>& permille) {
+                    const RunOptions options{.everyColumn = true, .keepEvery = true, .cancel = &cancel};
+                    static const std::vector<Column> none;
+                    r = runSystem(runSigns_, runArchive_ ? *runArchive_ : none, runSettings_, options,
+                                  [&](std::int64_t taken, int) {
+                                      permille = total > 0 ? int(taken * 1000 / total) : 1000;
+                                  });
+                });
+            if (!counted)
+                return; // cancelled: nothing changes, and the count is asked again next time
+            acceptedCount_ = r.colfin;
+            if (r.colfin <= kCoverLimitHigh)
+                everyAccepted_ = std::move(r.colris);
+        }
+    }
+    const long long accettate = *acceptedCount_;
+    const int limite = coverLimit(m);
+    if (runListed_.empty() && accettate > limite) {
+        showMessage(Dialogs::Kind::OkInformation,
+                        QStringLiteral("***  ATTENZIONE  *** il sistema accetta %1 colonne: con la garanzia di %2 "
+                                       "punti la riduzione ne prende al massimo %3")
+                            .arg(grouped(accettate))
+                            .arg(m)
+                            .arg(grouped(limite)));
+        return;
+    }
+    CoverDialog scelta(int(runListed_.size()), accettate, limite, m, this);
+    if (dialogs_.runDialog(scelta) != QDialog::Accepted)
+        return;
+    const bool tutte = scelta.everyAccepted();
+    const int budget = scelta.budget();
+    const std::vector<Column>& sorgente = tutte ? everyAccepted_ : runListed_;
+
+    CoverResult ridotte;
+    const bool fatta = inBackground(
+        QStringLiteral("Cerco le colonne che garantiscono %1 punti…").arg(m),
+        [&](const std::atomic<bool>& cancel, std::atomic<int>& permille) {
+            CoverOptions options;
+            options.budget = budget;
+            options.cancel = &cancel;
+            options.progress = [&](double share) { permille = int(share * 1000); };
+            ridotte = reduceColumns(sorgente, m, options);
+        });
+    if (!fatta || ridotte.cancelled)
+        return; // cancelled: nothing changes
+    if (ridotte.tooMany || ridotte.chosen.empty()) {
+        // Never expected: the limit was checked and every search chooses.
+        showMessage(Dialogs::Kind::OkStop,
                         QStringLiteral("***  ATTENZIONE  *** la riduzione non ha trovato colonne che mantengano "
                                        "la garanzia: la lista non è cambiata"));
         return;
     }
 
-    colonneListate.clear();
-    numeriListati.clear();
+    // Only the chosen columns stay in the list: rows left below them by an
+    // earlier listing or by the archive would read as columns to play.
+    list1_->clear();
+    listedColumns_.clear();
+    listedNumbers_.clear();
     bool stampate = true;
     int posizione = 0;
-    // On paper under a header of their own (the run's signs, its accepted
-    // columns and the guarantee), not under that of an earlier listing.
-    ListingHeader intestazioneRiduzione = intestazione(1);
-    intestazioneRiduzione.accepted = int(ultimeAccettate.size());
+    // On paper under a header of their own (the run's signs, the columns
+    // reduced, how many were chosen and the guarantee).
+    ListingHeader intestazioneRiduzione = listingHeader(1);
+    intestazioneRiduzione.accepted = int(sorgente.size());
     intestazioneRiduzione.guarantee = m;
+    intestazioneRiduzione.chosen = int(ridotte.chosen.size());
     printer_.beginListing(intestazioneRiduzione);
-    for (int i : scelte) {
-        const Column& c = ultimeAccettate[std::size_t(i)];
-        colonneListate.push_back(c);
-        numeriListati.push_back(i + 1);
-        const QString riga = QString::fromStdString(resultLine(i + 1, c));
+    for (int i : ridotte.chosen) {
+        const Column& c = sorgente[std::size_t(i)];
+        const int numero = tutte ? i + 1 : runListedNumbers_[std::size_t(i)];
+        listedColumns_.push_back(c);
+        listedNumbers_.push_back(numero);
+        const QString riga = QString::fromStdString(resultLine(numero, c));
         setListEntry(posizione++, riga);
         stampate = printer_.printLine(riga) && stampate;
     }
     stampate = printer_.endListing() && stampate;
-    avvisoStampa(stampate);
+    reportPrinting(stampate);
 
-    const int n = int(ultimeAccettate.size());
-    const int k = int(scelte.size());
-    const QString tra = n == 1 ? QStringLiteral("se la schedina vincente è la colonna accettata")
-                               : QStringLiteral("se la schedina vincente è tra le %1 colonne accettate").arg(n);
-    const QString garanzia =
-        k == 1 ? QStringLiteral("la colonna scelta ne indovina almeno %1").arg(m)
-               : QStringLiteral("almeno una delle %1 colonne scelte ne indovina almeno %2").arg(k).arg(m);
-    mostraMessaggio(Dialogs::Kind::OkInformation,
-                    (k == 1 ? QStringLiteral("RIDUZIONE GARANTITA: 1 colonna scelta su %1").arg(n)
-                            : QStringLiteral("RIDUZIONE GARANTITA: %1 colonne scelte su %2").arg(k).arg(n))
-                        + CR + tra + QStringLiteral(", ") + garanzia);
+    CoverSummary sommario;
+    sommario.m = m;
+    sommario.listedOnly = !tutte;
+    sommario.fixed = runSigns_.fixed;
+    sommario.budget = budget;
+    QStringList righe;
+    for (const std::string& riga : coverSummaryLines(sommario, ridotte))
+        righe << QString::fromStdString(riga);
+    showMessage(Dialogs::Kind::OkInformation, righe.join(CR));
 }
 
 // The file of columns the player chooses, read whole; nothing when the
 // choice is cancelled, or after a message when the file cannot be read or
 // holds a bad line. `scelto` tells whether a file was chosen.
-std::optional<ColumnsToCheck> Form1::colonneDaFile(bool* scelto)
+std::optional<ColumnsToCheck> Form1::columnsFromFile(bool* scelto)
 {
     const std::optional<QString> path = dialogs_.openFile(
         QStringLiteral("CONTROLLO VINCITE: FILE DI COLONNE"),
@@ -157,13 +276,13 @@ std::optional<ColumnsToCheck> Form1::colonneDaFile(bool* scelto)
             why = fileErrorText(errno);
     }
     if (!why.isEmpty()) {
-        mostraMessaggio(Dialogs::Kind::OkStop, QStringLiteral("***  ATTENZIONE  *** il file %1 non si può leggere: %2")
+        showMessage(Dialogs::Kind::OkStop, QStringLiteral("***  ATTENZIONE  *** il file %1 non si può leggere: %2")
                                                    .arg(shownPath(*path), why));
         return std::nullopt;
     }
     const ColumnFileRead read = parseColumnFile(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     if (!read.ok) {
-        mostraMessaggio(Dialogs::Kind::OkStop,
+        showMessage(Dialogs::Kind::OkStop,
                         QString::fromStdString(read.message) + CR + QStringLiteral("file: %1").arg(shownPath(*path)));
         return std::nullopt;
     }
@@ -180,20 +299,20 @@ std::optional<ColumnsToCheck> Form1::colonneDaFile(bool* scelto)
 
 // The archive for the check, with at least one coupon; nothing, after a
 // message, when it is missing, damaged or empty.
-std::optional<std::vector<Column>> Form1::archivioControllo()
+std::optional<std::vector<Column>> Form1::archiveForCheck()
 {
     const ArchiveRead letto = archive_.read(ArchivePolicy::kCheck);
     switch (letto.status) {
     case ArchiveRead::Status::Missing:
-        mostraMessaggio(Dialogs::Kind::OkStop,
+        showMessage(Dialogs::Kind::OkStop,
                         QStringLiteral("***  ATTENZIONE  *** l'archivio delle schedine vincenti non esiste"));
         return std::nullopt;
     case ArchiveRead::Status::TooFew:
-        mostraMessaggio(Dialogs::Kind::OkStop,
+        showMessage(Dialogs::Kind::OkStop,
                         QStringLiteral("***  ATTENZIONE  *** l'archivio delle schedine vincenti è vuoto"));
         return std::nullopt;
     case ArchiveRead::Status::Damaged:
-        mostraMessaggio(Dialogs::Kind::OkStop, QString::fromStdString(letto.message()));
+        showMessage(Dialogs::Kind::OkStop, QString::fromStdString(letto.message()));
         return std::nullopt;
     case ArchiveRead::Status::Read:
     case ArchiveRead::Status::MissingAsEmpty: break;
@@ -207,16 +326,16 @@ void Form1::controlloVincite()
 {
     std::optional<ColumnsToCheck> listed;
     std::optional<ColumnsToCheck> file;
-    if (!colonneListate.empty()) {
-        listed = ColumnsToCheck{colonneListate, numeriListati,
-                                colonneListate.size() == 1
+    if (!listedColumns_.empty()) {
+        listed = ColumnsToCheck{listedColumns_, listedNumbers_,
+                                listedColumns_.size() == 1
                                     ? QStringLiteral("la colonna della LISTA")
-                                    : QStringLiteral("le %1 colonne della LISTA").arg(colonneListate.size())};
+                                    : QStringLiteral("le %1 colonne della LISTA").arg(listedColumns_.size())};
     } else {
         bool scelto = false;
-        file = colonneDaFile(&scelto);
+        file = columnsFromFile(&scelto);
         if (!file && !scelto) {
-            mostraMessaggio(Dialogs::Kind::OkInformation,
+            showMessage(Dialogs::Kind::OkInformation,
                             QStringLiteral("***  ATTENZIONE  *** non ci sono colonne da controllare: prima ELABORA "
                                            "o RIDUZIONE GARANTITA devono elencarle nella lista,")
                                 + CR + QStringLiteral("oppure scegli un file scritto da ESPORTA COLONNE"));
@@ -225,9 +344,9 @@ void Form1::controlloVincite()
             return;
     }
     CheckDialog::Services services;
-    services.chooseFile = [this] { return colonneDaFile(); };
-    services.readArchive = [this] { return archivioControllo(); };
-    services.warn = [this](const QString& text) { mostraMessaggio(Dialogs::Kind::OkInformation, text); };
+    services.chooseFile = [this] { return columnsFromFile(); };
+    services.readArchive = [this] { return archiveForCheck(); };
+    services.warn = [this](const QString& text) { showMessage(Dialogs::Kind::OkInformation, text); };
     CheckDialog dialog(std::move(listed), std::move(file), std::move(services), this);
     dialogs_.runDialog(dialog);
 }

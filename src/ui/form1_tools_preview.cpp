@@ -19,19 +19,19 @@ void Form1::anteprimaFiltri()
 {
     // A preview closed a moment ago deletes itself at the next turn of the
     // event loop and counts nothing more: a new one takes its place.
-    if (anteprima_ && anteprima_->isClosed())
-        anteprima_ = nullptr;
-    if (!anteprima_) {
-        anteprima_ = new FilterPreview(this);
-        FilterPreview* const p = anteprima_;
-        connect(grid_, &NumberGrid::statesChanged, p, [this] { aggiornaAnteprima(); });
-        connect(filterPanel_, &FilterPanel::settingsChanged, p, [this] { aggiornaAnteprima(); });
-        connect(&archive_, &ArchiveSession::changed, p, [this] { aggiornaAnteprima(); });
+    if (preview_ && preview_->isClosed())
+        preview_ = nullptr;
+    if (!preview_) {
+        preview_ = new FilterPreview(this);
+        FilterPreview* const p = preview_;
+        connect(grid_, &NumberGrid::statesChanged, p, [this] { refreshPreview(); });
+        connect(filterPanel_, &FilterPanel::settingsChanged, p, [this] { refreshPreview(); });
+        connect(&archive_, &ArchiveSession::changed, p, [this] { refreshPreview(); });
         connect(this, &Form1::enumerationStarted, p, [p] { p->setPaused(true); });
         // The state after the run (with the archive it read) replaces the
         // one left waiting, then the count starts.
         connect(this, &Form1::enumerationEnded, p, [this, p] {
-            aggiornaAnteprima();
+            refreshPreview();
             p->setPaused(false);
         });
         p->adjustSize();
@@ -42,19 +42,19 @@ void Form1::anteprimaFiltri()
         if (const QScreen* s = screen(); s && at.x() + p->width() > s->availableGeometry().right())
             at.setX(std::max(s->availableGeometry().left(), frame.left() - p->width() - 8));
         p->move(at);
-        aggiornaAnteprima();
+        refreshPreview();
     }
-    if (anteprima_->isVisible()) {
-        anteprima_->raise();
-        anteprima_->activateWindow();
+    if (preview_->isVisible()) {
+        preview_->raise();
+        preview_->activateWindow();
     } else {
-        anteprima_->show();
+        preview_->show();
     }
 }
 
-void Form1::aggiornaAnteprima()
+void Form1::refreshPreview()
 {
-    if (!anteprima_)
+    if (!preview_)
         return;
     PreviewInput input;
     for (int i = 0; i < NumberGrid::kBoxes; ++i) {
@@ -66,7 +66,7 @@ void Form1::aggiornaAnteprima()
     input.settings = filterPanel_->settings();
     if (archive_.known())
         input.archive = archive_.archivio();
-    anteprima_->request(std::move(input));
+    preview_->request(std::move(input));
 }
 
 } // namespace trelivo

@@ -15,6 +15,7 @@ struct ListingHeader {
     int accepted = 0;     // columns the filters accepted
     long long stride = 1; // every stride-th of them is listed
     int guarantee = 0;    // > 0: the columns chosen by a reduction with this guarantee
+    int chosen = 0;       // with a guarantee: how many columns it chose
 };
 
 // The default printer, one text line at a time. Every line printed while

@@ -119,15 +119,68 @@ private:
 
 } // namespace
 
+namespace {
+
+bool pathChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('.') || c == QLatin1Char('-')
+           || c == QLatin1Char('~');
+}
+
+// A word that names a file: it begins at the root or the home folder
+// ("/home/...", "~/...", "C:\\..."), or has a separator between two parts of
+// names ("MIRALTO/ARCHIVIO"); "</b>" or a lone "/" is none.
+bool looksLikePath(QStringView word)
+{
+    auto separator = [](QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); };
+    if (word.size() < 2)
+        return false;
+    if (separator(word.at(0)) && pathChar(word.at(1)))
+        return true;
+    for (qsizetype i = 1; i + 1 < word.size(); ++i)
+        if (separator(word.at(i)) && pathChar(word.at(i - 1)) && (pathChar(word.at(i + 1)) || separator(word.at(i + 1))))
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString QtDialogs::unbrokenPaths(const QString& text)
+{
+    // A word joiner between every two characters of a word that holds a
+    // separator: the box may break lines between words, never inside a
+    // path (where it would break after a slash or a hyphen).
+    static const QChar kJoiner(0x2060);
+    QString out;
+    out.reserve(text.size());
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && !text.at(end).isSpace())
+            ++end;
+        const QStringView word = QStringView(text).mid(start, end - start);
+        const bool path = looksLikePath(word);
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            out += word.at(i);
+            if (path && i + 1 < word.size())
+                out += kJoiner;
+        }
+        while (end < text.size() && text.at(end).isSpace())
+            out += text.at(end++);
+        start = end;
+    }
+    return out;
+}
+
 std::unique_ptr<QMessageBox> QtDialogs::build(Kind kind, const QString& text, QWidget* parent)
 {
     auto box = std::make_unique<QMessageBox>(parent);
-    box->setWindowTitle(QString());
+    box->setWindowTitle(QString::fromLatin1(kBoxTitle));
     box->setTextFormat(Qt::PlainText);
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    box->setText(shown);
+    box->setText(unbrokenPaths(shown));
 
     using B = QMessageBox::StandardButton;
     switch (kind) {

@@ -14,10 +14,20 @@ class QWidget;
 namespace trelivo {
 
 // The program's message boxes and input box on Qt's standard dialogs. They
-// open over the active window and have no title of their own. Their buttons
-// speak Italian whether or not Qt's translations are installed.
+// open over the active window. Their buttons speak Italian whether or not
+// Qt's translations are installed.
+//
+// One rule for every box: a message box is titled with the program's name,
+// "trelivo"; an input box, a file choice and a tool dialog with the name of
+// the command that opens it ("PESCA CASUALE", "ESPORTA COLONNE"). The
+// program's own messages read as the specified ones do: they begin in small
+// letters (or with "***  ATTENZIONE  ***") and end without a full stop; a
+// path stands at the end of its line, or on a line of its own, and is never
+// broken across two lines.
 class QtDialogs : public Dialogs {
 public:
+    static constexpr const char* kBoxTitle = "trelivo";
+
     Answer message(Kind kind, const QString& text) override;
     std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& proposed) override;
     std::optional<QString> openFile(const QString& title, const QString& filter) override;
@@ -37,6 +47,9 @@ public:
     static void italianButtons(QWidget& dialog);
     // The answer that a pressed standard button stands for.
     static Answer answerOf(int standardButton);
+    // The text with every path made unbreakable (word joiners between its
+    // characters), as a box shows it.
+    static QString unbrokenPaths(const QString& text);
 
 private:
     // The folder of the latest file chosen; the next choice starts there.

@@ -137,8 +137,9 @@ QStringList QtLinePrinter::headerLines(const ListingHeader& header, int page)
         QStringLiteral("trelivo   %1").arg(header.when.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))),
         QStringLiteral("segni fissi: %1   segni variabili: %2").arg(numbers(header.fixed), numbers(header.variable)),
         header.guarantee > 0
-            ? QStringLiteral("colonne accettate: %1   riduzione garantita: almeno %2 punti")
+            ? QStringLiteral("colonne accettate: %1   colonne scelte: %2   riduzione garantita: almeno %3 punti")
                   .arg(header.accepted)
+                  .arg(header.chosen)
                   .arg(header.guarantee)
             : QStringLiteral("colonne accettate: %1   passo: %2").arg(header.accepted).arg(header.stride),
     };

@@ -237,36 +237,179 @@ std::vector<Column> someDraws(int count, unsigned seed)
     return draws;
 }
 
+std::vector<int> linesOf(const std::vector<RecognisedDraw>& draws)
+{
+    std::vector<int> lines;
+    for (const RecognisedDraw& d : draws)
+        lines.push_back(d.line);
+    return lines;
+}
+
 TEST(DrawOrder, DatesDecideAndAFileNewestFirstIsTurned)
 {
-    // Newest first; two draws on 05/01 keep their order, oldest-first
-    // reading, once turned.
+    // Newest first: turned, whatever the answer.
     const DrawFile f = parseDrawFile("09/01/2024 1 2 3 4 5 6 7 8\n"
                                      "05/01/2024 2 3 4 5 6 7 8 9\n"
-                                     "05/01/2024 3 4 5 6 7 8 9 10\n"
                                      "02/01/2024 4 5 6 7 8 9 10 11\n");
-    const OrderedDraws o = inArchiveOrder(f, FileOrder::OldestFirst); // the answer does not count
+    EXPECT_TRUE(f.datesDecide());
+    EXPECT_FALSE(f.orderAsked());
+    const OrderedDraws o = inArchiveOrder(f, FileOrder::OldestFirst);
     EXPECT_TRUE(o.turned);
-    std::vector<int> lines;
-    for (const RecognisedDraw& d : o.draws)
-        lines.push_back(d.line);
-    EXPECT_EQ(lines, (std::vector<int>{4, 3, 2, 1}));
-
-    // Oldest first with one line out of place: sorted by date.
-    const DrawFile g = parseDrawFile("2024-01-02 1 2 3 4 5 6 7 8\n2024-01-09 2 3 4 5 6 7 8 9\n"
-                                     "2024-01-05 3 4 5 6 7 8 9 10\n2024-01-12 4 5 6 7 8 9 10 11\n");
-    const OrderedDraws p = inArchiveOrder(g, FileOrder::NewestFirst);
-    EXPECT_FALSE(p.turned);
-    lines.clear();
-    for (const RecognisedDraw& d : p.draws)
-        lines.push_back(d.line);
-    EXPECT_EQ(lines, (std::vector<int>{1, 3, 2, 4}));
+    EXPECT_EQ(linesOf(o.draws), (std::vector<int>{3, 2, 1}));
 
     // Some lines without a date: the dates cannot decide, the player does.
     const DrawFile h = parseDrawFile("02/01/2024 1 2 3 4 5 6 7 8\n2 3 4 5 6 7 8 9\n");
     EXPECT_TRUE(h.orderAsked());
     EXPECT_EQ(inArchiveOrder(h, FileOrder::NewestFirst).draws.front().line, 2);
     EXPECT_EQ(inArchiveOrder(h, FileOrder::OldestFirst).draws.front().line, 1);
+}
+
+// Dates that do not run one way in line order are never sorted silently:
+// read with day and month swapped when that reading runs one way, otherwise
+// the player says how the file runs.
+TEST(DrawOrder, DatesOutOfLineOrder)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        DateReading reading;
+        const char* oldest; // the oldest date once ordered the player's way (oldest first)
+        std::vector<int> lines;
+    };
+    const Case cases[] = {
+        {"in order",
+         "01/02/2024 1 2 3 4 5 6 7 8\n02/02/2024 2 3 4 5 6 7 8 9\n",
+         DateReading::InOrder,
+         "01/02/2024",
+         {1, 2}},
+        {"month first: swapped",
+         "01/05/2024 1 2 3 4 5 6 7 8\n01/12/2024 2 3 4 5 6 7 8 9\n"
+         "02/02/2024 3 4 5 6 7 8 9 10\n02/09/2024 4 5 6 7 8 9 10 11\n",
+         DateReading::Swapped,
+         "05/01/2024",
+         {1, 2, 3, 4}},
+        {"month first, newest first: swapped and turned",
+         "02/09/2024 4 5 6 7 8 9 10 11\n"
+         "02/02/2024 3 4 5 6 7 8 9 10\n01/12/2024 2 3 4 5 6 7 8 9\n",
+         DateReading::Swapped,
+         "12/01/2024",
+         {3, 2, 1}},
+        {"one line out of place",
+         "2024-01-02 1 2 3 4 5 6 7 8\n2024-01-09 2 3 4 5 6 7 8 9\n"
+         "2024-01-05 3 4 5 6 7 8 9 10\n2024-01-12 4 5 6 7 8 9 10 11\n",
+         DateReading::Disagree,
+         "02/01/2024",
+         {1, 2, 3, 4}},
+        {"a day above 12 cannot be swapped",
+         "05/01/2024 1 2 3 4 5 6 7 8\n13/01/2024 2 3 4 5 6 7 8 9\n"
+         "10/01/2024 3 4 5 6 7 8 9 10\n",
+         DateReading::Disagree,
+         "05/01/2024",
+         {1, 2, 3}},
+        {"swapped, still out of order",
+         "01/05/2024 1 2 3 4 5 6 7 8\n01/03/2024 2 3 4 5 6 7 8 9\n"
+         "02/04/2024 3 4 5 6 7 8 9 10\n",
+         DateReading::Disagree,
+         "01/05/2024",
+         {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        const DrawFile f = parseDrawFile(c.text);
+        EXPECT_EQ(f.dateReading, c.reading) << c.what;
+        EXPECT_EQ(f.orderAsked(), c.reading == DateReading::Disagree) << c.what;
+        const OrderedDraws o = inArchiveOrder(f, FileOrder::OldestFirst);
+        EXPECT_EQ(linesOf(o.draws), c.lines) << c.what;
+        ASSERT_FALSE(o.draws.empty());
+        EXPECT_EQ(dateText(o.draws.front().date), c.oldest) << c.what;
+    }
+}
+
+// One draw on several lines is one draw; one draw with two sets of numbers
+// makes the file a contradiction.
+TEST(DrawFile, RepeatedDraws)
+{
+    // Two downloads joined, each under its heading: draws 1-30 and 20-40.
+    std::string joined;
+    const std::vector<Column> pool = someDraws(40, 11);
+    for (const auto& [from, to] : {std::pair{1, 30}, std::pair{20, 40}}) {
+        joined += "Concorso;Data;N1;N2;N3;N4;N5;N6;N7;N8\n";
+        for (int k = from; k <= to; ++k) {
+            joined += std::to_string(k) + ";" + dateText({2024, 1 + (k - 1) / 28, 1 + (k - 1) % 28});
+            for (int n : pool[std::size_t(k - 1)])
+                joined += ";" + std::to_string(n);
+            joined += "\n";
+        }
+    }
+    const DrawFile f = parseDrawFile(joined);
+    EXPECT_FALSE(f.conflicting());
+    EXPECT_EQ(f.draws.size(), 40u);
+    EXPECT_EQ(f.duplicates, 11);
+    EXPECT_EQ(f.refusedCount, 1); // the second heading
+    EXPECT_TRUE(f.datesDecide());
+    EXPECT_EQ(columnsOf(inArchiveOrder(f, FileOrder::OldestFirst).draws), pool);
+
+    struct Case {
+        const char* what;
+        std::string text;
+        int draws, duplicates;
+        const char* conflict; // "" when none
+    };
+    const Case cases[] = {
+        {"one date, the same numbers",
+         "12/03/2024 1 2 3 4 5 6 7 8\n14/03/2024 2 3 4 5 6 7 8 9\n"
+         "12/03/2024 8 7 6 5 4 3 2 1\n",
+         2, 1, ""},
+        {"one date, other numbers",
+         "12/03/2024 1 2 3 4 5 6 7 8\n14/03/2024 2 3 4 5 6 7 8 9\n"
+         "12/03/2024 1 2 3 4 5 6 7 9\n",
+         0, 0, "le righe 1 e 3 hanno la stessa data (12/03/2024) ma numeri diversi"},
+        {"one draw number without dates, the same numbers", "87 1 2 3 4 5 6 7 8\n87 1 2 3 4 5 6 7 8\n", 1, 1, ""},
+        {"one draw number without dates, other numbers",
+         "87 1 2 3 4 5 6 7 8\n\n88 2 3 4 5 6 7 8 9\n"
+         "87 1 2 3 4 5 6 7 9\n",
+         0, 0, "le righe 1 e 4 hanno lo stesso numero di estrazione (87) ma numeri diversi"},
+        {"the same numbers on two dates", "12/03/2024 1 2 3 4 5 6 7 8\n14/03/2024 1 2 3 4 5 6 7 8\n", 2, 0, ""},
+        {"one draw number on two dates (numbered by year)",
+         "1 02/01/2024 1 2 3 4 5 6 7 8\n"
+         "1 03/01/2025 2 3 4 5 6 7 8 9\n",
+         2, 0, ""},
+        {"equal lines without date or number", "1 2 3 4 5 6 7 8\n1 2 3 4 5 6 7 8\n", 2, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const DrawFile g = parseDrawFile(c.text);
+        EXPECT_EQ(int(g.draws.size()), c.draws) << c.what;
+        EXPECT_EQ(g.duplicates, c.duplicates) << c.what;
+        EXPECT_EQ(g.conflicting(), *c.conflict != '\0') << c.what;
+        EXPECT_EQ(g.conflict.reason, c.conflict) << c.what;
+    }
+}
+
+// A file of junk keeps the count of every refused line but the text of only
+// the first ones; a line of junk is not read to its end.
+TEST(DrawFile, JunkIsCountedNotKept)
+{
+    for (const int junk : {kRefusedKept, kRefusedKept + 1, 5000}) {
+        std::string text = "1 2 3 4 5 6 7 8\n";
+        for (int k = 0; k < junk; ++k)
+            text += "1 2 3\n";
+        const DrawFile f = parseDrawFile(text);
+        EXPECT_EQ(f.draws.size(), 1u);
+        EXPECT_EQ(f.refusedCount, junk);
+        EXPECT_EQ(int(f.refused.size()), std::min(junk, kRefusedKept));
+        EXPECT_EQ(f.refusedNotKept(), junk - std::min(junk, kRefusedKept));
+        EXPECT_EQ(f.refused.back().line, std::min(junk, kRefusedKept) + 1);
+    }
+    std::string numbers;
+    for (int k = 1; k <= 64; ++k)
+        numbers += std::to_string(k % 32 + 1) + " ";
+    RecognisedDraw d;
+    std::string reason;
+    EXPECT_FALSE(parseDrawLine(numbers + " ;;", 1, d, reason));
+    EXPECT_EQ(reason, "contiene 64 numeri: servono gli 8 dell'estrazione, al più preceduti dal suo numero");
+    EXPECT_FALSE(parseDrawLine(numbers + "5", 1, d, reason));
+    EXPECT_EQ(reason, "contiene più di 64 numeri: servono gli 8 dell'estrazione, al più preceduti dal suo numero");
+    EXPECT_FALSE(parseDrawLine(numbers + "5 parola", 1, d, reason));
+    EXPECT_EQ(reason, "contiene più di 64 numeri: servono gli 8 dell'estrazione, al più preceduti dal suo numero");
 }
 
 struct OverlapCase {
@@ -288,6 +431,8 @@ TEST(ImportPlan, OverlapWithTheNewestCoupons)
         {"only an older coupon: a repeat", {0, 1, 2, 3}, {1, 4}, 0, 0, 2, 1},
         {"the newest coupon out of order", {0, 1, 2, 3}, {3, 2, 4}, 1, 1, 2, 1},
         {"the longest run wins", {0, 1, 2, 3}, {3, 5, 1, 2, 3, 6}, 5, 3, 1, 0},
+        {"the newest coupon twice, equal runs: the older one", {0, 1, 2, 3}, {3, 5, 3, 6}, 1, 1, 3, 1},
+        {"equal runs of two: the older one", {0, 1, 2, 3}, {2, 3, 7, 2, 3, 8}, 2, 2, 4, 2},
         {"a repeat inside the new draws", {0, 1}, {1, 5, 6, 5}, 1, 1, 3, 1},
         {"empty archive", {}, {4, 5, 4}, 0, 0, 3, 1},
     };
@@ -308,6 +453,20 @@ TEST(ImportPlan, OverlapWithTheNewestCoupons)
         EXPECT_EQ(p.total, int(expected.size())) << c.name;
         EXPECT_FALSE(p.exceedsLimit()) << c.name;
     }
+
+    // The same in a file that runs newest first: the older occurrence in
+    // draw order is the overlap, whatever the order of the lines.
+    std::string newestFirst;
+    for (int i : {6, 3, 5, 3}) {
+        for (int n : pool[std::size_t(i)])
+            newestFirst += std::to_string(n) + " ";
+        newestFirst += "\n";
+    }
+    const std::vector<Column> four = {pool[0], pool[1], pool[2], pool[3]};
+    const ImportPlan turned = planImport(
+        four, columnsOf(inArchiveOrder(parseDrawFile(newestFirst), FileOrder::NewestFirst).draws), ImportMode::Append);
+    EXPECT_EQ(turned.skipped, 1);
+    EXPECT_EQ(turned.added, 3);
 
     // SOSTITUISCI takes the file as it is, repeats counted.
     const std::vector<Column> archive = {pool[0], pool[1]};

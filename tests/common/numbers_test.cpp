@@ -24,6 +24,25 @@ TEST(Percentuale, DividesFirstAndRoundsHalvesToEven)
         EXPECT_EQ(percentuale(c.count, c.base), c.expected) << c.count << " of " << c.base;
 }
 
+TEST(Quota, OneDecimalAndNeverNoneOrAllUnlessExact)
+{
+    struct Case {
+        long long part, whole;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {998, 999, "99,9%"},  // 99.8999...: rounds to 99,9
+        {9999, 10000, "99,9%"}, // 99.99 would round to 100,0: not all
+        {1, 5000, "0,1%"},    // 0.02 would round to 0,0: not none
+        {1, 2000, "0,1%"},    // 0.05, halves up
+        {0, 999, "0%"},       {999, 999, "100%"},
+        {513, 1000, "51,3%"}, {1, 2, "50,0%"}, {1, 3, "33,3%"}, {2, 3, "66,7%"},
+        {5, 0, "0%"},         // no base: nothing to divide
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(quota(c.part, c.whole), c.expected) << c.part << " of " << c.whole;
+}
+
 TEST(NumberForms, PlainAndSigned)
 {
     EXPECT_EQ(plainForm(0), "0");

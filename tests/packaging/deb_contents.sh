@@ -111,11 +111,27 @@ done
 for m in trelivo random; do
   [ -s "$root/usr/share/man/man6/$m.6.gz" ] || fault "manual page $m.6.gz missing"
 done
-# A plain `man random` opens the system's random(4): the player is told to
-# ask for section 6.
+# A plain `man random` opens another page of that name (random(3) or
+# random(4)): the player is told to ask for section 6.
 zcat "$root/usr/share/man/man6/trelivo.6.gz" 2>/dev/null | grep -q 'man 6 random' ||
   fault "trelivo(6) does not tell the player to type man 6 random"
 grep -q 'man 6 random' "$doc/GUIDA.md" || fault "the guide does not tell the player to type man 6 random"
+# Laid out narrow, as on a small terminal: no word is hyphenated at a line's
+# end and every path stays on one line.
+if command -v groff >/dev/null && command -v col >/dev/null; then
+  for m in trelivo random; do
+    shown=$(zcat "$root/usr/share/man/man6/$m.6.gz" | groff -k -man -Tutf8 -rLL=40n 2>/dev/null | col -b)
+    broken=$(echo "$shown" | grep '[[:alpha:]][‐-]$')
+    [ -z "$broken" ] || fault "$m(6) breaks words at the end of a line: $broken"
+    if [ "$m" = trelivo ]; then
+      for path in '~/.local/share/MIRALTO/ARCHIVIO' '/usr/share/doc/trelivo/GUIDA.md'; do
+        echo "$shown" | grep -qF "$path" || fault "trelivo(6) breaks the path $path"
+      done
+    fi
+  done
+else
+  echo "groff missing: the manual pages' layout is not checked"
+fi
 
 # No file of the build tree (tests, benchmarks, static libraries) may slip in.
 extra=$(cd "$root" && find . -type f ! -path './usr/bin/trelivo' ! -path './usr/bin/random' \
@@ -134,12 +150,20 @@ needed=$(for prog in trelivo random; do objdump -p "$root/usr/bin/$prog" 2>/dev/
 [ -n "$needed" ] || fault "no Qt library found among what the programs link"
 # libqt6svg6 draws the SVG icons; Qt loads it as a plugin, so no program
 # names it among what it links.
-for lib in $needed qt6-qpa-plugins libqt6svg6 libc6; do
+for lib in $needed qt6-qpa-plugins libqt6svg6 qt6-translations-l10n libc6; do
   echo "$depends" | grep -q "\(^\|, \)$lib\( \|,\|$\)" || fault "Depends lacks $lib: $depends"
 done
 [ "$(field Package)" = trelivo ] || fault "Package is '$(field Package)'"
 echo "$(field Maintainer)" | grep -q '<.*@.*>' || fault "Maintainer '$(field Maintainer)' has no address"
 [ -n "$(field Version)" ] || fault "no Version"
+# No made-up address or site: only what the distributor gave, or the test's
+# own address under .invalid, the name set aside for addresses that are none.
+for f in Maintainer Homepage; do
+  case "$(field "$f")" in *example.org* | *example.com*) fault "$f names a made-up address: $(field "$f")" ;; esac
+done
+if grep -rl 'example\.\(org\|com\)/' "$root/usr/share/metainfo" >/dev/null 2>&1; then
+  fault "the AppStream file names a made-up site"
+fi
 [ -n "$(field Description)" ] || fault "no Description"
 
 if command -v lintian >/dev/null; then

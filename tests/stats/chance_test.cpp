@@ -185,6 +185,14 @@ TEST(ChanceTexts, SharesCountsAndVerdicts)
     EXPECT_EQ(shareText(10, 10), "100%");
     EXPECT_EQ(shareWithInterval(512, 998), "51,3% (da 48,2% a 54,4%)");
     EXPECT_EQ(oneIn(250, kAllCoupons), "1 su 42.073");
+    EXPECT_EQ(nextWinnerText(250),
+              "probabilità che la prossima vincente sia tra queste colonne: 250 su 10.518.300 = 1 su 42.073");
+    EXPECT_EQ(nextWinnerText(0), "probabilità che la prossima vincente sia tra queste colonne: nessuna (0 su "
+                                 "10.518.300)");
+    EXPECT_EQ(panelLevelText(5259150), "i filtri lasciano passare il 50,0% di tutte le combinazioni");
+    EXPECT_EQ(panelLevelText(kAllCoupons), "i filtri lasciano passare il 100% di tutte le combinazioni");
+    EXPECT_EQ(heldText(3, 4, 90), "3 su 4 (75,0%), sotto il 90%");
+    EXPECT_EQ(heldText(9, 10, 90), "9 su 10 (90,0%)");
 
     ChanceLevels levels;
     levels.levels = 998;

@@ -105,7 +105,7 @@ TEST_F(Charts, BarsAreTheAnalysisTables)
     const ChartData zone2 = of(Zona2)[0];
     for (int v = 0; v <= 8; ++v)
         EXPECT_EQ(zone2.bars[static_cast<std::size_t>(v)].inside, v >= 1 && v <= 3) << v;
-    EXPECT_EQ(zone2.setting, "dentro i limiti 1 - 3");
+    EXPECT_EQ(zone2.setting, "entro i limiti 1\u20133");
 }
 
 TEST_F(Charts, ShapesMarkTheAllowedBoxesAndTheUnclassed)
@@ -130,6 +130,8 @@ TEST_F(Charts, SumsDrawTheReportBandsAndCountTheBoundsExactly)
     s.limitifiltri[SommaMin] = 100;
     s.limitifiltri[SommaMax] = 130;
     const ChartData d = of(Somme)[0];
+    // The category's caption keeps its trailing blank on the panel, not here.
+    EXPECT_EQ(d.title, "SOMME: schedine per fascia della somma");
     ASSERT_EQ(d.bars.size(), 11u);
     EXPECT_EQ(counts(d), rows(a.tabelle.distsomme, 1, 11));
     long long inside = 0;
@@ -173,7 +175,39 @@ TEST_F(Charts, GapsSpanTheValuesAndTheBounds)
     EXPECT_EQ(d.inside, 0);
     EXPECT_LE(std::stoi(d.bars.front().label), 4);
     EXPECT_GE(std::stoi(d.bars.back().label), 5);
-    EXPECT_EQ(shareText(d), "dentro i limiti 5 - 4: 0 schedine di 300 (0%)");
+    EXPECT_EQ(shareText(d), "entro i limiti 5\u20134: 0 schedine su 300 (0%)");
+}
+
+// The share on a chart is never rounded to all or none when one coupon is
+// outside or inside; the text a screen reader hears lists every bar.
+TEST(ChartTexts, ShareAndBarsReadOut)
+{
+    ChartData d;
+    d.counted = "schedine";
+    d.hasBounds = true;
+    d.setting = "entro i limiti 0\u20135";
+    d.bars = {{"0", 998, true}, {"6", 1, false}};
+    d.inside = 998;
+    d.total = 999;
+    EXPECT_EQ(shareText(d), "entro i limiti 0\u20135: 998 schedine su 999 (99,9%)");
+    d.inside = 1;
+    EXPECT_EQ(shareText(d), "entro i limiti 0\u20135: 1 schedina su 999 (0,1%)");
+    d.inside = 998;
+    EXPECT_EQ(barsText(d), "0: 998 schedine, entro i limiti; 6: 1 schedina, fuori dai limiti. " + shareText(d) + ".");
+    d.counted = "coppie di schedine";
+    EXPECT_EQ(shareText(d), "entro i limiti 0\u20135: 998 coppie di schedine su 999 (99,9%)");
+    d.counted = "schedine";
+    d.hasBounds = false;
+    EXPECT_EQ(barsText(d), "0: 998 schedine; 6: 1 schedina. " + shareText(d) + ".");
+}
+
+TEST_F(Charts, QuintetChartsSayWhatTheirGroupsAre)
+{
+    const auto charts = of(QuintinePrec);
+    ASSERT_EQ(charts.size(), 2u);
+    EXPECT_NE(charts[0].explained.find("7 gruppi di cinque"), std::string::npos);
+    EXPECT_NE(charts[1].explained.find("8 blocchi di quattro"), std::string::npos);
+    EXPECT_TRUE(of(Zona1)[0].explained.empty());
 }
 
 } // namespace

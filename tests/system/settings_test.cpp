@@ -116,5 +116,23 @@ TEST(FirstUnshowableBound, NamesTheFaultyBound)
     EXPECT_EQ(firstUnshowableBound(kInitialLimiti), -1);
 }
 
+// The names saved profiles and the batch tool's messages use for the
+// bounds, composed from the bounds' table: every one, in FF order.
+TEST(BoundName, EveryBoundByItsRowAndRole)
+{
+    const char* const expected[kBounds] = {
+        "conf.col.p. min", "conf.col.p. max", "conf.pr.qt. min", "conf.pr.qt. max", "conf.totale min",
+        "conf.totale max", "ZONA 1 min",      "ZONA 1 max",      "ZONA 2 min",      "ZONA 2 max",
+        "ZONA 3 min",      "ZONA 3 max",      "ZONA 4 min",      "ZONA 4 max",      "INTER.SING. min",
+        "INTER.SING. max", "INER.DOPP. min",  "INER.DOPP. max",  "INTER.TRIP. min", "INTER.TRIP. max",
+        "INTER.QUA. min",  "INTER.QUA. max",  "PAR-DIS min",     "PAR-DIS max",     "VUOTI min",
+        "VUOTI max",       "SOM. max",        "SOM. min",
+    };
+    for (int i = 0; i < kBounds; ++i)
+        EXPECT_STREQ(boundName(i), expected[i]) << "FF(" << i << ")";
+    EXPECT_STREQ(boundName(-1), "");
+    EXPECT_STREQ(boundName(kBounds), "");
+}
+
 } // namespace
 } // namespace trelivo

@@ -6,6 +6,7 @@
 #include "archive/lines.h"
 #include "stats/backtest.h"
 #include "stats/chance.h"
+#include "stats/walkforward.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -135,6 +136,39 @@ TEST_F(BatchBacktest, ChanceAddsTheChanceFiguresAndNothingElse)
     const Outcome few = run("backtest '" + archive().string() + "' --chance");
     ASSERT_EQ(few.code, 0) << few.err;
     EXPECT_TRUE(json(few)["chance"].toObject()["verdict"].isNull());
+}
+
+// --proposal P adds the walk-forward of PROPONI LIMITI as the core gives
+// it; a share out of range is refused.
+TEST_F(BatchBacktest, ProposalAddsTheWalkForward)
+{
+    const std::vector<Column> all = archive999();
+    const std::vector<Column> coupons(all.begin(), all.begin() + 80);
+    const fs::path path = writeCoupons(coupons);
+    const Outcome r = run("backtest '" + path.string() + "' --proposal 85");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const QJsonObject o = json(r);
+    EXPECT_FALSE(o.contains("chance"));
+    const QJsonObject w = o["walkForward"].toObject();
+    EXPECT_EQ(w.keys(), (QStringList{"expectedPercent", "judged", "margin", "passed", "ratio", "share", "verdict",
+                                     "wilson"}));
+    const std::optional<WalkForward> plain = walkForward(coupons, 85, ChanceWork{});
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(w["judged"].toInt(), 50);
+    EXPECT_EQ(w["passed"].toInt(), plain->passed);
+    EXPECT_EQ(w["share"].toInt(), 85);
+    const ChanceComparison c = compareWithChance(plain->passed, plain->judged, plain->chance);
+    EXPECT_NEAR(w["expectedPercent"].toDouble(), 100 * plain->chance.expected, 1e-3);
+    EXPECT_NEAR(w["wilson"].toArray()[0].toDouble(), 100 * c.wilson.lo, 1e-3);
+    EXPECT_NEAR(w["wilson"].toArray()[1].toDouble(), 100 * c.wilson.hi, 1e-3);
+    const char* names[] = {"", "better", "same", "worse"};
+    EXPECT_EQ(w["verdict"].toString().toStdString(), names[static_cast<int>(c.verdict)]);
+
+    for (const char* bad : {"49", "101", "novanta"}) {
+        const Outcome refused = run("backtest '" + path.string() + "' --proposal " + bad);
+        EXPECT_EQ(refused.code, 2) << bad;
+        EXPECT_EQ(refused.out, "") << bad;
+    }
 }
 
 TEST_F(BatchBacktest, AProfileGivesWhatTheOptionsGive)

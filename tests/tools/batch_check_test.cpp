@@ -133,6 +133,10 @@ TEST_F(BatchCheck, RunWithCoverAddsAChoiceThatKeepsTheGuarantee)
             }
             EXPECT_TRUE(covered) << "m = " << m;
         }
+        EXPECT_EQ(cover[QStringLiteral("of")].toInt(), accepted.size());
+        EXPECT_EQ(cover[QStringLiteral("covered")].toInt(), accepted.size());
+        EXPECT_GE(cover[QStringLiteral("lowerBound")].toInt(), 1);
+        EXPECT_LE(cover[QStringLiteral("lowerBound")].toInt(), chosen.size());
     }
     // A run stopped at the 501st column has nothing to reduce.
     const Outcome r = run("run " + coupons
@@ -142,6 +146,53 @@ TEST_F(BatchCheck, RunWithCoverAddsAChoiceThatKeepsTheGuarantee)
     EXPECT_NE(r.out.find("\"cover\":null"), std::string::npos);
     EXPECT_NE(r.out.find("\"stopped\":true"), std::string::npos);
     EXPECT_NE(r.err.find("no reduction"), std::string::npos) << r.err;
+}
+
+// --every reduces every accepted column of a run that stops at the 501st,
+// which lists as before; --budget keeps at most B columns and says how
+// many accepted columns they cover.
+TEST_F(BatchCheck, RunWithEveryAndBudgetReducesEveryAcceptedColumn)
+{
+    const std::string coupons = quoted(archive(kCoupons));
+    const std::string system = "run " + coupons + " --variable 2,3,5,6,7,9,10,11,13,14,15,17,18,19,21 --shapes 11111111";
+    const Outcome listed = run(system);
+    ASSERT_EQ(listed.code, 0) << listed.err;
+    const Outcome every = run(system + " --cover 7 --every");
+    ASSERT_EQ(every.code, 0) << every.err;
+    const QJsonObject out = QJsonDocument::fromJson(QByteArray::fromStdString(every.out)).object();
+    const QJsonObject plain = QJsonDocument::fromJson(QByteArray::fromStdString(listed.out)).object();
+    EXPECT_TRUE(out[QStringLiteral("stopped")].toBool());
+    EXPECT_EQ(out[QStringLiteral("accepted")], plain[QStringLiteral("accepted")]);
+    EXPECT_EQ(out[QStringLiteral("lines")], plain[QStringLiteral("lines")]);
+    const QJsonObject cover = out[QStringLiteral("cover")].toObject();
+    const int of = cover[QStringLiteral("of")].toInt();
+    EXPECT_GT(of, 501);
+    EXPECT_EQ(cover[QStringLiteral("covered")].toInt(), of);
+    const qsizetype chosen = cover[QStringLiteral("chosen")].toArray().size();
+    EXPECT_GE(chosen, cover[QStringLiteral("lowerBound")].toInt());
+    EXPECT_GT(cover[QStringLiteral("lowerBound")].toInt(), 1);
+
+    const Outcome budget = run(system + " --cover 7 --every --budget 5");
+    ASSERT_EQ(budget.code, 0) << budget.err;
+    const QJsonObject b =
+        QJsonDocument::fromJson(QByteArray::fromStdString(budget.out)).object()[QStringLiteral("cover")].toObject();
+    EXPECT_EQ(b[QStringLiteral("chosen")].toArray().size(), 5);
+    EXPECT_EQ(b[QStringLiteral("budget")].toInt(), 5);
+    EXPECT_EQ(b[QStringLiteral("of")].toInt(), of);
+    EXPECT_GT(b[QStringLiteral("covered")].toInt(), 5);
+    EXPECT_LE(b[QStringLiteral("covered")].toInt(), b[QStringLiteral("coveredBound")].toInt());
+    EXPECT_LT(b[QStringLiteral("coveredBound")].toInt(), of);
+
+    for (const auto& [args, message] : std::vector<std::pair<std::string, std::string>>{
+             {" --every", "--every and --budget go with --cover"},
+             {" --budget 3", "--every and --budget go with --cover"},
+             {" --cover 6 --budget 0", "--budget takes a whole number of columns, 1 or more"},
+             {" --cover 6 --budget x", "--budget takes a whole number of columns, 1 or more"},
+         }) {
+        const Outcome refused = run(system + args);
+        EXPECT_EQ(refused.code, 2) << args;
+        EXPECT_NE(refused.err.find(message), std::string::npos) << args << ": " << refused.err;
+    }
 }
 
 } // namespace

@@ -53,11 +53,11 @@ TEST_F(BatchImport, AddsPastTheOverlapAndReportsEveryCount)
     const Outcome r = run("import '" + draws.string() + "' '" + archive.string() + "'");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "{\"added\":2,\"backup\":\"" + archive.string()
-                         + ".bak\",\"dropped\":0,\"empty\":0,"
+                         + ".bak\",\"dates\":\"in-order\",\"doppioni\":0,\"dropped\":0,\"empty\":0,"
                            "\"format\":\"lines\",\"heading\":1,\"mode\":\"append\",\"order\":\"dates\",\"overlap\":2,"
                            "\"recognised\":4,\"refused\":[{\"line\":4,\"reason\":\"contiene 2 numeri invece di 8\","
-                           "\"text\":\"11/01/2025;1;2\"}],\"repeats\":0,\"skipped\":2,\"total\":7,\"totsk\":7,"
-                           "\"turned\":true,\"written\":7}\n");
+                           "\"text\":\"11/01/2025;1;2\"}],\"refusedCount\":1,\"refusedMore\":0,\"repeats\":0,"
+                           "\"skipped\":2,\"total\":7,\"totsk\":7,\"turned\":true,\"written\":7}\n");
     EXPECT_EQ(testing::readBytes(archive.string()), archiveOf(cols(0, 6)));
 
     // Again: nothing new, nothing written, exit 0.
@@ -144,6 +144,99 @@ TEST_F(BatchImport, FilesThatGiveNothing)
         EXPECT_EQ(testing::readBytes(archive.string()), good) << c.name;
     }
     EXPECT_FALSE(fs::exists(archive.string() + ".bak"));
+}
+
+// Two downloads joined (draws 0-14 and 10-20, each under its heading): the
+// eleven draws on both are written once.
+TEST_F(BatchImport, RepeatedDrawsAreWrittenOnceAndAContradictionWritesNothing)
+{
+    const fs::path archive = writeArchive("ARCHIVIO", archiveOf(cols(0, 1)));
+    std::string joined;
+    for (const auto& [from, to] : {std::pair{0, 14}, std::pair{10, 20}}) {
+        joined += "Data;N1;N2;N3;N4;N5;N6;N7;N8\n";
+        for (int k = from; k <= to; ++k)
+            joined += lineOf(col(k), std::to_string(k + 1) + "/03/2025");
+    }
+    const fs::path draws = writeArchive("joined.csv", joined);
+    const Outcome r = run("import '" + draws.string() + "' '" + archive.string() + "'");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("\"doppioni\":5,"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"recognised\":21,"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"written\":21}"), std::string::npos) << r.out;
+    EXPECT_EQ(testing::readBytes(archive.string()), archiveOf(cols(0, 20)));
+
+    const std::string before = testing::readBytes(archive.string());
+    const fs::path contradiction = writeArchive("c.csv", lineOf(col(21), "01/04/2025") + lineOf(col(22), "02/04/2025")
+                                                             + lineOf(col(23), "01/04/2025"));
+    const Outcome c = run("import '" + contradiction.string() + "' '" + archive.string() + "'");
+    EXPECT_EQ(c.code, 1);
+    EXPECT_NE(c.err.find("will not do: le righe 1 e 3 hanno la stessa data (01/04/2025) ma numeri diversi: nothing "
+                         "written"),
+              std::string::npos)
+        << c.err;
+    EXPECT_NE(c.out.find("\"conflict\":{\"lines\":[1,3],"), std::string::npos) << c.out;
+    EXPECT_EQ(testing::readBytes(archive.string()), before);
+}
+
+// Dates that do not run one way in line order: day and month swapped when
+// that reading runs one way, otherwise --order is needed.
+TEST_F(BatchImport, DatesOutOfTheOrderOfTheLines)
+{
+    const fs::path archive = writeArchive("ARCHIVIO", archiveOf({}));
+    const fs::path swapped = writeArchive("us.csv", lineOf(col(0), "01/05/2025") + lineOf(col(1), "01/12/2025")
+                                                        + lineOf(col(2), "02/02/2025"));
+    Outcome r = run("import '" + swapped.string() + "' '" + archive.string() + "'");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("\"dates\":\"day-month-swapped\""), std::string::npos) << r.out;
+    EXPECT_EQ(testing::readBytes(archive.string()), archiveOf(cols(0, 2)));
+
+    const fs::path mixed = writeArchive("m.csv", lineOf(col(5), "05/01/2025") + lineOf(col(4), "20/01/2025")
+                                                     + lineOf(col(3), "10/01/2025"));
+    const std::string args = " '" + mixed.string() + "' '" + archive.string() + "' --replace";
+    r = run("import" + args);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("do not run one way in the order of its lines"), std::string::npos) << r.err;
+    EXPECT_EQ(testing::readBytes(archive.string()), archiveOf(cols(0, 2)));
+    r = run("import" + args + " --order newest-first");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("\"dates\":\"out-of-line-order\""), std::string::npos) << r.out;
+    EXPECT_EQ(testing::readBytes(archive.string()), archiveOf(cols(3, 5)));
+}
+
+// A large file of junk: every refused line counted, the first 100 listed.
+TEST_F(BatchImport, JunkIsCountedAndTheFirstLinesListed)
+{
+    const fs::path archive = writeArchive("ARCHIVIO", archiveOf({}));
+    std::string junk = lineOf(col(0));
+    for (int k = 0; k < 20000; ++k)
+        junk += "1 2 3 4\n";
+    const Outcome r = run("import '" + writeArchive("junk.txt", junk).string() + "' '" + archive.string()
+                          + "' --order oldest-first");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("\"refusedCount\":20000,\"refusedMore\":19900,"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("{\"line\":101,"), std::string::npos);
+    EXPECT_EQ(r.out.find("{\"line\":102,"), std::string::npos);
+    EXPECT_LT(r.out.size(), 20000u);
+}
+
+// The archive written but the report lost (a full disk): a code of its own.
+TEST_F(BatchImport, AnArchiveWrittenWhoseReportIsLost)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    const fs::path archive = writeArchive("ARCHIVIO", archiveOf(cols(0, 1)));
+    const fs::path draws = writeArchive("d.txt", lineOf(col(1)) + lineOf(col(2)));
+    const std::string command = std::string("'") + TRELIVO_BATCH + "' import '" + draws.string() + "' '"
+                                + archive.string() + "' --order oldest-first >/dev/full 2>'" + (dir_ / "e").string()
+                                + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_NE(testing::readBytes((dir_ / "e").string()).find("was written (3 coupons), but its report was not"),
+              std::string::npos);
+    EXPECT_EQ(testing::readBytes(archive.string()), archiveOf(cols(0, 2)));
+    // Nothing new: nothing written, and the lost report is exit 1.
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 1);
 }
 
 TEST_F(BatchImport, RunTakesTheBoundsAndShapesFromAProfile)

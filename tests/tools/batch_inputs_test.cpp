@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -49,6 +50,18 @@ protected:
                                     + err.string() + "'";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testing::readBytes(err.string())};
+    }
+
+    // The tool ended after 20 s if it waits (timeout then exits 124).
+    Outcome runBounded(const std::string& args) const
+    {
+        const fs::path out = dir_ / "out";
+        const fs::path err = dir_ / "err";
+        const std::string command = std::string("timeout 20 '") + TRELIVO_BATCH + "' " + args + " >'" + out.string()
+                                    + "' 2>'" + err.string() + "'";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testing::readBytes(out.string()),
+                testing::readBytes(err.string())};
     }
 };
 
@@ -216,6 +229,63 @@ TEST_F(BatchInputs, FileNamesThatAreNoUtf8)
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("\"archive\":\"read\""), std::string::npos) << r.out;
     EXPECT_TRUE(r.err.empty()) << r.err;
+}
+
+// Every file the tool reads besides the archive: a named pipe (whose opening
+// would wait for a writer for ever) and a folder are refused at once, exit 1.
+TEST_F(BatchInputs, FilesThatAreNoRegularFileAreRefusedAtOnce)
+{
+    const std::string a = quoted(smallArchive());
+    const fs::path pipe = dir_ / "tubo";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_directory(dir_ / "cartella");
+    struct Case {
+        fs::path file;
+        const char* says;
+    };
+    for (const Case& c : {Case{pipe, "not a regular file"}, Case{dir_ / "cartella", "it is a folder"}}) {
+        const std::string f = quoted(c.file);
+        const std::string commands[] = {
+            "import " + f + " " + a + " --order oldest-first",
+            "check " + f + " --coupon 1,2,3,4,5,6,7,8",
+            "run " + a + " --variable 3,9,14,20,27,28,29,30 --profile " + f,
+            "backtest " + a + " --profile " + f,
+        };
+        for (const std::string& command : commands) {
+            const Outcome r = runBounded(command);
+            EXPECT_EQ(r.code, 1) << command << ": " << r.err;
+            EXPECT_TRUE(r.out.empty()) << command << ": " << r.out;
+            EXPECT_NE(r.err.find(c.says), std::string::npos) << command << ": " << r.err;
+        }
+    }
+}
+
+// Names that are no UTF-8 reach the file for every file the tool reads, and
+// bytes a terminal should not get are shown as \xHH in its messages.
+TEST_F(BatchInputs, FileNamesOfTheOtherFilesTheToolReads)
+{
+    const std::string a = quoted(smallArchive());
+    const fs::path draws = writeArchive("estrazioni-\xe0.txt", "1 2 3 4 5 6 7 8\n");
+    const Outcome imported = run("import " + quoted(draws) + " " + quoted(dir_ / "NUOVO") + " --order oldest-first");
+    EXPECT_EQ(imported.code, 0) << imported.err;
+    EXPECT_NE(imported.out.find("\"written\":1"), std::string::npos) << imported.out;
+    const fs::path profile = writeArchive("filtri-\xe0.trelivo-filtri", testing::profileOf(FilterSettings{}));
+    const Outcome profiled = run("run " + a + " --variable 3,9,14,20,27,28,29,30 --profile " + quoted(profile));
+    EXPECT_EQ(profiled.code, 0) << profiled.err;
+
+    const fs::path odd = dir_ / "manca\x1b[2J\x07\xe0";
+    const std::string commands[] = {
+        "import " + quoted(odd) + " " + a + " --order oldest-first",
+        "check " + quoted(odd) + " --coupon 1,2,3,4,5,6,7,8",
+        "run " + a + " --variable 3,9,14,20,27,28,29,30 --profile " + quoted(odd),
+    };
+    for (const std::string& command : commands) {
+        const Outcome r = run(command);
+        EXPECT_EQ(r.code, 1) << command;
+        EXPECT_NE(r.err.find("manca\\x1B[2J\\x07\\xE0"), std::string::npos) << command << ": " << r.err;
+        EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << command;
+        EXPECT_EQ(r.err.find('\x07'), std::string::npos) << command;
+    }
 }
 
 } // namespace

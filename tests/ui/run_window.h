@@ -180,7 +180,7 @@ protected:
             QCOMPARE(form_->grid()->casella(n - 1), 2);
         if (s.variable.size() + s.fixed.size() > 8) {
             click(QStringLiteral("Command1"));
-            QCOMPARE(form_->statoGiocata(), 1);
+            QCOMPARE(form_->currentGiocata(), 1);
         }
     }
 

@@ -53,7 +53,7 @@ void TestArchive::newArchiveFromNothing()
 
     menu("CS2");
     QCOMPARE(entries(), (QStringList{listText(1, coupons[0]), listText(2, coupons[1]), listText(3, coupons[2])}));
-    QCOMPARE(form_->statoTotsk(), 3);
+    QCOMPARE(form_->currentTotsk(), 3);
 }
 
 void TestArchive::creationWarnings_data()
@@ -72,7 +72,7 @@ void TestArchive::creationWarnings()
     const QByteArray old = fileOf(archiveOf(4));
     writeArchive(old);
     menu("CS2");
-    QCOMPARE(form_->statoTotsk(), 4);
+    QCOMPARE(form_->currentTotsk(), 4);
 
     for (int a : answers)
         dialogs_->queue(a ? Dialogs::Answer::Ok : Dialogs::Answer::Cancel);
@@ -88,10 +88,10 @@ void TestArchive::creationWarnings()
     QCOMPARE(form_->command4()->isVisible(), fineShown);
     QCOMPARE(archiveBytes(), old);
     if (!fineShown) {
-        QCOMPARE(form_->statoTotsk(), 4);
+        QCOMPARE(form_->currentTotsk(), 4);
         return;
     }
-    QCOMPARE(form_->statoTotsk(), 0);
+    QCOMPARE(form_->currentTotsk(), 0);
     QCOMPARE(form_->command4()->text(), QStringLiteral("FINE CARICAMENTO"));
     pressFine();
     QCOMPARE(archiveBytes(), QByteArray(" 0 \r\n"));
@@ -199,7 +199,7 @@ void TestArchive::twoDeletionsThenAFreshListing()
     clickEntry(3);
     clickEntry(3);
     QVERIFY2(dialogs_->calls.isEmpty(), "deleting asks nothing");
-    QCOMPARE(form_->statoTotsk(), 4);
+    QCOMPARE(form_->currentTotsk(), 4);
     // The entries below keep their old numbers until the next listing.
     QCOMPARE(entries(),
              (QStringList{listText(1, old[0]), listText(2, old[1]), listText(3, old[2]), listText(6, old[5])}));
@@ -226,7 +226,7 @@ void TestArchive::listingInTheMiddleOfAnInsertion()
 
     menu("CS2");
     QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("lista-archivio"));
-    QCOMPARE(form_->statoTotsk(), 2);
+    QCOMPARE(form_->currentTotsk(), 2);
     QCOMPARE(entries(), (QStringList{listText(1, old[0]), listText(2, old[1]), listText(3, first)}));
     QVERIFY(form_->command4()->isVisible());
 

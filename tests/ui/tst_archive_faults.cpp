@@ -96,7 +96,7 @@ void TestArchiveFaults::damagedFileOnListing()
     QVERIFY2(text.contains(QStringLiteral("CREAZIONE ARCHIVIO")) == file.isEmpty(), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("editor di testo")) != file.isEmpty(), qPrintable(text));
     QCOMPARE(entries(), before);
-    QCOMPARE(form_->statoTotsk(), 5);
+    QCOMPARE(form_->currentTotsk(), 5);
     QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("inserimento"));
     QCOMPARE(archiveBytes(), file.isEmpty() ? QByteArrayLiteral("<no file>") : file);
 }
@@ -149,7 +149,7 @@ void TestArchiveFaults::thousandthCouponIsRefused()
              QStringList{QStringLiteral("***  ATTENZIONE  *** l'archivio contiene già 999 schedine, il massimo: "
                                         "la schedina non è stata aggiunta")});
     QCOMPARE(form_->listCount(), kMaxCoupons);
-    QCOMPARE(form_->statoTotsk(), kMaxCoupons);
+    QCOMPARE(form_->currentTotsk(), kMaxCoupons);
     pressFine();
     QCOMPARE(archiveBytes(), file);
 }
@@ -165,7 +165,7 @@ void TestArchiveFaults::fineWritesTheLimitItself()
     markCoupon(couponNo(5));
     ok();
     QCOMPARE(dialogs_->texts(), QStringList{});
-    QCOMPARE(form_->statoTotsk(), kMaxCoupons);
+    QCOMPARE(form_->currentTotsk(), kMaxCoupons);
     QCOMPARE(form_->listEntry(kMaxCoupons - 1), listText(kMaxCoupons, couponNo(5)));
     pressFine();
     QCOMPARE(dialogs_->texts(), QStringList{});
@@ -206,7 +206,7 @@ void TestArchiveFaults::clicksOnEntriesThatAreNoArchiveCoupon()
     clickEntry(4);
     clickEntry(5);
     QCOMPARE(entries(), list);
-    QCOMPARE(form_->statoTotsk(), 4);
+    QCOMPARE(form_->currentTotsk(), 4);
 
     // A valid coupon line just below the archive, at place TOTSK: an
     // insertion listed again before FINE leaves one there. A click on it
@@ -215,15 +215,15 @@ void TestArchiveFaults::clicksOnEntriesThatAreNoArchiveCoupon()
     menu("AG2");
     markCoupon(couponNo(7));
     ok();
-    QCOMPARE(form_->statoTotsk(), 5);
+    QCOMPARE(form_->currentTotsk(), 5);
     menu("CS2");
-    QCOMPARE(form_->statoTotsk(), 4);
+    QCOMPARE(form_->currentTotsk(), 4);
     QCOMPARE(form_->listEntry(4), listText(5, couponNo(7)));
     menu("AG4");
     clickEntry(4);
     QCOMPARE(form_->listEntry(4), listText(5, couponNo(7)));
     QCOMPARE(form_->listEntry(3), listText(4, old[3]));
-    QCOMPARE(form_->statoTotsk(), 4);
+    QCOMPARE(form_->currentTotsk(), 4);
 
     pressFine();
     QCOMPARE(archiveBytes(), fileOf(old));

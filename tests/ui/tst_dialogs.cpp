@@ -9,6 +9,8 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QTextLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QProxyStyle>
@@ -71,6 +73,7 @@ private slots:
     void closingQuestionInItsOwnOrder();
     void inputBoxSpeaksItalian();
     void toolDialogButtonsSpeakItalian();
+    void boxesAreTitledAndKeepPathsWhole();
 };
 
 void TestDialogs::messageBoxButtonsSpeakItalian_data()
@@ -169,6 +172,42 @@ void TestDialogs::toolDialogButtonsSpeakItalian()
     QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Annulla"));
     QCOMPARE(buttons->button(QDialogButtonBox::Close)->text(), QStringLiteral("Chiudi"));
     QCOMPARE(buttons->button(QDialogButtonBox::Save)->text(), QStringLiteral("Salva colonne"));
+}
+
+// Every message box bears the program's name; a long path in a message is
+// laid out on one line however narrow the box, and reads as it was written.
+void TestDialogs::boxesAreTitledAndKeepPathsWhole()
+{
+    const QString path = QStringLiteral("/home/giocatore/.local/share/MIRALTO/una-cartella-lunga/ARCHIVIO.bak");
+    const std::unique_ptr<QMessageBox> box = QtDialogs::build(
+        Dialogs::Kind::OkInformation, QStringLiteral("l'archivio precedente è conservato in ") + path);
+    QCOMPARE(box->windowTitle(), QStringLiteral("trelivo"));
+    QString shown = box->text();
+    QVERIFY(shown != QStringLiteral("l'archivio precedente è conservato in ") + path);
+    QCOMPARE(shown.remove(QChar(0x2060)), QStringLiteral("l'archivio precedente è conservato in ") + path);
+
+    // Laid out at a fifth of the path's width, as a word-wrapping label does.
+    const QString text = box->text();
+    const QFontMetrics metrics(box->font());
+    QTextLayout layout(text, box->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(metrics.horizontalAdvance(path) / 5.0);
+        lines << text.mid(line.textStart(), line.textLength()).remove(QChar(0x2060)).trimmed();
+    }
+    layout.endLayout();
+    QVERIFY2(lines.size() > 1 && lines.contains(path), qPrintable(lines.join(QLatin1Char('|'))));
+    // Words that name no file are left as they are.
+    for (const char* plain : {"<b>1</b> & 2", "a / b", "e/o"})
+        QCOMPARE(QtDialogs::unbrokenPaths(QString::fromLatin1(plain)).contains(QChar(0x2060)),
+                 QByteArray(plain) == "e/o");
+    const QChar j(0x2060);
+    QCOMPARE(QtDialogs::unbrokenPaths(QStringLiteral("a / b C:\\M\\A")),
+             QStringLiteral("a / b C") + j + ':' + j + '\\' + j + 'M' + j + '\\' + j + 'A');
 }
 
 QTEST_MAIN(TestDialogs)

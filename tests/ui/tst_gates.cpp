@@ -198,7 +198,7 @@ void TestGates::heldKeyPicksOnce()
         press(repeat);
     QCOMPARE(list->count(), 2);
     QCOMPARE(form_->listEntry(0), second);
-    QCOMPARE(form_->statoTotsk(), 2);
+    QCOMPARE(form_->currentTotsk(), 2);
 
     list->setCurrentRow(0);
     press(false);
@@ -271,7 +271,7 @@ void TestGates::okEmptiesControlloInEveryMode()
     QTest::mouseClick(control("Command1"), Qt::LeftButton);
 
     QCOMPARE(dialogs_->texts(), messages);
-    QCOMPARE(form_->statoControllo(), QString());
+    QCOMPARE(form_->currentControllo(), QString());
     QCOMPARE(proceduraText(form_->procedura()), mode);
     // A refused coupon adds nothing to the list.
     if (!messages.isEmpty() || mode == QLatin1String("cancellazione") || mode.isEmpty()

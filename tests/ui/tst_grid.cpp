@@ -161,17 +161,17 @@ void TestGrid::reimpostaEmptiesGrid()
     clickGridBox(12);
     form_->grid()->unmarkAll(); // boxes left unmarked in red and in blue
     QTest::mouseClick(control("Command1"), Qt::LeftButton);
-    QCOMPARE(form_->statoGiocata(), 0); // nothing marked any more
+    QCOMPARE(form_->currentGiocata(), 0); // nothing marked any more
 
     for (int i = 13; i < 22; ++i)
         clickGridBox(i);
     QTest::mouseClick(control("Command1"), Qt::LeftButton);
-    QCOMPARE(form_->statoGiocata(), 1);
+    QCOMPARE(form_->currentGiocata(), 1);
 
     QTest::mouseClick(control("Command2"), Qt::LeftButton);
     for (int i = 0; i < 32; ++i)
         QCOMPARE(describe(look(i)), describe({false, Colour::System, 0}));
-    QCOMPARE(form_->statoGiocata(), 1);
+    QCOMPARE(form_->currentGiocata(), 1);
     QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("GIOCO"));
     QCOMPARE(dialogs_->texts(), QStringList{kSystemText});
 }
@@ -206,18 +206,18 @@ void TestGrid::okInGioco()
 
     QTest::mouseClick(control("Command1"), Qt::LeftButton);
 
-    QCOMPARE(form_->statoGiocata(), giocata);
+    QCOMPARE(form_->currentGiocata(), giocata);
     if (giocata) {
         QVERIFY(dialogs_->calls.isEmpty());
     } else {
         QCOMPARE(dialogs_->calls.size(), 1);
         QCOMPARE(dialogs_->calls[0].kind, Dialogs::Kind::OkInformation);
         QCOMPARE(dialogs_->calls[0].text, kSystemText);
-        QCOMPARE(form_->ultimoMessaggio(), kSystemText);
+        QCOMPARE(form_->currentMessaggio(), kSystemText);
     }
     QCOMPARE(form_->grid()->markedNumbers(), before);
     QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("GIOCO"));
-    QCOMPARE(form_->statoControllo(), QString());
+    QCOMPARE(form_->currentControllo(), QString());
 }
 
 void TestGrid::okInGiocoKeepsGiocataOnceSet()
@@ -226,12 +226,12 @@ void TestGrid::okInGiocoKeepsGiocataOnceSet()
     for (int i = 0; i < 9; ++i)
         clickGridBox(i);
     QTest::mouseClick(control("Command1"), Qt::LeftButton);
-    QCOMPARE(form_->statoGiocata(), 1);
+    QCOMPARE(form_->currentGiocata(), 1);
 
     clickGridBox(0, 2); // back to 8 marked
     QTest::mouseClick(control("Command1"), Qt::LeftButton);
     QCOMPARE(dialogs_->texts(), QStringList{kSystemText});
-    QCOMPARE(form_->statoGiocata(), 1);
+    QCOMPARE(form_->currentGiocata(), 1);
 }
 
 void TestGrid::okOutsideGiocoDoesNothing()
@@ -239,9 +239,9 @@ void TestGrid::okOutsideGiocoDoesNothing()
     for (int i = 0; i < 9; ++i)
         clickGridBox(i);
     QTest::mouseClick(control("Command1"), Qt::LeftButton);
-    QCOMPARE(form_->statoGiocata(), 0);
+    QCOMPARE(form_->currentGiocata(), 0);
     QCOMPARE(proceduraText(form_->procedura()), QString());
-    QCOMPARE(form_->statoControllo(), QString());
+    QCOMPARE(form_->currentControllo(), QString());
     QVERIFY(dialogs_->calls.isEmpty());
     QCOMPARE(form_->grid()->markedCount(), 9);
 }

@@ -8,6 +8,8 @@
 #include "sample_archive.h"
 
 #include "archive/reader.h"
+#include "stats/chance.h"
+#include "stats/chancetext.h"
 #include "formats/localpath.h"
 
 #include <QtTest>
@@ -82,6 +84,14 @@ void TestPreview::countsEqualTheEngine()
              read.isEmpty() ? QStringLiteral("archivio non letto") : QStringLiteral("archivio letto: 999 schedine"));
     const RunResult r = engineCount(variable, fixed, form_->filterPanel()->settings(), archive);
     QCOMPARE(r.colfin > 500, over500);
+    // The chance of the next winner among those columns, and the panel's
+    // own chance level, which follows the counts.
+    QCOMPARE(p->nextWinnerText(), QString::fromStdString(nextWinnerText(r.colfin)));
+    QTRY_VERIFY_WITH_TIMEOUT(!p->isComputing(), 20000);
+    const std::optional<std::int64_t> level =
+        exactAccepted(form_->filterPanel()->settings(), archive, ChanceWork{});
+    QVERIFY(level);
+    QCOMPARE(p->panelLevelText(), QString::fromStdString(panelLevelText(*level)));
 }
 
 void TestPreview::showsWhyNothingIsCounted_data()

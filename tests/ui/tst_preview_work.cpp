@@ -88,7 +88,7 @@ void TestPreviewWork::runStateIsUntouched()
     dialogs_->queue(Answer::Ok);
     dialogs_->queue(Answer::Ok);
     click(QStringLiteral("SSCommand1"));
-    QCOMPARE(form_->statoColfin(), 501);
+    QCOMPARE(form_->currentColfin(), 501);
 
     const QStringList list = entries();
     const QStringList counters = counterTexts(*form_);
@@ -102,7 +102,7 @@ void TestPreviewWork::runStateIsUntouched()
     click(QStringLiteral("FFF(0)"));
     expectCounts(*p, upTo(1, 20), {}, kSmallArchive);
 
-    QCOMPARE(form_->statoColfin(), 501);
+    QCOMPARE(form_->currentColfin(), 501);
     QCOMPARE(entries(), list);
     QCOMPARE(counterTexts(*form_), counters);
     QCOMPARE(form_->filterPanel()->elaboraButton()->caption(), caption);

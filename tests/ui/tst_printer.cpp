@@ -291,6 +291,7 @@ void TestPrinter::everyPageHasItsHeader()
         QDateTime(QDate(2026, 3, 7), QTime(9, 6, 40)), {}, {2, 4, 6, 8, 10, 12, 14, 16, 18}, 37, 2};
     ListingHeader reduced = second;
     reduced.guarantee = 5;
+    reduced.chosen = 4;
     QStringList lines;
     printer.beginListing(first);
     for (int c = 1; c <= 200; ++c) {
@@ -330,7 +331,7 @@ void TestPrinter::everyPageHasItsHeader()
     QVERIFY(expected[expected.size() - 2].startsWith(QStringLiteral("segni fissi: nessuno segni variabili: 2 4")));
     // The chosen columns of a reduction with a guarantee have no stride.
     QCOMPARE(QtLinePrinter::headerLines(reduced, 1).at(2),
-             QStringLiteral("colonne accettate: 37   riduzione garantita: almeno 5 punti"));
+             QStringLiteral("colonne accettate: 37   colonne scelte: 4   riduzione garantita: almeno 5 punti"));
 }
 
 // After each listing the file on disk holds every line printed so far, in

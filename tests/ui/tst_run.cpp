@@ -66,7 +66,7 @@ void TestRun::wholeRunListsPrintsAndCounts()
     QVERIFY2(!form_->statsPanel()->isVisible(), "a run must not show the statistics panel");
     QCOMPARE(caption(), QString::number(expected.colfin) + QStringLiteral("ciao"));
     QCOMPARE(form_->label1()->text(), QStringLiteral("col.risultanti ") + QString::number(expected.colfin));
-    QCOMPARE(form_->statoColfin(), 0);
+    QCOMPARE(form_->currentColfin(), 0);
     QCOMPARE(proceduraText(form_->procedura()), QStringLiteral("GIOCO"));
     QCOMPARE(form_->grid()->casella(2), 1);
     QCOMPARE(form_->grid()->casella(0), 2);
@@ -110,7 +110,7 @@ void TestRun::sizesOfSpecialSystems()
     if (variable.size() + fixed.size() <= 8)
         markSystem(Signs{numbersUpTo(9), {}});
     markSystem(s);
-    QCOMPARE(form_->statoGiocata(), 1);
+    QCOMPARE(form_->currentGiocata(), 1);
     allowAllShapes();
     const RunResult expected = reference(s, kSmallArchive);
 
@@ -157,7 +157,7 @@ void TestRun::stopsAtThe501stColumn()
     QCOMPARE(caption(), progress);
     QCOMPARE(form_->label1()->text(), QStringLiteral("501"));
     QCOMPARE(form_->statsPanel()->caption(), QStringLiteral("ANALISI  STATISTICA  DEI  FILTRI"));
-    QCOMPARE(form_->statoColfin(), 501);
+    QCOMPARE(form_->currentColfin(), 501);
     QVERIFY(!QApplication::overrideCursor());
 
     // The next run starts again from nothing accepted.

@@ -115,12 +115,12 @@ void TestRunAnswers::closingQuestion()
     if (answer == Answer::Ignore) {
         QCOMPARE(printer_->lines, resultLines(expected, 1));
         QCOMPARE(entries(), resultLines(expected, 1));
-        QCOMPARE(form_->statoColfin(), 0);
+        QCOMPARE(form_->currentColfin(), 0);
     } else {
         QVERIFY(printer_->lines.isEmpty());
         QCOMPARE(entries(), QStringList{QStringLiteral("archive entry 0")});
         QCOMPARE(form_->statsPanel()->caption(), QStringLiteral("ANALISI  STATISTICA  DEI  FILTRI"));
-        QCOMPARE(form_->statoColfin(), 5);
+        QCOMPARE(form_->currentColfin(), 5);
     }
     // ESCI ends at once: not even the counts are shown.
     QCOMPARE(fil(), answer == Answer::Abort ? QStringList(kCategories, QString()) : elimTexts(expected.elim));
@@ -289,7 +289,7 @@ void TestRunAnswers::windowTakesNoInputWhileRunning()
     QTimer poke;
     poke.setInterval(1);
     connect(&poke, &QTimer::timeout, this, [&] {
-        if (!form_->elaborazioneInCorso())
+        if (!form_->isEnumerating())
             return;
         ++ticks;
         captionsWhileRunning << caption();
@@ -320,7 +320,7 @@ void TestRunAnswers::windowTakesNoInputWhileRunning()
     QVERIFY(form_->filterPanel()->settings().formeammesse == before.formeammesse);
     QCOMPARE(form_->grid()->casella(0), 1);
     QCOMPARE(dialogs_->texts().size(), 4); // no second ELABORA started
-    QVERIFY(!form_->elaborazioneInCorso());
+    QVERIFY(!form_->isEnumerating());
     QVERIFY(!QApplication::overrideCursor());
 }
 

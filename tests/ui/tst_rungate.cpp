@@ -18,6 +18,7 @@
 #include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -74,6 +75,9 @@ private slots:
     void cleanup() { closeWindow(); }
     void accessiblePressesDuringARunAreDropped();
     void theRunsOwnBoxesAnswer();
+    void closeDuringARunIsHeldUntilItEnds();
+    void nothingRunsBehindAModalBox();
+    void nothingRunsBehindARealBox();
 
 private:
     // GIOCO, every number variable, OK; FF(5) = 4 and every shape allowed, so
@@ -89,7 +93,7 @@ void TestRunGate::markLongSystem()
     std::iota(all.begin(), all.end(), 1);
     markNumbers(*form_, all);
     click(QStringLiteral("Command1"));
-    QCOMPARE(form_->statoGiocata(), 1);
+    QCOMPARE(form_->currentGiocata(), 1);
     click(QStringLiteral("FF(5)"));
     for (int j = 0; j < kShapes; ++j)
         click(QStringLiteral("FFF(%1)").arg(j));
@@ -113,7 +117,7 @@ void TestRunGate::accessiblePressesDuringARunAreDropped()
     QTimer poke;
     poke.setInterval(1);
     connect(&poke, &QTimer::timeout, this, [&] {
-        if (!form_->elaborazioneInCorso() || pressed)
+        if (!form_->isEnumerating() || pressed)
             return;
         pressed = true;
         // Disabled, the controls keep the colours of enabled ones.
@@ -159,7 +163,7 @@ void TestRunGate::accessiblePressesDuringARunAreDropped()
     QVERIFY(form_->filterPanel()->settings().formeammesse == before.formeammesse);
     QCOMPARE(form_->procedura(), mode);
     QCOMPARE(form_->listCount(), 0);
-    QVERIFY(!form_->elaborazioneInCorso());
+    QVERIFY(!form_->isEnumerating());
     for (QWidget* w : QApplication::topLevelWidgets())
         QVERIFY2(w == form_.get() || !w->isVisible() || qobject_cast<QMenu*>(w), qPrintable(w->objectName()));
 
@@ -222,6 +226,121 @@ void TestRunGate::theRunsOwnBoxesAnswer()
     QCOMPARE(counted + printer.lines.size(), 9);
     QCOMPARE(window.listCount(), printer.lines.size());
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+// The title bar's button, Alt+F4 or a close event during a run: the run goes
+// on to its end, its boxes answer, then the window closes as a close does,
+// without writing the archive and without ESCI.
+void TestRunGate::closeDuringARunIsHeldUntilItEnds()
+{
+    writeArchive(archiveOf(archive999()));
+    const QByteArray archive = archiveBytes();
+    menu("TG1");
+    markNumbers(*form_, std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    click(QStringLiteral("Command1"));
+    bool asked = false;
+    bool stillOpen = false;
+    // As the enumeration starts: the window system's close, then a program's.
+    connect(form_.get(), &Form1::enumerationStarted, this, [&] {
+        asked = true;
+        QCloseEvent fromTheWindowSystem;
+        QCoreApplication::sendEvent(form_->windowHandle(), &fromTheWindowSystem);
+        form_->close();
+        QCoreApplication::processEvents();
+        stillOpen = form_->isVisible();
+    });
+    dialogs_->queue(Answer::Ok);
+    dialogs_->queue(Answer::Ok);
+    dialogs_->queue(Answer::No);
+    dialogs_->queue(Answer::Retry);
+    click(QStringLiteral("SSCommand1"));
+    QVERIFY(asked);
+    QVERIFY(stillOpen);
+    // The run went to its end: the closing question was asked and answered.
+    QCOMPARE(dialogs_->texts().last(), QStringLiteral("ESCI  RIPROVI  o  STAMPI ?"));
+    QVERIFY(dialogs_->failures.isEmpty());
+    QTRY_VERIFY(!form_->isVisible());
+    QCOMPARE(archiveBytes(), archive);
+}
+
+// While a box of the window is open (the fake answers only after running
+// whileOpen), presses on the window's controls and menu items by an
+// assistive tool do nothing: ELABORA with a confirmed system starts no run.
+void TestRunGate::nothingRunsBehindAModalBox()
+{
+    menu("TG1");
+    markNumbers(*form_, std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9});
+    click(QStringLiteral("Command1"));
+    QCOMPARE(form_->currentGiocata(), 1);
+    int presses = 0;
+    dialogs_->whileOpen = [&] {
+        if (presses++ > 0)
+            return;
+        press(form_->filterPanel()->elaboraButton());
+        press(form_->findChild<SSCheck*>(QStringLiteral("SSCheck1(20)")));
+        press(form_->findChild<SSCommand*>(QStringLiteral("FF(0)")));
+        pressMenuItem(*form_, "CS2");
+        pressMenuItem(*form_, "TG4");
+        QCoreApplication::processEvents();
+    };
+    // INSERIMENTO outside "lista-archivio": one information box.
+    menu("AG2");
+    dialogs_->whileOpen = nullptr;
+    QTest::qWait(100);
+    QCOMPARE(dialogs_->texts().size(), 1);
+    QVERIFY(dialogs_->texts().at(0).contains(QStringLiteral("LISTA ARCHIVIO")));
+    QCOMPARE(form_->grid()->casella(20), 0);
+    QCOMPARE(form_->filterPanel()->boundButton(0)->caption(), QStringLiteral("0"));
+    QCOMPARE(form_->listCount(), 0);
+    // The box closed, every road works again.
+    dialogs_->clear();
+    press(form_->findChild<SSCheck*>(QStringLiteral("SSCheck1(20)")));
+    QCOMPARE(form_->grid()->casella(20), 1);
+    dialogs_->queue(Answer::Cancel);
+    dialogs_->queue(Answer::No);
+    dialogs_->queue(Answer::Retry);
+    press(form_->filterPanel()->elaboraButton());
+    QTRY_COMPARE(dialogs_->texts().size(), 3);
+    QVERIFY(dialogs_->texts().at(0).startsWith(QStringLiteral("segni generati")));
+}
+
+// The same with the real box of the program: an accessible press on ELABORA
+// while "questa procedura può essere aperta solo dopo…" is on screen.
+void TestRunGate::nothingRunsBehindARealBox()
+{
+    QtDialogs real;
+    FakePrinter printer;
+    const std::unique_ptr<Form1> built = anotherWindow(real, printer, [] { QFAIL("the program must not end"); });
+    Form1& window = *built;
+    showWindow(window);
+    triggerMenu(window, "TG1");
+    markNumbers(window, std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9});
+    clickControl(window, QStringLiteral("Command1"));
+
+    QStringList seen;
+    QTimer answer;
+    answer.setInterval(5);
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        seen << box->text();
+        if (seen.size() == 1) {
+            press(window.filterPanel()->elaboraButton());
+            pressMenuItem(window, "FL1");
+            return; // a press is carried out a moment later: wait for it
+        }
+        box->button(QMessageBox::Ok)->click();
+    });
+    answer.start();
+    triggerMenu(window, "AG3");
+    answer.stop();
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen.at(0), seen.at(1));
+    QVERIFY(seen.at(0).contains(QStringLiteral("LISTA ARCHIVIO")));
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!window.isEnumerating());
+    QVERIFY(!window.findChild<QWidget*>(QStringLiteral("SSPanel3"))->isVisible());
 }
 
 QTEST_MAIN(TestRunGate)

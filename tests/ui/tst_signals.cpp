@@ -90,7 +90,7 @@ int child(int argc, char** argv)
         triggerMenu(window, "AG2");
         markNumbers(window, kNewCoupon);
         clickControl(window, QStringLiteral("Command1"));
-        if (window.statoTotsk() != 3)
+        if (window.currentTotsk() != 3)
             std::_Exit(3);
         ::kill(::getpid(), sig);
     });

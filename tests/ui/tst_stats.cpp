@@ -195,7 +195,7 @@ private slots:
             click(QStringLiteral("SSCheck1(%1)").arg(n - 1));
         }
         click(QStringLiteral("Command1"));
-        QCOMPARE(form_->statoGiocata(), 1);
+        QCOMPARE(form_->currentGiocata(), 1);
         dialogs_->queue(Dialogs::Answer::Ok);
         dialogs_->queue(Dialogs::Answer::Ok);
         dialogs_->queue(Dialogs::Answer::No);

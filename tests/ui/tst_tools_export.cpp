@@ -86,16 +86,23 @@ void TestToolsExport::columnsToTextCsvAndClipboardThenBackIn()
     menu("ST2");
     QCOMPARE(archiveFileBytes(file("colonne.txt")), text);
     QCOMPARE(archiveFileBytes(file("colonne.CSV")), csv);
+    // Each write says what went where, the path on a line of its own.
+    QVERIFY(dialogs_->texts().contains(QStringLiteral("%1 colonne scritte nel file\r%2")
+                                           .arg(columns.size())
+                                           .arg(QDir::toNativeSeparators(file("colonne.txt")))));
+    QCOMPARE(form_->currentMessaggio(), QStringLiteral("%1 colonne scritte nel file\r%2")
+                                           .arg(columns.size())
+                                           .arg(QDir::toNativeSeparators(file("colonne.CSV"))));
     // Saving again under the bare name would replace colonne.txt: asked first.
     dialogs_->queueFile(file("colonne"));
     dialogs_->queue(Answer::Cancel);
     menu("ST2");
-    QVERIFY(form_->ultimoMessaggio().contains(QStringLiteral("esiste già")));
+    QVERIFY(form_->currentMessaggio().contains(QStringLiteral("esiste già")));
 
     QGuiApplication::clipboard()->clear();
     menu("ST3");
     QCOMPARE(QGuiApplication::clipboard()->text(), clip);
-    QCOMPARE(form_->ultimoMessaggio(), QStringLiteral("%1 colonne copiate negli appunti").arg(columns.size()));
+    QCOMPARE(form_->currentMessaggio(), QStringLiteral("%1 colonne copiate negli appunti").arg(columns.size()));
 
     // The CSV, header and all, imports as an archive of these columns.
     dialogs_->queueFile(file("colonne.CSV"));
@@ -142,7 +149,7 @@ void TestToolsExport::noColumnsNoAnalysisNoFile()
         click(QStringLiteral("SSCommand1"));
     }
     menu(item.constData());
-    QVERIFY2(form_->ultimoMessaggio().contains(message), qPrintable(form_->ultimoMessaggio()));
+    QVERIFY2(form_->currentMessaggio().contains(message), qPrintable(form_->currentMessaggio()));
     QVERIFY(QDir(dir_->path()).entryList({QStringLiteral("*.txt")}).isEmpty());
 }
 
@@ -166,13 +173,16 @@ void TestToolsExport::analysisToAFile()
                         .arg(QString::fromLatin1(categoryName(c)), form_->statsPanel()->resultText(c), report);
     }
     QCOMPARE(got, expected);
+    QCOMPARE(form_->currentMessaggio(),
+             QStringLiteral("analisi delle 40 schedine, con i resoconti delle 24 categorie, scritta nel file\r%1")
+                 .arg(QDir::toNativeSeparators(file("analisi.txt"))));
 
     // Into a folder that is not there: the reason in Italian.
     const QString lost = file("nessuna/analisi.txt");
     dialogs_->queueFile(lost);
     menu("ST4");
-    QVERIFY2(form_->ultimoMessaggio().endsWith(QStringLiteral(": il file o la sua cartella non c'è")),
-             qPrintable(form_->ultimoMessaggio()));
+    QVERIFY2(form_->currentMessaggio().endsWith(QStringLiteral(": il file o la sua cartella non c'è")),
+             qPrintable(form_->currentMessaggio()));
 }
 
 // The reduction asked for one column: the listing holds one, and the box
@@ -185,7 +195,7 @@ void TestToolsExport::oneColumnInTheSingular()
     dialogs_->queueInput(QStringLiteral("1"));
     click(QStringLiteral("SSCommand1"));
     menu("ST3");
-    QCOMPARE(form_->ultimoMessaggio(), QStringLiteral("1 colonna copiata negli appunti"));
+    QCOMPARE(form_->currentMessaggio(), QStringLiteral("1 colonna copiata negli appunti"));
     QCOMPARE(QGuiApplication::clipboard()->text().count(QLatin1Char('\n')), 1);
 }
 

@@ -8,7 +8,10 @@
 #include "window_test.h"
 
 #include "stats/backtest.h"
+#include "stats/chancetext.h"
 #include "stats/proposal.h"
+#include "stats/walkforward.h"
+#include "system/run.h"
 #include "ui/filterpanel.h"
 #include "ui/form1.h"
 #include "ui/tools/backtestdialog.h"
@@ -19,12 +22,15 @@
 #include "ui/tools/toolparts.h"
 #include "worked_archive.h"
 
+#include <QAbstractBarSeries>
 #include <QAreaSeries>
+#include <QBarSet>
 #include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineSeries>
 #include <QProgressBar>
 #include <QPushButton>
@@ -64,7 +70,11 @@ private slots:
     void backtestChanceStopsAtAnnulla();
     void chartsNeedAnAnalysisAndFollowThePanel();
     void chartDrawsSomething();
+    void refreshesFreeTheChartsTheyReplace();
+    void aBarOfOneIsAtLeastAPixelHigh();
+    void chartsAreReadOutByName();
     void proposalAppliesAsClickedOrChangesNothing();
+    void proposalWalksForwardAndCountsTheSystem();
 
 private:
     // GIOCO shows the filter panel, so that its buttons can be clicked.
@@ -255,7 +265,7 @@ void TestToolsFilters::chartsNeedAnAnalysisAndFollowThePanel()
     // ZONA 1 max 5 -> 4 on the panel: the band ends at bar 4, the title says so.
     click(QStringLiteral("FF(7)"));
     QCOMPARE(band(), (QList<QPointF>{{-0.5, 5.0}, {4.5, 5.0}}));
-    QVERIFY2(charts->view(0)->chart()->title().contains(QStringLiteral("dentro i limiti 0 - 4: 4 schedine di 4")),
+    QVERIFY2(charts->view(0)->chart()->title().contains(QStringLiteral("entro i limiti 0\u20134: 4 schedine su 4 (100%)")),
              qPrintable(charts->view(0)->chart()->title()));
 
     // Every category's charts are those of the analysis with the panel's settings.
@@ -291,7 +301,7 @@ void TestToolsFilters::chartDrawsSomething()
     d.title = "prova";
     d.counted = "schedine";
     d.hasBounds = true;
-    d.setting = "dentro i limiti 1 - 2";
+    d.setting = "entro i limiti 1\u20132";
     for (int v = 0; v < 5; ++v)
         d.bars.push_back({std::to_string(v), 10 + v, v == 1 || v == 2});
     d.inside = 23;
@@ -311,6 +321,91 @@ void TestToolsFilters::chartDrawsSomething()
     QVERIFY2(inside > 1000, qPrintable(QString::number(inside)));
     QVERIFY2(outside > 1000, qPrintable(QString::number(outside)));
     QVERIFY2(banded > 1000, qPrintable(QString::number(banded)));
+}
+
+// Every object of a chart, its band's lines included, goes with the chart
+// a refresh replaces: a long session of refreshes keeps no memory of them.
+void TestToolsFilters::refreshesFreeTheChartsTheyReplace()
+{
+    writeArchive(kWorkedFile);
+    showPanel();
+    menu("FL1");
+    menu("ST8");
+    auto* charts = form_->findChild<ChartsWindow*>();
+    QVERIFY(charts);
+    charts->showCategory(0);
+    QList<QPointer<QObject>> parts;
+    auto collect = [&] {
+        parts.clear();
+        for (QAbstractSeries* series : charts->view(0)->chart()->series()) {
+            parts << series;
+            if (auto* a = qobject_cast<QAreaSeries*>(series))
+                parts << a->upperSeries() << a->lowerSeries();
+        }
+    };
+    for (int round = 0; round < 200; ++round) {
+        collect();
+        QVERIFY(parts.size() >= 4);
+        click(QStringLiteral("FF(7)")); // each click redraws the charts
+        for (const QPointer<QObject>& p : parts)
+            QVERIFY2(p.isNull(), qPrintable(QStringLiteral("round %1").arg(round)));
+    }
+}
+
+void TestToolsFilters::aBarOfOneIsAtLeastAPixelHigh()
+{
+    ChartData d;
+    d.title = "prova";
+    d.counted = "schedine";
+    d.hasBounds = true;
+    d.setting = "entro i limiti 0\u20131";
+    d.bars = {{"0", 1, true}, {"1", 5000, true}, {"2", 1, false}};
+    d.inside = 5001;
+    d.total = 5002;
+    QChartView view(newAnalysisChart(d));
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_VERIFY(view.chart()->plotArea().height() > 0);
+    const QImage image = view.grab().toImage();
+    // Some pixels of both colours in the columns of the bars of one.
+    auto painted = [&](const QColor& colour) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixelColor(x, y) == colour;
+        return n;
+    };
+    const int tall = painted(QColor(46, 139, 87));
+    QVERIFY2(painted(QColor(178, 34, 34)) > 0, "the bar of one outside the bounds is not drawn");
+    // The counts of the bars stay those of the data where they are drawn tall.
+    auto* bars = qobject_cast<QAbstractBarSeries*>(view.chart()->series().last());
+    QVERIFY(bars);
+    QCOMPARE(bars->barSets().at(0)->at(1), 5000.0);
+    QVERIFY(bars->barSets().at(0)->at(0) >= 1.0);
+    QVERIFY(tall > 0);
+}
+
+void TestToolsFilters::chartsAreReadOutByName()
+{
+    writeArchive(kWorkedFile);
+    showPanel();
+    menu("FL1");
+    menu("ST8");
+    auto* charts = form_->findChild<ChartsWindow*>();
+    QVERIFY(charts);
+    charts->showCategory(QuintinePrec);
+    for (int i = 0; i < 2; ++i) {
+        const ChartData& d = charts->shown().at(std::size_t(i));
+        QCOMPARE(charts->view(i)->accessibleName(), QString::fromStdString(d.title + ". " + shareText(d)));
+        QCOMPARE(charts->view(i)->accessibleDescription(), QString::fromStdString(barsText(d)));
+        QVERIFY(charts->note(i)->isVisibleTo(charts));
+        QCOMPARE(charts->note(i)->text(), QString::fromStdString(d.explained));
+    }
+    charts->showCategory(0);
+    QVERIFY(charts->view(0)->accessibleName().contains(QStringLiteral("entro i limiti 0\u20135")));
+    QVERIFY(!charts->note(0)->isVisibleTo(charts));
+    QVERIFY(charts->view(1)->accessibleName().isEmpty());
 }
 
 // ---------------------------------------------------------------- PROPONI LIMITI
@@ -367,14 +462,79 @@ void TestToolsFilters::inspectProposal(QDialog& d, const Backtest& proposedTest)
     QCOMPARE(cell(t, 3, 0), QStringLiteral("ZONA 1"));
     QCOMPARE(cell(t, 3, 1), QStringLiteral("0 - 5"));
     QCOMPARE(cell(t, 3, 2), QStringLiteral("2 - 2"));
-    QCOMPARE(cell(t, 3, 3), QStringLiteral("4 di 4 (100%)"));
+    QCOMPARE(cell(t, 3, 3), QStringLiteral("4 su 4 (100%)"));
+    QCOMPARE(t.horizontalHeaderItem(3)->text(), QStringLiteral("SCHEDINE ENTRO I LIMITI"));
+    // A row under the share says so.
+    for (int r = 0; r < t.rowCount(); ++r) {
+        const bool marked = cell(t, r, 3).endsWith(QStringLiteral(", sotto il 75%"));
+        QCOMPARE(t.item(r, 3)->background().style() != Qt::NoBrush, marked);
+    }
     QCOMPARE(cell(t, kBoundPairs, 2), QStringLiteral("SINGOLE"));
-    QVERIFY2(dialog->summary().endsWith(QStringLiteral("con i filtri proposti, tutti insieme: %1 %2 su 3 (%3%)")
+    QVERIFY2(dialog->summary().startsWith(QStringLiteral(
+                 "per ogni filtro l'intervallo più stretto che comprende almeno il 75% delle schedine dell'archivio\n"
+                 "limiti scelti da tutto l'archivio e provati sullo stesso archivio (un confronto ottimistico)")),
+             qPrintable(dialog->summary()));
+    QVERIFY2(dialog->summary().endsWith(QStringLiteral("con i filtri proposti, tutti insieme: %1 %2 su 3: %3")
                                             .arg(proposedTest.passed)
                                             .arg(proposedTest.passed == 1 ? "volta" : "volte")
-                                            .arg(percentuale(proposedTest.passed, 3))),
+                                            .arg(QString::fromStdString(shareWithInterval(proposedTest.passed, 3)))),
              qPrintable(dialog->summary()));
+    // The cost side and the walk-forward follow in the background: four
+    // coupons are too few for the walk-forward, and no system is marked.
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->figuresRunning(), 30000);
+    QVERIFY2(dialog->walkForwardSummary().startsWith(QStringLiteral("verifica progressiva: servono almeno 31 schedine")),
+             qPrintable(dialog->walkForwardSummary()));
+    const QString cost = dialog->costSummary();
+    QVERIFY2(cost.startsWith(QStringLiteral("nessun sistema segnato sulla griglia\nfiltri attuali: i filtri lasciano "
+                                            "passare ")),
+             qPrintable(cost));
+    QVERIFY(cost.contains(QStringLiteral(" combinazioni su 10.518.300 (")));
+    QVERIFY(cost.contains(QStringLiteral("\nfiltri proposti: i filtri lasciano passare ")));
     button(d, "applica")->click();
+}
+
+// On 60 coupons the walk-forward judges coupons 31 to 60, each with its
+// own proposal; the marked system's columns are counted for both sets.
+void TestToolsFilters::proposalWalksForwardAndCountsTheSystem()
+{
+    const std::vector<Column> all = archive999();
+    const std::vector<Column> coupons(all.begin(), all.begin() + 60);
+    FilterSettings current;
+    current.formeammesse.fill(true);
+    const Proposal proposal = proponiLimiti(coupons, 80);
+    ProposalContext context;
+    context.coupons = coupons;
+    SystemSigns signs;
+    for (int n = 1; n <= 12; ++n)
+        signs.variable.push_back(n);
+    context.system = signs;
+    ProposalDialog dialog(current, proposal, backtest(current, coupons), backtest(proposal.settings, coupons),
+                          context);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.figuresRunning(), 30000);
+    const WalkForward w = walkForwardVerdicts(coupons, 80);
+    QCOMPARE(w.judged, 30);
+    const QString walk = dialog.walkForwardSummary();
+    QVERIFY2(walk.contains(QStringLiteral("dalla 31ª alla 60ª")), qPrintable(walk));
+    QVERIFY2(walk.contains(QStringLiteral("accettata %1 %2 su 30: %3")
+                               .arg(w.passed)
+                               .arg(w.passed == 1 ? "volta" : "volte")
+                               .arg(QString::fromStdString(shareWithInterval(w.passed, 30)))),
+             qPrintable(walk));
+    QVERIFY(walk.contains(QStringLiteral("per puro caso: ")));
+    QVERIFY(walk.contains(QStringLiteral("rendimento rispetto al caso: ")));
+    QVERIFY(!walk.contains(QStringLiteral("ottimistico")));
+    const auto columns = [&](const FilterSettings& s) {
+        RunOptions options;
+        options.everyColumn = true;
+        return runSystem(signs, coupons, s, options).colfin;
+    };
+    const QString cost = dialog.costSummary();
+    QVERIFY2(cost.startsWith(QStringLiteral("filtri attuali: il sistema segnato avrebbe %1 colonne accettate; ")
+                                 .arg(QString::fromStdString(groupedNumber(columns(current))))),
+             qPrintable(cost));
+    QVERIFY2(cost.contains(QStringLiteral("filtri proposti: il sistema segnato avrebbe %1 colonn")
+                               .arg(QString::fromStdString(groupedNumber(columns(proposal.settings))))),
+             qPrintable(cost));
 }
 
 QTEST_MAIN(TestToolsFilters)

@@ -84,6 +84,8 @@ private slots:
     void refusalsChangeNothing();
     void anArchiveChangedWhileThePreviewIsOpen();
     void theFirstArchiveFromAnotherArchiveFile();
+    void repeatsJunkAndDatesOutOfOrderInThePreview();
+    void aNewArchiveOfTheNewest999SaysWhatWasLeftOut();
 
 private:
     QString draws() const { return QDir(QFileInfo(path_).absolutePath()).filePath(QStringLiteral("../estr.txt")); }
@@ -123,9 +125,9 @@ void TestToolsImport::appendSkipsTheOverlapAndListsTheResult()
     });
     menu("ST1");
 
-    QVERIFY2(shown.contains(QStringLiteral("estrazioni riconosciute 5")), qPrintable(shown));
-    QVERIFY2(shown.contains(QStringLiteral("intestazione saltata alla riga 1")), qPrintable(shown));
-    QVERIFY2(shown.contains(QStringLiteral("righe scartate 1")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral(": 5 estrazioni riconosciute, 1 riga scartata, 1 riga vuota; la riga 1 "
+                                           "(intestazione) è stata saltata.|")),
+             qPrintable(shown));
     QVERIFY2(shown.contains(QStringLiteral("capovolto")), qPrintable(shown));
     QVERIFY2(shown.contains(QStringLiteral("La più vecchia: riga 8 (30/12/2024)")), qPrintable(shown));
     QVERIFY2(shown.contains(QStringLiteral("La più recente: riga 2 (10/01/2025)")), qPrintable(shown));
@@ -139,12 +141,12 @@ void TestToolsImport::appendSkipsTheOverlapAndListsTheResult()
     QCOMPARE(archiveBytes(), archiveOf(expected));
     QCOMPARE(archiveFileBytes(path_ + QStringLiteral(".bak")), archiveOf(old));
     QCOMPARE(form_->procedura(), Procedura::ListaArchivio);
-    QCOMPARE(form_->statoTotsk(), 8);
+    QCOMPARE(form_->currentTotsk(), 8);
     QCOMPARE(form_->listCount(), 8);
     QCOMPARE(form_->listEntry(7), QString::fromStdString(listLine(8, couponLine(pool(7)))));
-    QVERIFY2(form_->ultimoMessaggio().startsWith(
+    QVERIFY2(form_->currentMessaggio().startsWith(
                  QStringLiteral("importazione eseguita: aggiunte 3 estrazioni, l'archivio ha ora 8 schedine")),
-             qPrintable(form_->ultimoMessaggio()));
+             qPrintable(form_->currentMessaggio()));
 }
 
 void TestToolsImport::undatedFileTheOrderIsAsked()
@@ -207,8 +209,15 @@ void TestToolsImport::theLimitOf999()
     kept.push_back(a);
     kept.push_back(b);
     QCOMPARE(archiveBytes(), archiveOf(kept));
-    const QString offer = QStringLiteral("premi OK per tenere le 999 più recenti (le 2 più vecchie");
+    QVERIFY2(append.contains(QStringLiteral("si possono tenere le 999 più recenti (le 2 schedine più vecchie "
+                                            "dell'archivio saranno tolte).")),
+             qPrintable(append));
+    const QString offer = QStringLiteral("premi OK per tenere le 999 più recenti (le 2 schedine più vecchie "
+                                         "dell'archivio saranno tolte), Annulla");
     QCOMPARE(dialogs_->texts().filter(offer).size(), 2);
+    QCOMPARE(form_->currentMessaggio().section(QLatin1Char('\r'), 0, 0),
+             QStringLiteral("importazione eseguita: aggiunte 2 estrazioni; tolte le 2 schedine più vecchie "
+                            "dell'archivio, l'archivio ha ora 999 schedine"));
 }
 
 namespace {
@@ -223,7 +232,8 @@ enum Refusal {
     DamagedArchive,
     CancelChoice,
     CancelPreview,
-    NothingNew
+    NothingNew,
+    Contradiction
 };
 
 } // namespace
@@ -253,6 +263,10 @@ void TestToolsImport::refusalsChangeNothing_data()
     QTest::newRow("file choice cancelled") << int(CancelChoice) << QString();
     QTest::newRow("preview cancelled") << int(CancelPreview) << QString();
     QTest::newRow("nothing new to add") << int(NothingNew) << QString();
+    QTest::newRow("one date, two sets of numbers")
+        << int(Contradiction)
+        << QStringLiteral("non si può importare: le righe 1 e 3 hanno la stessa data (02/02/2025) ma numeri diversi: "
+                          "correggi una delle due righe con un editor di testo");
 }
 
 void TestToolsImport::refusalsChangeNothing()
@@ -279,6 +293,8 @@ void TestToolsImport::refusalsChangeNothing()
     }
     if (refusal == NothingNew)
         writeDraws(lineOf(pool(1)) + lineOf(pool(2)));
+    if (refusal == Contradiction)
+        writeDraws(lineOf(pool(5), "02/02/2025") + lineOf(pool(6), "03/02/2025") + lineOf(pool(7), "02/02/2025"));
 #ifdef Q_OS_UNIX
     if (refusal == NotAFile)
         QVERIFY(QFile::remove(draws()) && ::mkfifo(QFile::encodeName(draws()).constData(), 0600) == 0);
@@ -295,7 +311,7 @@ void TestToolsImport::refusalsChangeNothing()
             appendPressable = d.findChild<QAbstractButton*>(QStringLiteral("AGGIUNGI"))->isEnabled();
             return press(d, "ANNULLA");
         });
-    const QString before = form_->ultimoMessaggio();
+    const QString before = form_->currentMessaggio();
     const Procedura mode = form_->procedura();
     menu("ST1");
 
@@ -304,12 +320,14 @@ void TestToolsImport::refusalsChangeNothing()
     QCOMPARE(form_->procedura(), mode);
     if (refusal == NothingNew) {
         QVERIFY(!appendPressable);
-        QVERIFY2(appendText.contains(QStringLiteral("il file non ha estrazioni nuove")), qPrintable(appendText));
+        QCOMPARE(appendText,
+                 QStringLiteral(
+                     "AGGIUNGI: nessuna estrazione nuova: le 2 estrazioni del file sono già nell'archivio."));
     }
     if (message.isEmpty())
-        QCOMPARE(form_->ultimoMessaggio(), before);
+        QCOMPARE(form_->currentMessaggio(), before);
     else
-        QVERIFY2(form_->ultimoMessaggio().contains(message), qPrintable(form_->ultimoMessaggio()));
+        QVERIFY2(form_->currentMessaggio().contains(message), qPrintable(form_->currentMessaggio()));
 }
 
 void TestToolsImport::anArchiveChangedWhileThePreviewIsOpen()
@@ -325,8 +343,8 @@ void TestToolsImport::anArchiveChangedWhileThePreviewIsOpen()
     });
     menu("ST1");
     QCOMPARE(archiveBytes(), theirs);
-    QVERIFY2(form_->ultimoMessaggio().contains(QStringLiteral("è stato cambiato da un altro programma")),
-             qPrintable(form_->ultimoMessaggio()));
+    QVERIFY2(form_->currentMessaggio().contains(QStringLiteral("è stato cambiato da un altro programma")),
+             qPrintable(form_->currentMessaggio()));
     QCOMPARE(form_->procedura(), Procedura::Nessuna);
 }
 
@@ -346,17 +364,107 @@ void TestToolsImport::theFirstArchiveFromAnotherArchiveFile()
     });
     menu("ST1");
     QVERIFY(!orderAsked);
-    QVERIFY2(shown.contains(QStringLiteral("estrazioni riconosciute 4 (è un archivio di trelivo)")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("4 estrazioni riconosciute (è un archivio di trelivo).")),
+             qPrintable(shown));
     QVERIFY2(shown.contains(QStringLiteral("Ordine: quello dell'archivio.")), qPrintable(shown));
     QVERIFY2(shown.contains(QStringLiteral("La più vecchia: riga 2: ")), qPrintable(shown));
-    QVERIFY2(shown.contains(QStringLiteral("AGGIUNGI: in un archivio vuoto; aggiunte 4 estrazioni: "
+    QVERIFY2(shown.contains(QStringLiteral("AGGIUNGI: l'archivio è vuoto; si aggiungono 4 estrazioni e "
                                            "l'archivio avrà 4 schedine.")),
              qPrintable(shown));
     QCOMPARE(archiveBytes(), archiveOf(theirs));
     QVERIFY(!QFile::exists(path_ + QStringLiteral(".bak")));
-    QCOMPARE(form_->ultimoMessaggio(),
+    QCOMPARE(form_->currentMessaggio(),
              QStringLiteral("importazione eseguita: aggiunte 4 estrazioni, l'archivio ha ora 4 schedine"));
     QCOMPARE(form_->listCount(), 4);
+}
+
+// Two downloads joined and a tail of junk: the repeats counted once, the
+// refused lines counted whole but listed only up to the first hundred.
+void TestToolsImport::repeatsJunkAndDatesOutOfOrderInThePreview()
+{
+    writeArchive(archiveOf({}));
+    QByteArray file;
+    for (const auto& [from, to] : {std::pair{0, 9}, std::pair{5, 14}})
+        for (int k = from; k <= to; ++k)
+            file += lineOf(pool(k), QByteArray::number(k + 1) + "/01/2025", ';');
+    for (int k = 0; k < 150; ++k)
+        file += "1;2;3\r\n";
+    writeDraws(file);
+    dialogs_->queueFile(draws());
+    QString shown, refused;
+    dialogs_->queueDialog([&](QDialog& d) {
+        shown = labelText(d, "riconosciute") + '|' + labelText(d, "esitoAggiungi");
+        refused = d.findChild<QPlainTextEdit*>(QStringLiteral("righeScartate"))->toPlainText();
+        return press(d, "AGGIUNGI");
+    });
+    menu("ST1");
+    QVERIFY2(shown.contains(QStringLiteral(": 15 estrazioni riconosciute, 5 doppioni (estrazioni ripetute su altre "
+                                           "righe) contati una volta, 150 righe scartate.|")),
+             qPrintable(shown));
+    const QStringList lines = refused.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 101);
+    QCOMPARE(lines.last(), QStringLiteral("… e altre 50 righe scartate, non mostrate"));
+    QCOMPARE(archiveBytes(), archiveOf(pools(0, 15)));
+
+    // Month before day: read so, the dates run with the lines. Dates that
+    // run no way at all: the order is asked.
+    writeDraws(lineOf(pool(20), "01/05/2025") + lineOf(pool(21), "01/12/2025") + lineOf(pool(22), "02/02/2025"));
+    QString ends, order;
+    bool asked = true;
+    auto look = [&](QDialog& d) {
+        ends = labelText(d, "estremi");
+        order = labelText(d, "ordine");
+        asked = d.findChild<QAbstractButton*>(QStringLiteral("primaPiuRecente")) != nullptr;
+        return press(d, "ANNULLA");
+    };
+    dialogs_->queueFile(draws());
+    dialogs_->queueDialog(look);
+    menu("ST1");
+    QVERIFY(!asked);
+    QVERIFY2(ends.contains(QStringLiteral("Le date sono scritte con il mese prima del giorno")), qPrintable(ends));
+    QVERIFY2(ends.contains(QStringLiteral("La più vecchia: riga 1 (05/01/2025)")), qPrintable(ends));
+
+    writeDraws(lineOf(pool(20), "05/01/2025") + lineOf(pool(21), "20/01/2025") + lineOf(pool(22), "10/01/2025"));
+    dialogs_->queueFile(draws());
+    dialogs_->queueDialog(look);
+    menu("ST1");
+    QVERIFY(asked);
+    QVERIFY2(order.startsWith(QStringLiteral("Le date non seguono l'ordine delle righe")), qPrintable(order));
+    QCOMPARE(archiveBytes(), archiveOf(pools(0, 15)));
+}
+
+// No archive yet: SOSTITUISCI makes the first one, and beyond 999 the box
+// and the closing message say which draws of the file were left out.
+void TestToolsImport::aNewArchiveOfTheNewest999SaysWhatWasLeftOut()
+{
+    QByteArray file;
+    std::vector<Column> all;
+    for (int k = 0; k < 1200; ++k) {
+        all.push_back(pool(k % 999));
+        file += lineOf(all.back());
+    }
+    writeDraws(file);
+    dialogs_->queueFile(draws());
+    QString replace;
+    dialogs_->queueDialog([&](QDialog& d) {
+        replace = labelText(d, "esitoSostituisci");
+        return press(d, "SOSTITUISCI");
+    });
+    dialogs_->queue(Dialogs::Answer::Ok);
+    menu("ST1");
+    QCOMPARE(replace, QStringLiteral("SOSTITUISCI: crea un nuovo archivio di 1200 schedine (201 sono uguali a "
+                                     "schedine precedenti). Sono più delle 999 che l'archivio può contenere: si "
+                                     "possono tenere le 999 più recenti (le 201 estrazioni più vecchie del file non "
+                                     "saranno scritte)."));
+    QCOMPARE(dialogs_->texts()
+                 .filter(QStringLiteral("(le 201 estrazioni più vecchie del file non saranno scritte), "
+                                        "Annulla"))
+                 .size(),
+             1);
+    QCOMPARE(form_->currentMessaggio(),
+             QStringLiteral("importazione eseguita: l'archivio è stato sostituito; non scritte le 201 estrazioni più "
+                            "vecchie del file, l'archivio ha ora 999 schedine"));
+    QCOMPARE(archiveBytes(), archiveOf(std::vector<Column>(all.begin() + 201, all.end())));
 }
 
 QTEST_MAIN(TestToolsImport)

@@ -175,7 +175,11 @@ void TestToolsIo::saveThenLoadGivesTheSamePanel()
     const QString file = dir_->filePath(QStringLiteral("miei filtri"));
     dialogs_->queueFile(file);
     menu("ST5");
-    QVERIFY2(dialogs_->texts() == QStringList{QStringLiteral("SALVA FILTRI")}, qPrintable(dialogs_->texts().join('|')));
+    const QStringList saidSaved = {QStringLiteral("SALVA FILTRI"),
+                                   QStringLiteral("filtri del pannello (28 limiti e forme ammesse) salvati nel file\r%1"
+                                                  "\rli ricarichi con CARICA FILTRI…")
+                                       .arg(QDir::toNativeSeparators(file + QStringLiteral(".trelivo-filtri")))};
+    QVERIFY2(dialogs_->texts() == saidSaved, qPrintable(dialogs_->texts().join('|')));
     QVERIFY2(QFile::exists(file + QStringLiteral(".trelivo-filtri")), "the default extension is added");
 
     for (const char* name : {"FF(0)", "FF(23)", "FF(27)", "FFF(2)", "FFF(0)"})
@@ -211,7 +215,7 @@ void TestToolsIo::loadRefusesABadFileAndChangesNothing()
     dialogs_->queueFile(file);
     menu("ST6");
     QCOMPARE(panelCaptions(), before);
-    QCOMPARE(form_->ultimoMessaggio(),
+    QCOMPARE(form_->currentMessaggio(),
              QStringLiteral("***  ATTENZIONE  *** il file %1 non è stato caricato: il limite 9 (ZONA 2 max) vale 9, "
                             "che FF(9) non può mostrare\ri filtri sul pannello non sono cambiati")
                  .arg(QDir::toNativeSeparators(file)));
@@ -220,7 +224,7 @@ void TestToolsIo::loadRefusesABadFileAndChangesNothing()
     dialogs_->queueFile(dir_->filePath(QStringLiteral("nessuno.json")));
     menu("ST6");
     // The system's reason in Italian, not in Qt's English.
-    QCOMPARE(form_->ultimoMessaggio(),
+    QCOMPARE(form_->currentMessaggio(),
              QStringLiteral("***  ATTENZIONE  *** il file %1 non è stato caricato: non si può aprire (il file o la sua "
                             "cartella non c'è)\ri filtri sul pannello non sono cambiati")
                  .arg(QDir::toNativeSeparators(dir_->filePath(QStringLiteral("nessuno.json")))));
@@ -230,8 +234,8 @@ void TestToolsIo::loadRefusesABadFileAndChangesNothing()
     QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     dialogs_->queueFile(pipe);
     menu("ST6");
-    QVERIFY2(form_->ultimoMessaggio().contains(QStringLiteral("non è stato caricato: non è un file normale")),
-             qPrintable(form_->ultimoMessaggio()));
+    QVERIFY2(form_->currentMessaggio().contains(QStringLiteral("non è stato caricato: non è un file normale")),
+             qPrintable(form_->currentMessaggio()));
     QCOMPARE(panelCaptions(), before);
 #endif
     dialogs_->clear();

@@ -256,7 +256,8 @@ void TestWidgets::messageBoxKinds()
     QCOMPARE(int(box->standardButton(box->defaultButton())), defaultButton);
     QVERIFY(box->escapeButton());
     QCOMPARE(int(box->standardButton(box->escapeButton())), escapeButton);
-    QCOMPARE(box->windowTitle(), QString());
+    // Every box bears the program's name, whatever its kind.
+    QCOMPARE(box->windowTitle(), QStringLiteral("trelivo"));
 
     // Each button gives back the answer it stands for.
     for (QAbstractButton* b : box->buttons()) {

@@ -61,7 +61,7 @@ void TestWindow::titleAndMaximisedState()
     QCOMPARE(form_->windowTitle(), QStringLiteral("NEW MIRALTO con ZELDA QUARANTA"));
     QVERIFY(form_->windowState() & Qt::WindowMaximized);
     QCOMPARE(proceduraText(form_->procedura()), QString());
-    QCOMPARE(form_->statoGiocata(), 0);
+    QCOMPARE(form_->currentGiocata(), 0);
     // The list heading tells where the archive is.
     QCOMPARE(form_->label1()->toolTip(), QDir::toNativeSeparators(QFileInfo(path_).absoluteFilePath()));
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands.h"
 
+#include "archive/printable.h"
 #include "formats/localpath.h"
 
 #include <QCommandLineParser>
@@ -59,6 +60,8 @@ QString overallUsage()
         for (const SubCommand* c : *gCommands)
             text += synopsis(*c) + QLatin1Char('\n');
     text += QStringLiteral("  trelivo-batch --help | --version | SUB-COMMAND --help\n");
+    text += QStringLiteral("exit codes: 0 done; 1 a file could not be read or will not do, or the output could "
+                           "not be written; 2 bad arguments; 3 import wrote the archive but not its report\n");
     return text;
 }
 
@@ -171,6 +174,17 @@ void printArchiveFault(const std::string& message)
     std::string text = message;
     std::replace(text.begin(), text.end(), '\r', '\n');
     std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+QString shownName(const std::string& path) { return QString::fromStdString(trelivo::printableText(path)); }
+
+QString readFaultText(int err)
+{
+    if (err == EISDIR)
+        return QStringLiteral("it is a folder");
+    if (err == EINVAL)
+        return QStringLiteral("not a regular file (a pipe or a device)");
+    return QString::fromLocal8Bit(std::strerror(err));
 }
 
 void warn(const QString& text) { std::fprintf(stderr, "trelivo-batch: warning: %s\n", text.toUtf8().constData()); }

@@ -6,6 +6,8 @@
 #include "stats/analysis.h"
 #include "stats/backtest.h"
 #include "stats/chance.h"
+#include "stats/proposal.h"
+#include "stats/walkforward.h"
 
 #include <cmath>
 
@@ -111,8 +113,37 @@ void addChance(QJsonObject& out, const trelivo::Backtest& b, const std::vector<t
     out[QStringLiteral("categories")] = categories;
 }
 
+// PROPONI LIMITI's walk-forward with share P: coupons judged (from the 31st)
+// and passed, the Wilson interval (percent), the mean chance level of the
+// proposals (percent, with its margin), the ratio and the verdict.
+void addWalkForward(QJsonObject& out, const std::vector<trelivo::Column>& coupons, int share)
+{
+    const std::optional<trelivo::WalkForward> w = trelivo::walkForward(coupons, share, trelivo::ChanceWork{});
+    const trelivo::ChanceComparison c = trelivo::compareWithChance(w->passed, w->judged, w->chance);
+    QJsonObject o;
+    o[QStringLiteral("share")] = share;
+    o[QStringLiteral("judged")] = w->judged;
+    o[QStringLiteral("passed")] = w->passed;
+    o[QStringLiteral("wilson")] = wilsonArray(c.wilson);
+    o[QStringLiteral("expectedPercent")] = rounded(100 * w->chance.expected);
+    o[QStringLiteral("margin")] = rounded(100 * w->chance.margin);
+    o[QStringLiteral("ratio")] = c.ratio ? QJsonValue(rounded(*c.ratio)) : QJsonValue(QJsonValue::Null);
+    o[QStringLiteral("verdict")] = verdictValue(c.verdict);
+    out[QStringLiteral("walkForward")] = o;
+}
+
 int backtestCommand(const Invocation& in)
 {
+    std::optional<int> share;
+    if (in.isSet("proposal")) {
+        bool number = false;
+        const int p = in.value("proposal").trimmed().toInt(&number);
+        if (!number || p < trelivo::kShareMin || p > trelivo::kShareMax)
+            return usage(QStringLiteral("backtest: --proposal takes a whole number from %1 to %2")
+                             .arg(trelivo::kShareMin)
+                             .arg(trelivo::kShareMax));
+        share = p;
+    }
     int fault = kOk;
     const std::optional<trelivo::FilterSettings> settings = filterSettings(in, "backtest", fault);
     if (!settings)
@@ -126,6 +157,8 @@ int backtestCommand(const Invocation& in)
     QJsonObject out = backtestObject(b, *coupons);
     if (in.isSet("chance"))
         addChance(out, b, *coupons, *settings);
+    if (share)
+        addWalkForward(out, *coupons, *share);
     return print(out);
 }
 
@@ -141,6 +174,10 @@ const SubCommand kBacktestCommand = {
         {"chance", nullptr,
          "Adds what pure chance gives: the mean chance level of the coupons judged (with its margin), the Wilson "
          "interval of the share passed, their ratio and the verdict; each category gains aloneChancePercent."},
+        {"proposal", "P",
+         "Adds walkForward: PROPONI LIMITI with share P (50..100) made from the coupons before each coupon from the "
+         "31st alone, that coupon judged with it; the share passed, its Wilson interval, the proposals' mean "
+         "chance level, the ratio and the verdict."},
     }),
     backtestCommand,
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands.h"
 
+#include "archive/plainfile.h"
 #include "archive/reader.h"
 #include "formats/localpath.h"
 #include "system/columnfile.h"
@@ -9,16 +10,14 @@
 #include <QJsonObject>
 
 #include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 
 namespace batch {
 
 namespace {
 
 // A file of columns larger than this is no export of a run.
-constexpr std::streamsize kColumnFileLimit = 4 * 1024 * 1024;
+constexpr std::size_t kColumnFileLimit = 4 * 1024 * 1024;
 
 // Columns with at least this many hits are named on a coupon; archived
 // coupons whose best hit is at least this high on the archive.
@@ -29,20 +28,10 @@ constexpr int kShownOnArchive = 6;
 std::optional<std::vector<trelivo::Column>> columnsFile(const Invocation& in)
 {
     const std::string path = in.path(0);
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        std::fprintf(stderr, "trelivo-batch: %s: %s\n", path.c_str(), std::strerror(errno));
-        return std::nullopt;
-    }
-    std::string text(static_cast<std::size_t>(kColumnFileLimit) + 1, '\0');
-    file.read(text.data(), kColumnFileLimit + 1);
-    if (file.bad()) {
-        std::fprintf(stderr, "trelivo-batch: %s: the file cannot be read\n", path.c_str());
-        return std::nullopt;
-    }
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    if (file.gcount() > kColumnFileLimit) {
-        std::fprintf(stderr, "trelivo-batch: %s: too large for a file of columns\n", path.c_str());
+    std::string text;
+    if (const int err = trelivo::readPlainFile(path, kColumnFileLimit, text); err != 0) {
+        std::fprintf(stderr, "trelivo-batch: %s: %s\n", shownName(path).toUtf8().constData(),
+                     err == EFBIG ? "too large for a file of columns" : readFaultText(err).toUtf8().constData());
         return std::nullopt;
     }
     const trelivo::ColumnFileRead read = trelivo::parseColumnFile(text);
@@ -143,8 +132,9 @@ const SubCommand kCheckCommand = {
     "coupon (--archive): one of the two.",
     {
         {"coupon", "N,N,..", "The eight numbers of the coupon to check the columns on (not with --archive)."},
-        {"archive", "ARCHIVE", "An archive file: the best hit of the columns on each of its coupons (not with "
-                               "--coupon)."},
+        {"archive", "ARCHIVE",
+         "An archive file: the best hit of the columns on each of its coupons (not with "
+         "--coupon)."},
     },
     checkCommand,
 };

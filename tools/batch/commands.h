@@ -10,7 +10,8 @@
 // Exit codes: 0 done; 1 a file could not be read or will not do (an archive
 // missing where one is needed, damaged, or too short for the sub-command),
 // or the output could not be written (the reason on standard error); 2 bad
-// arguments (the problem and the usage on standard error).
+// arguments (the problem and the usage on standard error); 3 (import) the
+// archive was written, but the report could not be.
 
 #include "common/numbers.h"
 
@@ -30,6 +31,7 @@ constexpr int kOk = 0;
 constexpr int kFileFault = 1;
 constexpr int kArchiveFault = kFileFault;
 constexpr int kBadArguments = 2;
+constexpr int kWrittenNotReported = 3;
 
 // One option of a sub-command, written --name on the command line.
 struct Option {
@@ -98,6 +100,17 @@ void printArchiveFault(const std::string& message);
 
 // A warning on standard error.
 void warn(const QString& text);
+
+// A file name from the command line as the tool's messages show it: bytes
+// a terminal should not get (control bytes, bytes that are no UTF-8) as
+// \xHH, the rest as it is.
+QString shownName(const std::string& path);
+
+// Why a file the tool reads (trelivo::readPlainFile) was not read, for its
+// messages: a folder, not a regular file (a pipe or a device, which is never
+// opened for reading, so nothing waits for ever), or the system's reason.
+// EFBIG is each caller's own.
+QString readFaultText(int err);
 
 QJsonArray jsonColumn(const trelivo::Column& c);
 

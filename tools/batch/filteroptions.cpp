@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "filteroptions.h"
 
+#include "archive/plainfile.h"
 #include "formats/filterpreset.h"
+#include "formats/localpath.h"
 
-#include <QFile>
+#include <cerrno>
 
 #include <algorithm>
 
@@ -52,15 +54,19 @@ std::optional<trelivo::FilterSettings> filterSettings(const Invocation& in, cons
                       .arg(name));
             return std::nullopt;
         }
-        const QString profile = in.value("profile");
-        QFile file(profile);
-        if (!file.open(QIODevice::ReadOnly)) {
-            warn(QStringLiteral("%1: the profile %2 cannot be read: %3").arg(name, profile, file.errorString()));
+        // The name's bytes as they were given, also when they are no UTF-8.
+        const std::string path = trelivo::localPath(in.value("profile"));
+        const QString profile = shownName(path);
+        std::string bytes;
+        const int err = trelivo::readPlainFile(path, trelivo::kMaxFilterPresetBytes, bytes);
+        if (err != 0 && err != EFBIG) {
+            warn(QStringLiteral("%1: the profile %2 cannot be read: %3").arg(name, profile, readFaultText(err)));
             exitCode = kFileFault;
             return std::nullopt;
         }
-        file.close();
-        const trelivo::FilterPresetRead preset = trelivo::readFilterPresetFile(profile);
+        const trelivo::FilterPresetRead preset = err == EFBIG
+                                                     ? trelivo::tooLargeFilterPreset()
+                                                     : trelivo::readFilterPreset(QByteArray::fromStdString(bytes));
         if (!preset.ok) {
             usage(QStringLiteral("%1: the profile %2 is not taken: %3").arg(name, profile, preset.reason));
             return std::nullopt;

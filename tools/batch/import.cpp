@@ -3,13 +3,14 @@
 
 #include "archive/drawfile.h"
 #include "archive/lines.h"
+#include "archive/plainfile.h"
 #include "archive/reader.h"
 #include "archive/writer.h"
 #include "formats/localpath.h"
 
-#include <QFile>
 #include <QJsonObject>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace batch {
@@ -17,24 +18,18 @@ namespace batch {
 namespace {
 
 // As in the window: a draw file is never this large.
-constexpr qint64 kDrawFileLimit = qint64{16} << 20;
+constexpr std::size_t kDrawFileLimit = std::size_t{16} << 20;
 
 QString text(const std::string& s) { return QString::fromStdString(s); }
 
 // The draw file's bytes, or a message on standard error.
-std::optional<QByteArray> drawFileBytes(const std::string& path)
+std::optional<std::string> drawFileBytes(const std::string& path)
 {
-    QFile file(trelivo::fromLocalBytes(QByteArray::fromStdString(path)));
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "trelivo-batch: import: %s cannot be read: %s\n", path.c_str(),
-                     file.errorString().toUtf8().constData());
-        return std::nullopt;
-    }
-    QByteArray bytes = file.read(kDrawFileLimit + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > kDrawFileLimit) {
-        std::fprintf(stderr, "trelivo-batch: import: %s cannot be read: %s\n", path.c_str(),
-                     bytes.size() > kDrawFileLimit ? "larger than 16 MB, no draw file"
-                                                   : file.errorString().toUtf8().constData());
+    std::string bytes;
+    const int err = trelivo::readPlainFile(path, kDrawFileLimit, bytes);
+    if (err != 0) {
+        std::fprintf(stderr, "trelivo-batch: import: %s cannot be read: %s\n", shownName(path).toUtf8().constData(),
+                     err == EFBIG ? "larger than 16 MB, no draw file" : readFaultText(err).toUtf8().constData());
         return std::nullopt;
     }
     return bytes;
@@ -52,7 +47,19 @@ QJsonObject report(const trelivo::DrawFile& file)
     out[QStringLiteral("recognised")] = static_cast<qint64>(file.draws.size());
     out[QStringLiteral("heading")] = file.headingLine;
     out[QStringLiteral("empty")] = file.emptyLines;
-    out[QStringLiteral("refused")] = refused;
+    out[QStringLiteral("refused")] = refused; // the first kRefusedKept
+    out[QStringLiteral("refusedCount")] = file.refusedCount;
+    out[QStringLiteral("refusedMore")] = file.refusedNotKept();
+    out[QStringLiteral("doppioni")] = file.duplicates;
+    if (file.allDated())
+        out[QStringLiteral("dates")] = file.dateReading == trelivo::DateReading::InOrder ? QStringLiteral("in-order")
+                                       : file.dateReading == trelivo::DateReading::Swapped
+                                           ? QStringLiteral("day-month-swapped")
+                                           : QStringLiteral("out-of-line-order");
+    if (file.conflicting())
+        out[QStringLiteral("conflict")] = QJsonObject{{QStringLiteral("lines"),
+                                                       QJsonArray{file.conflict.firstLine, file.conflict.secondLine}},
+                                                      {QStringLiteral("reason"), text(file.conflict.reason)}};
     out[QStringLiteral("written")] = 0;
     return out;
 }
@@ -70,23 +77,33 @@ int importCommand(const Invocation& in)
             return usage(QStringLiteral("import: --order takes oldest-first or newest-first, not %1").arg(o));
     }
 
-    const std::optional<QByteArray> bytes = drawFileBytes(in.path(0));
+    const std::optional<std::string> bytes = drawFileBytes(in.path(0));
     if (!bytes)
         return kFileFault;
-    const trelivo::DrawFile file = trelivo::parseDrawFile(std::string_view(bytes->constData(), bytes->size()));
+    const trelivo::DrawFile file = trelivo::parseDrawFile(*bytes);
     QJsonObject out = report(file);
+    if (file.conflicting()) {
+        std::fprintf(stderr, "trelivo-batch: import: %s will not do: %s: nothing written\n",
+                     shownName(in.path(0)).toUtf8().constData(), file.conflict.reason.c_str());
+        const int printed = print(out);
+        return printed == kOk ? kFileFault : printed;
+    }
     if (file.draws.empty()) {
-        warn(file.isText ? QStringLiteral("import: no line of %1 is a draw").arg(in.arguments().at(0))
+        warn(file.isText ? QStringLiteral("import: no line of %1 is a draw").arg(shownName(in.path(0)))
              : file.utf16
-                 ? QStringLiteral("import: %1 is UTF-16 text: save it as UTF-8 or Latin-1").arg(in.arguments().at(0))
-                 : QStringLiteral("import: %1 is no text file").arg(in.arguments().at(0)));
+                 ? QStringLiteral("import: %1 is UTF-16 text: save it as UTF-8 or Latin-1").arg(shownName(in.path(0)))
+                 : QStringLiteral("import: %1 is no text file").arg(shownName(in.path(0))));
         const int printed = print(out);
         return printed == kOk ? kBadArguments : printed;
     }
     if (file.orderAsked() && !order)
-        return usage(QStringLiteral("import: the draws of %1 have no dates: say with --order whether the first "
-                                    "line is the oldest draw (oldest-first) or the newest (newest-first)")
-                         .arg(in.arguments().at(0)));
+        return usage(QStringLiteral("import: %1: say with --order whether the first line is the oldest draw "
+                                    "(oldest-first) or the newest (newest-first)")
+                         .arg(file.allDated()
+                                  ? QStringLiteral("the dates of %1 do not run one way in the order of its lines, "
+                                                   "read as they are or with day and month swapped")
+                                        .arg(shownName(in.path(0)))
+                                  : QStringLiteral("the draws of %1 have no dates").arg(shownName(in.path(0)))));
     if (!file.orderAsked() && order)
         warn(QStringLiteral("import: --order is not used: the %1 decides the order")
                  .arg(file.ownArchive ? QStringLiteral("archive format") : QStringLiteral("dates")));
@@ -146,7 +163,15 @@ int importCommand(const Invocation& in)
     out[QStringLiteral("totsk")] = static_cast<qint64>(plan.result.size());
     if (!written.backupPath.empty())
         out[QStringLiteral("backup")] = trelivo::fromLocalBytes(QByteArray::fromStdString(written.backupPath));
-    return print(out);
+    // The archive is written: a report that is lost then is no failure of
+    // the import, and says so with a code of its own.
+    if (print(out) != kOk) {
+        std::fprintf(stderr,
+                     "trelivo-batch: import: the archive %s was written (%zu coupons), but its report was not\n",
+                     shownName(archivePath).toUtf8().constData(), plan.result.size());
+        return kWrittenNotReported;
+    }
+    return kOk;
 }
 
 } // namespace
@@ -158,7 +183,9 @@ const SubCommand kImportCommand = {
     2,
     "Draws from a text or CSV file into the archive, as IMPORTA ESTRAZIONI does: added after the archive's "
     "coupons past the newest ones the file repeats, or (--replace) as a new archive. JSON: recognised, "
-    "refused lines, skipped, added, written (the coupons of the archive written, 0 when nothing was written).",
+    "refused lines (the first 100, refusedCount of them all, refusedMore beyond), doppioni (lines that repeat a draw "
+    "of an earlier line, left out), skipped, added, written (the coupons of the archive written, 0 when nothing was "
+    "written). Exit 3: the archive was written but the report could not be.",
     {
         {"replace", nullptr, "A new archive of the file's draws (SOSTITUISCI) instead of adding them."},
         {"order", "oldest-first|newest-first",

@@ -53,7 +53,7 @@ int runCommand(const Invocation& in)
     const std::optional<trelivo::FilterSettings> settings = filterSettings(in, "run", fault);
     if (!settings)
         return fault;
-    const std::optional<int> cover = coverGuarantee(in, fault);
+    const std::optional<CoverRequest> cover = coverRequest(in, fault);
     if (!cover)
         return fault;
 
@@ -78,7 +78,7 @@ int runCommand(const Invocation& in)
         return kArchiveFault;
     }
     if (missing)
-        warn(QStringLiteral("no archive file at %1: the run uses an empty archive").arg(in.arguments().at(0)));
+        warn(QStringLiteral("no archive file at %1: the run uses an empty archive").arg(shownName(in.path(0))));
 
     const int nsv = static_cast<int>(signs.variable.size());
     const int nsv8 = trelivo::kColumnSize - static_cast<int>(signs.fixed.size());
@@ -101,25 +101,38 @@ int runCommand(const Invocation& in)
     out[QStringLiteral("accepted")] = accepted;
     out[QStringLiteral("lines")] = lines;
     out[QStringLiteral("archive")] = missing ? QStringLiteral("missing") : QStringLiteral("read");
-    if (*cover > 0)
-        out[QStringLiteral("cover")] = coverJson(r.colris, r.stopped, *cover);
+    if (cover->m > 0) {
+        if (cover->every) {
+            // The run as listed stays as it is; a second pass keeps every
+            // column the filters accept.
+            trelivo::RunOptions every = options;
+            every.everyColumn = true;
+            every.keepEvery = true;
+            const trelivo::RunResult all = trelivo::runSystem(signs, archive.coupons, *settings, every);
+            out[QStringLiteral("cover")] = coverJson(all.colris, false, *cover, options.threads);
+        } else {
+            out[QStringLiteral("cover")] = coverJson(r.colris, r.stopped, *cover, options.threads);
+        }
+    }
     return print(out);
+}
+
+std::vector<Option> runOptions()
+{
+    std::vector<Option> own = {
+        {"fixed", "N,N,..", "The fixed signs (default none; --fixed '' for none)."},
+        {"variable", "N,N,..", "The variable signs.", true},
+        {"threads", "N", "Threads that judge the combinations, 1 to 256 (default all the processors it may run on)."},
+    };
+    for (const Option& o : coverOptions())
+        own.push_back(o);
+    return withFilterOptions(std::move(own));
 }
 
 } // namespace
 
 const SubCommand kRunCommand = {
-    "run",
-    "ARCHIVE",
-    1,
-    1,
-    "A system run: every column of the system through the filter chain.",
-    withFilterOptions({
-        {"fixed", "N,N,..", "The fixed signs (default none; --fixed '' for none)."},
-        {"variable", "N,N,..", "The variable signs.", true},
-        {"threads", "N", "Threads that judge the combinations, 1 to 256 (default all the processors it may run on)."},
-        coverOption(),
-    }),
+    "run", "ARCHIVE", 1, 1, "A system run: every column of the system through the filter chain.", runOptions(),
     runCommand,
 };
 

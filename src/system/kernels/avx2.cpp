@@ -6,6 +6,7 @@
 #include "system/kernels.h"
 #include "system/steps.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -34,6 +35,11 @@ using B = std::int8_t __attribute__((vector_size(32)));
     return _mm256_testz_si256((__m256i)zero, (__m256i)zero);
 }
 
+[[gnu::always_inline]] inline unsigned zeroLanes(U v)
+{
+    return static_cast<unsigned>(_mm256_movemask_ps((__m256)(v == 0u)));
+}
+
 #include "system/kernels/lanes.inc"
 
 using W = std::uint64_t __attribute__((vector_size(32)));
@@ -43,12 +49,14 @@ using W = std::uint64_t __attribute__((vector_size(32)));
 
 #include "system/kernels/settle.inc"
 #include "system/kernels/pairs.inc"
+#include "system/kernels/chance.inc"
 
 } // namespace avx2
 
 } // namespace
 
-constinit const Kernels kAvx2Kernels{VectorSet::Avx2, &avx2::kernel,      nullptr,
-                                     &avx2::settle,   &avx2::pickArchive, &avx2::pairCounts};
+constinit const Kernels kAvx2Kernels{VectorSet::Avx2,        &avx2::tallyKernel,  nullptr,
+                                     &avx2::settle,          &avx2::pickArchive,  &avx2::pairCounts,
+                                     &avx2::everyStepKernel, &avx2::newestPassing};
 
 } // namespace trelivo::detail

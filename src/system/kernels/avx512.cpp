@@ -8,6 +8,7 @@
 #include "system/kernels.h"
 #include "system/steps.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -34,6 +35,8 @@ using B = std::int8_t __attribute__((vector_size(64)));
 {
     return _mm512_test_epi32_mask((__m512i)v, (__m512i)v) == 0xFFFF;
 }
+
+[[gnu::always_inline]] inline unsigned zeroLanes(U v) { return _mm512_testn_epi32_mask((__m512i)v, (__m512i)v); }
 
 #define TRELIVO_LANE_COUNTS 1
 #define TRELIVO_LANE_SMEAR 1
@@ -85,12 +88,14 @@ using W = std::uint64_t __attribute__((vector_size(32)));
 
 #include "system/kernels/settle.inc"
 #include "system/kernels/pairs.inc"
+#include "system/kernels/chance.inc"
 
 } // namespace avx512
 
 } // namespace
 
-constinit const Kernels kAvx512Kernels{VectorSet::Avx512, &avx512::kernel,      &avx512::recent,
-                                       &avx512::settle,   &avx512::pickArchive, &avx512::pairCounts};
+constinit const Kernels kAvx512Kernels{VectorSet::Avx512,        &avx512::tallyKernel,  &avx512::recent,
+                                       &avx512::settle,          &avx512::pickArchive,  &avx512::pairCounts,
+                                       &avx512::everyStepKernel, &avx512::newestPassing};
 
 } // namespace trelivo::detail

@@ -6,6 +6,7 @@
 #include "system/kernels.h"
 #include "system/steps.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -23,6 +24,11 @@ using B = std::int8_t __attribute__((vector_size(16)));
 using F = float __attribute__((vector_size(16)));
 
 [[gnu::always_inline]] inline bool everyLaneSet(U v) { return v[0] != 0 && v[1] != 0 && v[2] != 0 && v[3] != 0; }
+
+[[gnu::always_inline]] inline unsigned zeroLanes(U v)
+{
+    return unsigned{v[0] == 0} | unsigned{v[1] == 0} << 1 | unsigned{v[2] == 0} << 2 | unsigned{v[3] == 0} << 3;
+}
 
 // Without a byte shuffle in the baseline (SSE2 has none), the bit counts
 // and the shape's look-up are made of shifts, masks and adds.
@@ -63,6 +69,19 @@ using F = float __attribute__((vector_size(16)));
     return table & powerOfTwo(key & 15u);
 }
 
+// The shape's category one lane at a time: the portable kernels count
+// rejected shapes rarely enough.
+[[gnu::always_inline]] inline U shapeCategoryLanes(const LaneBounds& b, U key, U quaterne, U quintine)
+{
+    U c = {};
+    for (int i = 0; i < 4; ++i) {
+        const int table = quaterne[i] == 1 ? 1 : quintine[i] == 1 ? 2 : 0;
+        const std::uint32_t k = key[i] & 15u;
+        c[i] = (b.shapeCategory[static_cast<std::size_t>(table)][k / 4] >> (8 * (k % 4))) & 0xFFu;
+    }
+    return c;
+}
+
 #include "system/kernels/lanes.inc"
 
 #undef TRELIVO_LANE_COUNTS
@@ -84,12 +103,14 @@ using W = std::uint64_t __attribute__((vector_size(16)));
 
 #include "system/kernels/settle.inc"
 #include "system/kernels/pairs.inc"
+#include "system/kernels/chance.inc"
 
 } // namespace portable
 
 } // namespace
 
-constinit const Kernels kPortableKernels{VectorSet::Portable, &portable::kernel,      nullptr,
-                                         &portable::settle,   &portable::pickArchive, &portable::pairCounts};
+constinit const Kernels kPortableKernels{VectorSet::Portable,        &portable::tallyKernel,  nullptr,
+                                         &portable::settle,          &portable::pickArchive,  &portable::pairCounts,
+                                         &portable::everyStepKernel, &portable::newestPassing};
 
 } // namespace trelivo::detail

@@ -7,6 +7,7 @@
 #include "system/kernels.h"
 #include "system/steps.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -35,6 +36,11 @@ using B = std::int8_t __attribute__((vector_size(16)));
     return _mm_testz_si128((__m128i)zero, (__m128i)zero);
 }
 
+[[gnu::always_inline]] inline unsigned zeroLanes(U v)
+{
+    return static_cast<unsigned>(_mm_movemask_ps((__m128)(v == 0u)));
+}
+
 #include "system/kernels/lanes.inc"
 
 using W = std::uint64_t __attribute__((vector_size(16)));
@@ -44,12 +50,14 @@ using W = std::uint64_t __attribute__((vector_size(16)));
 
 #include "system/kernels/settle.inc"
 #include "system/kernels/pairs.inc"
+#include "system/kernels/chance.inc"
 
 } // namespace sse42
 
 } // namespace
 
-constinit const Kernels kSse42Kernels{VectorSet::Sse42, &sse42::kernel,      nullptr,
-                                      &sse42::settle,   &sse42::pickArchive, &sse42::pairCounts};
+constinit const Kernels kSse42Kernels{VectorSet::Sse42,        &sse42::tallyKernel,  nullptr,
+                                      &sse42::settle,          &sse42::pickArchive,  &sse42::pairCounts,
+                                      &sse42::everyStepKernel, &sse42::newestPassing};
 
 } // namespace trelivo::detail

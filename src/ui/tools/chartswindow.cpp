@@ -10,6 +10,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QLabel>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QStackedBarSeries>
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace trelivo {
 
@@ -60,22 +62,56 @@ QString chartTitle(const ChartData& d)
     return QString::fromStdString(d.title).toHtmlEscaped() + QStringLiteral("<br>") + share;
 }
 
-// What the bars count, beside the axis of counts: a text of several words
-// goes on short lines, so that it fits beside a chart half the window high.
+// What the bars count, beside the axis of counts: on one line, or on two
+// split at the blank nearest the middle when it is long, so that it fits
+// beside a chart half the window high.
 QString countTitle(const ChartData& d)
 {
-    constexpr qsizetype kLine = 12;
-    QStringList lines;
-    for (const QString& word : QString::fromStdString(d.counted).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (!lines.isEmpty() && lines.back().size() + 1 + word.size() <= kLine)
-            lines.back() += QLatin1Char(' ') + word;
-        else
-            lines << word;
-    }
-    for (QString& line : lines)
-        line = line.toHtmlEscaped();
-    return lines.join(QStringLiteral("<br>"));
+    constexpr qsizetype kLine = 20;
+    const QString text = QString::fromStdString(d.counted);
+    if (text.size() <= kLine)
+        return text.toHtmlEscaped();
+    qsizetype best = -1;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text.at(i) == QLatin1Char(' ') && (best < 0 || std::abs(i - text.size() / 2) < std::abs(best - text.size() / 2)))
+            best = i;
+    if (best < 0)
+        return text.toHtmlEscaped();
+    return text.left(best).toHtmlEscaped() + QStringLiteral("<br>") + text.mid(best + 1).toHtmlEscaped();
 }
+
+// A bar of a few coupons beside one of hundreds would be under a pixel
+// high and vanish: each bar that counts something is drawn at least one
+// pixel high, whatever the chart's size. The sets keep the counts they
+// were given wherever that is already the case.
+class LeastPixel : public QObject {
+public:
+    LeastPixel(QChart* chart, QValueAxis* y, std::vector<std::pair<QBarSet*, std::vector<qreal>>> sets)
+        : QObject(chart), chart_(chart), y_(y), sets_(std::move(sets))
+    {
+        connect(chart, &QChart::plotAreaChanged, this, &LeastPixel::apply);
+    }
+
+private:
+    void apply()
+    {
+        const qreal height = chart_->plotArea().height();
+        if (height <= 0)
+            return;
+        const qreal pixel = (y_->max() - y_->min()) / height;
+        for (auto& [set, counts] : sets_)
+            for (int i = 0; i < static_cast<int>(counts.size()); ++i) {
+                const qreal c = counts[static_cast<std::size_t>(i)];
+                const qreal shown = c > 0 ? std::max(c, pixel) : 0.0;
+                if (set->at(i) != shown)
+                    set->replace(i, shown);
+            }
+    }
+
+    QChart* chart_;
+    QValueAxis* y_;
+    std::vector<std::pair<QBarSet*, std::vector<qreal>>> sets_;
+};
 
 } // namespace
 
@@ -86,13 +122,16 @@ QChart* newAnalysisChart(const ChartData& d)
 
     QStringList labels;
     long long most = 0;
-    auto* inside = new QBarSet(d.hasBounds ? QStringLiteral("dentro i limiti") : QString::fromStdString(d.counted));
+    auto* inside = new QBarSet(d.hasBounds ? QStringLiteral("entro i limiti") : QString::fromStdString(d.counted));
     auto* outside = new QBarSet(QStringLiteral("fuori dai limiti"));
+    std::vector<qreal> insideCounts, outsideCounts;
     for (const ChartBar& b : d.bars) {
         labels << QString::fromStdString(b.label);
         const bool in = b.inside || !d.hasBounds;
-        *inside << (in ? static_cast<qreal>(b.count) : 0.0);
-        *outside << (in ? 0.0 : static_cast<qreal>(b.count));
+        insideCounts.push_back(in ? static_cast<qreal>(b.count) : 0.0);
+        outsideCounts.push_back(in ? 0.0 : static_cast<qreal>(b.count));
+        *inside << insideCounts.back();
+        *outside << outsideCounts.back();
         most = std::max(most, b.count);
     }
     inside->setColor(d.hasBounds ? kInside : kNoBounds);
@@ -119,6 +158,9 @@ QChart* newAnalysisChart(const ChartData& d)
             lower->append(from, 0);
             lower->append(to, 0);
             auto* band = new QAreaSeries(upper, lower);
+            // An area series does not own its two lines.
+            upper->setParent(band);
+            lower->setParent(band);
             band->setName(QStringLiteral("limiti del pannello"));
             band->setColor(kBand);
             band->setBorderColor(kBand.darker(150));
@@ -156,6 +198,10 @@ QChart* newAnalysisChart(const ChartData& d)
         first = false;
     }
     chart->legend()->setAlignment(Qt::AlignBottom);
+    std::vector<std::pair<QBarSet*, std::vector<qreal>>> sets{{inside, std::move(insideCounts)}};
+    if (d.hasBounds)
+        sets.emplace_back(outside, std::move(outsideCounts));
+    new LeastPixel(chart, y, std::move(sets));
     return chart;
 }
 
@@ -178,11 +224,17 @@ ChartsWindow::ChartsWindow(const AnalisiArchivio& analysis, const ArchiveCoupons
         views_[i] = new QChartView;
         views_[i]->setObjectName(QStringLiteral("grafico%1").arg(i + 1));
         views_[i]->setRenderHint(QPainter::Antialiasing);
+        views_[i]->setFocusPolicy(Qt::TabFocus);
         layout->addWidget(views_[i], 1);
+        notes_[i] = new QLabel;
+        notes_[i]->setObjectName(QStringLiteral("spiegazione%1").arg(i + 1));
+        notes_[i]->setWordWrap(true);
+        notes_[i]->setTextFormat(Qt::PlainText);
+        layout->addWidget(notes_[i]);
     }
     connect(chooser_, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
     connect(&panel_, &FilterPanel::settingsChanged, this, &ChartsWindow::refresh);
-    resize(820, 620);
+    resize(860, 760);
     refresh();
 }
 
@@ -195,11 +247,20 @@ void ChartsWindow::refresh()
     for (std::size_t i = 0; i < views_.size(); ++i) {
         QChart* old = views_[i]->chart();
         if (i < shown_.size()) {
-            views_[i]->setChart(newAnalysisChart(shown_[i]));
+            const ChartData& d = shown_[i];
+            views_[i]->setChart(newAnalysisChart(d));
             views_[i]->show();
+            // What a screen reader says of the chart: its title, then its bars.
+            views_[i]->setAccessibleName(QString::fromStdString(d.title + ". " + shareText(d)));
+            views_[i]->setAccessibleDescription(QString::fromStdString(barsText(d)));
+            notes_[i]->setText(QString::fromStdString(d.explained));
+            notes_[i]->setVisible(!d.explained.empty());
         } else {
             views_[i]->setChart(new QChart);
             views_[i]->hide();
+            views_[i]->setAccessibleName(QString());
+            views_[i]->setAccessibleDescription(QString());
+            notes_[i]->hide();
         }
         delete old;
     }

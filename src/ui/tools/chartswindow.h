@@ -15,6 +15,7 @@
 class QChart;
 class QChartView;
 class QComboBox;
+class QLabel;
 
 namespace trelivo {
 
@@ -24,8 +25,10 @@ class FilterPanel;
 // chosen in a list of the 24. Each chart draws the distribution the
 // category's report lists as bars, the values the panel lets through
 // shaded as a band behind them, and the share of past coupons inside the
-// band in its title. The window stays open beside the main window and
-// follows the panel: every change of a bound or a shape redraws it.
+// band in its title; a screen reader hears the title and the bars (the
+// views' accessible name and description). The window stays open beside
+// the main window and follows the panel: every change of a bound or a shape
+// redraws it.
 //
 // The analysis, the handle on its coupons and the panel belong to the main
 // window, which outlives this window; refresh() after a new analysis.
@@ -44,6 +47,8 @@ public:
     // The charts in sight (one or two) and the data they were drawn from.
     const std::vector<ChartData>& shown() const { return shown_; }
     QChartView* view(int i) const { return views_.at(static_cast<std::size_t>(i)); }
+    // What chart i counts, in words, under it (hidden where its title says it all).
+    QLabel* note(int i) const { return notes_.at(static_cast<std::size_t>(i)); }
 
 private:
     const AnalisiArchivio& analysis_;
@@ -51,6 +56,7 @@ private:
     const FilterPanel& panel_;
     QComboBox* chooser_;
     std::array<QChartView*, 2> views_{};
+    std::array<QLabel*, 2> notes_{};
     std::vector<ChartData> shown_;
 };
 

@@ -2,6 +2,8 @@
 #include "ui/tools/filterpreview.h"
 
 #include "common/categories.h"
+#include "stats/chance.h"
+#include "stats/chancetext.h"
 #include "ui/widgets.h"
 
 #include <QCloseEvent>
@@ -9,6 +11,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <chrono>
+#include <thread>
 
 namespace trelivo {
 
@@ -49,6 +54,12 @@ FilterPreview::FilterPreview(QWidget* parent) : QWidget(parent, Qt::Tool)
     head->addWidget(accepted_, 1);
     head->addWidget(busy_);
     top->addLayout(head);
+    nextWinner_ = new QLabel(this);
+    nextWinner_->setObjectName(QStringLiteral("AnteprimaProbabilita"));
+    top->addWidget(nextWinner_);
+    panelLevel_ = new QLabel(this);
+    panelLevel_->setObjectName(QStringLiteral("AnteprimaLivello"));
+    top->addWidget(panelLevel_);
     archive_ = new QLabel(kNonLetto, this);
     archive_->setObjectName(QStringLiteral("AnteprimaArchivio"));
     top->addWidget(archive_);
@@ -77,7 +88,8 @@ FilterPreview::FilterPreview(QWidget* parent) : QWidget(parent, Qt::Tool)
     top->addLayout(grid);
 
     pool_.setMaxThreadCount(1);
-    connect(&watcher_, &QFutureWatcher<RunResult>::finished, this, &FilterPreview::countFinished);
+    connect(&watcher_, &QFutureWatcher<Counts>::resultReadyAt, this, &FilterPreview::countReady);
+    connect(&watcher_, &QFutureWatcher<Counts>::finished, this, &FilterPreview::countFinished);
     updateBusy();
 }
 
@@ -122,10 +134,37 @@ void FilterPreview::startLatest()
     running_ = true;
     watcher_.setFuture(QtConcurrent::run(&pool_, [signs = counting_.signs, settings = counting_.settings,
                                                   archive = counting_.archive.value_or(std::vector<Column>{}),
-                                                  cancel = cancel_, threads = threads_] {
+                                                  cancel = cancel_, threads = threads_](
+        QPromise<Counts>& promise) {
         const RunOptions options{.threads = threads, .everyColumn = true, .cancel = cancel.get()};
-        return runSystem(signs, archive, settings, options);
+        promise.addResult(Counts{runSystem(signs, archive, settings, options), std::nullopt});
+        // The panel alone, every possible coupon by the same chain, after a
+        // short pause: a player clicking bound after bound does not wait for
+        // a level the next click makes stale.
+        for (int i = 0; i < 10; ++i) {
+            if (cancel->load(std::memory_order_relaxed))
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ChanceWork work;
+        work.threads = threads;
+        work.cancel = cancel.get();
+        if (const std::optional<std::int64_t> accepted = exactAccepted(settings, archive, work))
+            promise.addResult(Counts{std::nullopt, *accepted});
     }));
+}
+
+void FilterPreview::countReady(int index)
+{
+    if (!running_ || cancel_->load(std::memory_order_relaxed))
+        return;
+    const Counts c = watcher_.resultAt(index);
+    if (c.run) {
+        showCounts(counting_, *c.run);
+    } else if (c.panelAccepted) {
+        panelLevel_->setText(QString::fromStdString(trelivo::panelLevelText(*c.panelAccepted)));
+        emit panelLevelShown();
+    }
 }
 
 void FilterPreview::countFinished()
@@ -134,9 +173,6 @@ void FilterPreview::countFinished()
     if (!running_ || !watcher_.isFinished())
         return;
     running_ = false;
-    const bool cancelled = cancel_->load(std::memory_order_relaxed);
-    if (!cancelled)
-        showCounts(counting_, watcher_.result());
     if (pending_ && !paused_)
         startLatest();
     updateBusy();
@@ -154,6 +190,9 @@ void FilterPreview::stopCount()
 
 void FilterPreview::showCounts(const PreviewInput& input, const RunResult& r)
 {
+    nextWinner_->setText(QString::fromStdString(trelivo::nextWinnerText(r.colfin)));
+    // The panel's own level follows.
+    panelLevel_->setText(kInCorso);
     const long long size = coltot(static_cast<int>(input.signs.variable.size()),
                                   kColumnSize - static_cast<int>(input.signs.fixed.size()));
     accepted_->setText(QStringLiteral("colonne accettate: %1 su %2").arg(r.colfin).arg(size));
@@ -166,6 +205,8 @@ void FilterPreview::showCounts(const PreviewInput& input, const RunResult& r)
 void FilterPreview::showRefusal(const PreviewInput& input, const QString& why)
 {
     accepted_->setText(why);
+    nextWinner_->clear();
+    panelLevel_->clear();
     for (QLabel* count : rejected_)
         count->clear();
     showArchive(input);
@@ -200,6 +241,10 @@ void FilterPreview::closeEvent(QCloseEvent* event)
 }
 
 QString FilterPreview::acceptedText() const { return accepted_->text(); }
+
+QString FilterPreview::nextWinnerText() const { return nextWinner_->text(); }
+
+QString FilterPreview::panelLevelText() const { return panelLevel_->text(); }
 
 QString FilterPreview::archiveText() const { return archive_->text(); }
 

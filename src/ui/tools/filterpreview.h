@@ -4,7 +4,9 @@
 // ANTEPRIMA FILTRI: a small tool window beside the main window that counts,
 // for the system on the grid and the filter panel as they stand, how many
 // columns the filters accept and how many each category rejects, every
-// column counted (no stop at the 500th). It counts in the background: the
+// column counted (no stop at the 500th); with them the chance that the next
+// winning coupon is among the accepted columns, and the chance level of the
+// panel alone (every possible coupon judged). It counts in the background: the
 // window that asks never waits, the latest change wins, and a count made
 // stale by a newer change is cancelled. At most one count runs at a time.
 // It reads copies of what it is given and changes nothing else.
@@ -69,6 +71,8 @@ public:
 
     // The texts shown (read by tests).
     QString acceptedText() const;
+    QString nextWinnerText() const;
+    QString panelLevelText() const;
     QString archiveText() const;
     QString nameText(int category) const;
     QString rejectedText(int category) const;
@@ -77,6 +81,8 @@ public:
 signals:
     // New numbers (or the reason why there are none) are on show.
     void resultShown();
+    // The panel's chance level for those numbers is on show.
+    void panelLevelShown();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -84,6 +90,13 @@ protected:
 private:
     void startLatest();
     void countFinished();
+    // A count gives two results in turn: the system's counts, shown at
+    // once, then the possible coupons the panel accepts (every one judged).
+    struct Counts {
+        std::optional<RunResult> run;
+        std::optional<std::int64_t> panelAccepted;
+    };
+    void countReady(int index);
     void showCounts(const PreviewInput& input, const RunResult& r);
     void showRefusal(const PreviewInput& input, const QString& why);
     void showArchive(const PreviewInput& input);
@@ -92,6 +105,8 @@ private:
     void stopCount();
 
     QLabel* accepted_ = nullptr;
+    QLabel* nextWinner_ = nullptr;
+    QLabel* panelLevel_ = nullptr;
     QLabel* busy_ = nullptr;
     QLabel* archive_ = nullptr;
     std::array<QLabel*, kCategories> names_{};
@@ -106,7 +121,7 @@ private:
     // The state being counted, and the flag that cancels its count.
     PreviewInput counting_;
     std::shared_ptr<std::atomic<bool>> cancel_;
-    QFutureWatcher<RunResult> watcher_;
+    QFutureWatcher<Counts> watcher_;
     // The count's own thread (the engine adds its helpers and joins them
     // before the count ends), so that closing can wait for all of it.
     QThreadPool pool_;

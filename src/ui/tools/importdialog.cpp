@@ -43,14 +43,21 @@ QString drawCount(const char* participle, int n)
 
 QString couponCount(int n) { return n == 1 ? QStringLiteral("1 schedina") : QStringLiteral("%1 schedine").arg(n); }
 
-QString limitText(const ImportPlan& p)
+QString limitText(const ImportPlan& p, ImportMode mode, int archived)
 {
     if (!p.exceedsLimit())
         return QString();
     return QStringLiteral(" Sono più delle %1 che l'archivio può contenere: si possono tenere le %1 più recenti "
-                          "(le %2 più vecchie non sarebbero scritte).")
+                          "(%2).")
         .arg(kMaxCoupons)
-        .arg(p.dropped);
+        .arg(droppedText(p, mode, archived));
+}
+
+// "1 riga scartata", "3 righe vuote": `adjective` without its ending.
+QString linesCount(int n, const char* adjective)
+{
+    return n == 1 ? QStringLiteral("1 riga %1a").arg(QLatin1String(adjective))
+                  : QStringLiteral("%1 righe %2e").arg(n).arg(QLatin1String(adjective));
 }
 
 QString repeatsText(int repeats)
@@ -71,6 +78,24 @@ QString columnText(const Column& c)
     return numbers.join(QLatin1Char(' '));
 }
 
+QString droppedText(const ImportPlan& plan, ImportMode mode, int archived)
+{
+    const int fromArchive = mode == ImportMode::Append ? std::min(plan.dropped, archived) : 0;
+    const int fromFile = plan.dropped - fromArchive;
+    QStringList parts;
+    if (fromArchive > 0)
+        parts << (fromArchive == archived && archived > 1
+                      ? QStringLiteral("tutte le %1 schedine dell'archivio saranno tolte").arg(archived)
+                  : fromArchive == 1
+                      ? QStringLiteral("la schedina più vecchia dell'archivio sarà tolta")
+                      : QStringLiteral("le %1 schedine più vecchie dell'archivio saranno tolte").arg(fromArchive));
+    if (fromFile > 0)
+        parts << (fromFile == 1
+                      ? QStringLiteral("l'estrazione più vecchia del file non sarà scritta")
+                      : QStringLiteral("le %1 estrazioni più vecchie del file non saranno scritte").arg(fromFile));
+    return parts.join(QStringLiteral(" e "));
+}
+
 QString drawText(const RecognisedDraw& d)
 {
     QString text = QStringLiteral("riga %1").arg(d.line);
@@ -87,15 +112,23 @@ ImportDialog::ImportDialog(const QString& fileName, const DrawFile& file, std::v
     setMinimumWidth(560);
     auto* layout = new QVBoxLayout(this);
 
-    QString found = QStringLiteral("File %1: estrazioni riconosciute %2").arg(fileName).arg(file_.draws.size());
-    // The counts stand as "name number", so that no plural is needed.
+    QString found = QStringLiteral("File %1: ").arg(fileName)
+                    + (file_.draws.size() == 1 ? QStringLiteral("1 estrazione riconosciuta")
+                                               : QStringLiteral("%1 estrazioni riconosciute").arg(file_.draws.size()));
     if (file_.ownArchive)
         found += QStringLiteral(" (è un archivio di trelivo)");
-    if (file_.headingLine > 0)
-        found += QStringLiteral(", intestazione saltata alla riga %1").arg(file_.headingLine);
+    if (file_.duplicates > 0)
+        found += file_.duplicates == 1
+                     ? QStringLiteral(", 1 doppione (un'estrazione ripetuta su un'altra riga) contato una volta")
+                     : QStringLiteral(", %1 doppioni (estrazioni ripetute su altre righe) contati una volta")
+                           .arg(file_.duplicates);
+    if (file_.refusedCount > 0)
+        found += QStringLiteral(", ") + linesCount(file_.refusedCount, "scartat");
     if (file_.emptyLines > 0)
-        found += QStringLiteral(", righe vuote %1").arg(file_.emptyLines);
-    found += QStringLiteral(", righe scartate %1.").arg(file_.refused.size());
+        found += QStringLiteral(", ") + linesCount(file_.emptyLines, "vuot");
+    if (file_.headingLine > 0)
+        found += QStringLiteral("; la riga %1 (intestazione) è stata saltata").arg(file_.headingLine);
+    found += QLatin1Char('.');
     QLabel* recognised = textLabel(QStringLiteral("riconosciute"), this);
     recognised->setText(found);
     layout->addWidget(recognised);
@@ -109,6 +142,11 @@ ImportDialog::ImportDialog(const QString& fileName, const DrawFile& file, std::v
         QStringList lines;
         for (const RefusedLine& r : file_.refused)
             lines << refusedText(r);
+        // Only the first ones are kept: a file of junk has thousands.
+        const int more = file_.refusedNotKept();
+        if (more > 0)
+            lines << (more == 1 ? QStringLiteral("… e un'altra riga scartata, non mostrata")
+                                : QStringLiteral("… e altre %1 righe scartate, non mostrate").arg(more));
         refused->setPlainText(lines.join(QLatin1Char('\n')));
         refused->setMaximumHeight(160);
         layout->addWidget(refused);
@@ -117,7 +155,10 @@ ImportDialog::ImportDialog(const QString& fileName, const DrawFile& file, std::v
     QLabel* order = textLabel(QStringLiteral("ordine"), this);
     layout->addWidget(order);
     if (file_.orderAsked()) {
-        order->setText(QStringLiteral("Non tutte le righe hanno una data: la prima estrazione del file è"));
+        order->setText(file_.allDated()
+                           ? QStringLiteral("Le date non seguono l'ordine delle righe (nemmeno con giorno e mese "
+                                            "scambiati): la prima estrazione del file è")
+                           : QStringLiteral("Non tutte le righe hanno una data: la prima estrazione del file è"));
         oldestFirst_ = new QRadioButton(QStringLiteral("LA PIÙ VECCHIA"), this);
         oldestFirst_->setObjectName(QStringLiteral("primaPiuVecchia"));
         newestFirst_ = new QRadioButton(QStringLiteral("LA PIÙ RECENTE"), this);
@@ -180,6 +221,9 @@ void ImportDialog::recompute()
         ends = ordered_.turned ? QStringLiteral("Ordine: per data (il file va dalla più recente alla più vecchia "
                                                 "ed è stato capovolto).")
                                : QStringLiteral("Ordine: per data.");
+    if (file_.datesDecide() && file_.dateReading == DateReading::Swapped)
+        ends += QStringLiteral(" Le date sono scritte con il mese prima del giorno: lette così, seguono l'ordine "
+                               "delle righe.");
     if (!ordered_.draws.empty()) {
         if (!ends.isEmpty())
             ends += QLatin1Char('\n');
@@ -188,27 +232,46 @@ void ImportDialog::recompute()
     }
     ends_->setText(ends);
 
-    QString append = archive_.empty() ? QStringLiteral("AGGIUNGI: in un archivio vuoto")
-                     : archive_.size() == 1
-                         ? QStringLiteral("AGGIUNGI: dopo la schedina dell'archivio")
-                         : QStringLiteral("AGGIUNGI: dopo le %1 schedine dell'archivio").arg(archive_.size());
-    if (append_.skipped > 0)
-        append += (append_.overlap == 1 ? QStringLiteral("; il file ripete la più recente")
-                                        : QStringLiteral("; il file ripete le %1 più recenti").arg(append_.overlap))
-                  + QStringLiteral(": %1 del file").arg(drawCount("saltat", append_.skipped));
+    const int archived = int(archive_.size());
+    QString append;
     if (append_.added == 0) {
-        append += QStringLiteral(": il file non ha estrazioni nuove.");
+        // One sentence: the file's newest draws are the archive's newest coupons.
+        const bool all = append_.overlap == int(ordered_.draws.size());
+        append = QStringLiteral("AGGIUNGI: nessuna estrazione nuova: ")
+                 + (all ? (
+                        append_.overlap == 1
+                            ? QStringLiteral("l'estrazione del file è già nell'archivio.")
+                            : QStringLiteral("le %1 estrazioni del file sono già nell'archivio.").arg(append_.overlap))
+                        : (append_.overlap == 1
+                               ? QStringLiteral("l'ultima del file è già nell'archivio.")
+                               : QStringLiteral("le ultime %1 del file sono già nell'archivio.").arg(append_.overlap)));
+    } else if (archive_.empty()) {
+        append = QStringLiteral("AGGIUNGI: l'archivio è vuoto; %1%2 e l'archivio avrà %3.")
+                     .arg(append_.added == 1 ? QStringLiteral("si aggiunge 1 estrazione")
+                                             : QStringLiteral("si aggiungono %1 estrazioni").arg(append_.added),
+                          repeatsText(append_.repeats), couponCount(append_.total))
+                 + limitText(append_, ImportMode::Append, archived);
     } else {
+        append = archive_.size() == 1
+                     ? QStringLiteral("AGGIUNGI: dopo la schedina dell'archivio")
+                     : QStringLiteral("AGGIUNGI: dopo le %1 schedine dell'archivio").arg(archive_.size());
+        if (append_.skipped > 0)
+            append += (append_.overlap == 1 ? QStringLiteral("; il file ripete la più recente")
+                                            : QStringLiteral("; il file ripete le %1 più recenti").arg(append_.overlap))
+                      + QStringLiteral(": %1 del file").arg(drawCount("saltat", append_.skipped));
         append += QStringLiteral("; %1%2: l'archivio avrà %3.")
                       .arg(drawCount("aggiunt", append_.added), repeatsText(append_.repeats),
                            couponCount(append_.total));
-        append += limitText(append_);
+        append += limitText(append_, ImportMode::Append, archived);
     }
     appendText_->setText(append);
     appendButton_->setEnabled(append_.added > 0);
 
-    replaceText_->setText(QStringLiteral("SOSTITUISCI: un nuovo archivio di %1%2, al posto di quello attuale.%3")
-                              .arg(couponCount(replace_.total), repeatsText(replace_.repeats), limitText(replace_)));
+    replaceText_->setText((archive_.empty()
+                               ? QStringLiteral("SOSTITUISCI: crea un nuovo archivio di %1%2.")
+                               : QStringLiteral("SOSTITUISCI: un nuovo archivio di %1%2, al posto di quello attuale."))
+                              .arg(couponCount(replace_.total), repeatsText(replace_.repeats))
+                          + limitText(replace_, ImportMode::Replace, archived));
 }
 
 void ImportDialog::choose(ImportMode mode)

@@ -60,4 +60,10 @@ QString columnText(const Column& c);
 // "riga 4 (12/03/2024): 3 7 12 15 20 24 28 32"
 QString drawText(const RecognisedDraw& d);
 
+// What keeping the newest 999 leaves out, for a plan beyond the limit made
+// on an archive of `archived` coupons: "le 3 schedine più vecchie
+// dell'archivio saranno tolte", "le 201 estrazioni più vecchie del file non
+// saranno scritte", or both.
+QString droppedText(const ImportPlan& plan, ImportMode mode, int archived);
+
 } // namespace trelivo

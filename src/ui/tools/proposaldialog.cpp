@@ -2,11 +2,15 @@
 #include "ui/tools/proposaldialog.h"
 
 #include "common/numbers.h"
+#include "stats/chancetext.h"
 #include "ui/tools/toolparts.h"
+
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -15,18 +19,19 @@ namespace trelivo {
 
 namespace {
 
-QString heldText(int held, int base)
-{
-    return QStringLiteral("%1 di %2 (%3%)").arg(held).arg(base).arg(percentuale(held, base));
-}
+int figureThreads = 0;
 
-QString passedText(const Backtest& b)
+QString qt(const std::string& s) { return QString::fromStdString(s); }
+
+// A row under the share asked for stands out, in words and in colour.
+QTableWidgetItem* heldItem(long long held, long long base, int share)
 {
-    return QStringLiteral("%1 %2 su %3 (%4%)")
-        .arg(b.passed)
-        .arg(b.passed == 1 ? QStringLiteral("volta") : QStringLiteral("volte"))
-        .arg(b.judged)
-        .arg(percentuale(b.passed, b.judged));
+    QTableWidgetItem* item = textItem(qt(heldText(held, base, share)));
+    if (held * 100 < static_cast<long long>(share) * base) {
+        item->setBackground(QColor(255, 214, 196));
+        item->setForeground(Qt::black);
+    }
+    return item;
 }
 
 } // namespace
@@ -46,19 +51,16 @@ QString shapesText(const Forme& f)
     return names.isEmpty() ? QStringLiteral("nessuna") : names.join(QStringLiteral(", "));
 }
 
+void ProposalDialog::setThreads(int threads) { figureThreads = threads; }
+
 ProposalDialog::ProposalDialog(const FilterSettings& current, const Proposal& proposal, const Backtest& currentTest,
-                               const Backtest& proposedTest, QWidget* parent)
+                               const Backtest& proposedTest, ProposalContext context, QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("ProponiLimiti"));
     setWindowTitle(QStringLiteral("PROPONI LIMITI"));
 
-    summary_ = new QLabel(
-        QStringLiteral("per ogni filtro l'intervallo più stretto che tiene almeno il %1% dei valori delle "
-                       "schedine dell'archivio\ncon i filtri attuali la schedina vincente sarebbe stata tra le "
-                       "colonne accettate %2\ncon i filtri proposti, tutti insieme: %3")
-            .arg(proposal.share)
-            .arg(passedText(currentTest), passedText(proposedTest)));
+    summary_ = new QLabel(qt(proposalSummaryText(proposal.share, currentTest, proposedTest)));
     summary_->setObjectName(QStringLiteral("riepilogo"));
     summary_->setWordWrap(true);
     summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -66,21 +68,21 @@ ProposalDialog::ProposalDialog(const FilterSettings& current, const Proposal& pr
     table_ = new QTableWidget(kBoundPairs + 1, 4);
     table_->setObjectName(QStringLiteral("limiti"));
     table_->setHorizontalHeaderLabels({QStringLiteral("FILTRO"), QStringLiteral("ATTUALI"), QStringLiteral("PROPOSTI"),
-                                       QStringLiteral("SCHEDINE DENTRO")});
+                                       QStringLiteral("SCHEDINE ENTRO I LIMITI")});
     table_->verticalHeader()->setVisible(false);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (int i = 0; i < kBoundPairs; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        table_->setItem(i, 0, textItem(QString::fromLatin1(kPairs[k].row)));
+        table_->setItem(i, 0, textItem(QString::fromLatin1(kPairs[k].title)));
         table_->setItem(i, 1, textItem(pairText(current, i)));
         table_->setItem(i, 2, textItem(pairText(proposal.settings, i)));
-        table_->setItem(i, 3, textItem(heldText(proposal.intervals[k].held, proposal.bases[k])));
+        table_->setItem(i, 3, heldItem(proposal.intervals[k].held, proposal.bases[k], proposal.share));
     }
     table_->setItem(kBoundPairs, 0, textItem(QStringLiteral("FORME")));
     table_->setItem(kBoundPairs, 1, textItem(shapesText(current.formeammesse)));
     table_->setItem(kBoundPairs, 2, textItem(shapesText(proposal.settings.formeammesse)));
-    table_->setItem(kBoundPairs, 3, textItem(heldText(proposal.shapesHeld, currentTest.judged + 1)));
+    table_->setItem(kBoundPairs, 3, heldItem(proposal.shapesHeld, currentTest.judged + 1, proposal.share));
     // The lists of shapes are long: the current and proposed columns share
     // the width the dialog leaves them and the shapes' row wraps, so that
     // every column stays in sight.
@@ -93,20 +95,100 @@ ProposalDialog::ProposalDialog(const FilterSettings& current, const Proposal& pr
 
     auto* buttons = new QDialogButtonBox;
     QPushButton* applica = buttons->addButton(QStringLiteral("APPLICA"), QDialogButtonBox::AcceptRole);
+    // Both stop the figures still being computed; APPLICA keeps the
+    // proposal, ANNULLA changes nothing.
     applica->setObjectName(QStringLiteral("applica"));
     QPushButton* annulla = buttons->addButton(QStringLiteral("ANNULLA"), QDialogButtonBox::RejectRole);
     annulla->setObjectName(QStringLiteral("annulla"));
     annulla->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        stop();
+        accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, [this] {
+        stop();
+        reject();
+    });
+
+    walk_ = new QLabel(qt(walkForwardText(walkForwardVerdicts({}, proposal.share), false)));
+    walk_->setObjectName(QStringLiteral("verificaprogressiva"));
+    walk_->setWordWrap(true);
+    walk_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    cost_ = new QLabel;
+    cost_->setObjectName(QStringLiteral("costo"));
+    cost_->setWordWrap(true);
+    cost_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    progress_ = new QProgressBar;
+    progress_->setObjectName(QStringLiteral("avanzamento"));
+    progress_->setRange(0, 1000);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(summary_);
     layout->addWidget(table_, 1);
+    layout->addWidget(cost_);
+    layout->addWidget(walk_);
+    layout->addWidget(progress_);
     layout->addWidget(buttons);
-    resize(720, 560);
+    resize(760, 720);
+    start(current, proposal, std::move(context));
+}
+
+ProposalDialog::~ProposalDialog() { stop(); }
+
+void ProposalDialog::start(const FilterSettings& current, const Proposal& proposal, ProposalContext context)
+{
+    walk_->setText(QStringLiteral("calcolo della verifica progressiva e di quanto darebbe il puro caso..."));
+    cost_->setText(QStringLiteral("calcolo del costo dei filtri attuali e di quelli proposti..."));
+    cancel_ = std::make_shared<std::atomic<bool>>(false);
+    done_ = std::make_shared<std::atomic<int>>(0);
+    pool_.setMaxThreadCount(1);
+    connect(&watcher_, &QFutureWatcher<std::optional<ProposalFigures>>::finished, this, &ProposalDialog::finished);
+    connect(&poll_, &QTimer::timeout, this, [this] { progress_->setValue(done_->load()); });
+    poll_.start(50);
+    running_ = true;
+    watcher_.setFuture(QtConcurrent::run(&pool_, [current, proposal, context = std::move(context), cancel = cancel_,
+                                                  done = done_, threads = figureThreads] {
+        ChanceWork work;
+        work.threads = threads;
+        work.cancel = cancel.get();
+        work.progress = [&done](int now, int total) {
+            done->store(total > 0 ? static_cast<int>(1000LL * now / total) : 0);
+        };
+        return proposalFigures(current, proposal, context, work);
+    }));
+}
+
+void ProposalDialog::stop()
+{
+    if (!running_)
+        return;
+    cancel_->store(true);
+    watcher_.waitForFinished();
+    pool_.waitForDone();
+    running_ = false;
+    poll_.stop();
+    progress_->hide();
+}
+
+void ProposalDialog::finished()
+{
+    if (!running_)
+        return;
+    running_ = false;
+    poll_.stop();
+    progress_->hide();
+    const std::optional<ProposalFigures> f = watcher_.result();
+    if (!f)
+        return;
+    const std::string none = f->currentColumns ? "" : "nessun sistema segnato sulla griglia\n";
+    cost_->setText(qt(none + costText("filtri attuali", f->currentColumns, f->currentAccepted) + "\n"
+                      + costText("filtri proposti", f->proposedColumns, f->proposedAccepted)));
+    walk_->setText(qt(walkForwardText(f->walk, true)));
+    emit figuresDone();
 }
 
 QString ProposalDialog::summary() const { return summary_->text(); }
+QString ProposalDialog::walkForwardSummary() const { return walk_->text(); }
+QString ProposalDialog::costSummary() const { return cost_->text(); }
 
 } // namespace trelivo

@@ -50,6 +50,8 @@ void FakeDialogs::fail(const QString& why)
 Dialogs::Answer FakeDialogs::message(Kind kind, const QString& text)
 {
     calls.append(Call{kind, text, QString(), QString(), false});
+    if (whileOpen)
+        whileOpen();
     if (kind == Kind::OkInformation || kind == Kind::OkStop)
         return Answer::Ok;
     if (answers_.isEmpty()) {
@@ -67,6 +69,8 @@ Dialogs::Answer FakeDialogs::message(Kind kind, const QString& text)
 std::optional<QString> FakeDialogs::inputBox(const QString& prompt, const QString& title, const QString& proposed)
 {
     calls.append(Call{Kind::OkInformation, prompt, title, proposed, true});
+    if (whileOpen)
+        whileOpen();
     if (inputs_.isEmpty()) {
         fail(QStringLiteral("no answer queued for the input box \"%1\"").arg(prompt));
         return std::nullopt;

@@ -40,6 +40,9 @@ public:
 
     QList<Call> calls;
     QStringList failures;
+    // Run by every box and input box while it is "open", before it answers:
+    // what a player or an assistive tool does behind a modal box.
+    std::function<void()> whileOpen;
 
     void queue(Answer a) { answers_.enqueue(a); }
     void queueInput(std::optional<QString> text) { inputs_.enqueue(std::move(text)); }

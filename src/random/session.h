@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+namespace casuali {
+
+// True when the program was started where no window can open: on Linux, no
+// QT_QPA_PLATFORM chosen and neither DISPLAY nor WAYLAND_DISPLAY set.
+bool sessioneGraficaMancante();
+
+// What the program writes on standard error before it ends with exit code 1.
+inline constexpr const char* kSenzaSessioneGrafica =
+    "random: serve una sessione grafica (un desktop X11 o Wayland) e qui non ce n'è nessuna\n"
+    "(non sono impostate né DISPLAY né WAYLAND_DISPLAY): avvia random dal menu del desktop.\n";
+
+} // namespace casuali
