@@ -200,14 +200,23 @@ int secondName(const fs::path& target, const fs::path& dir, const std::string& b
 
 int renameOver(const fs::path& from, const fs::path& to)
 {
-    if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return 0;
-    const int err = lastErrno();
-    // A folder in the way answers "access denied" on Windows.
-    const DWORD attributes = ::GetFileAttributesW(to.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return EISDIR;
-    return err;
+    // A program reading the file at `to` (another window listing the
+    // archive) keeps it from being replaced while it has it open, which
+    // is a moment: the rename is tried again for up to a second.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    for (;;) {
+        if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return 0;
+        const DWORD error = ::GetLastError();
+        // A folder in the way answers "access denied" too.
+        const DWORD attributes = ::GetFileAttributesW(to.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return EISDIR;
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)
+            || std::chrono::steady_clock::now() >= deadline)
+            return errnoOf(error);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 void removeFile(const fs::path& path) { ::DeleteFileW(path.c_str()); }

@@ -62,9 +62,10 @@ TEST(ReplaceArchiveFileWindows, AReadOnlyArchiveIsRefusedAndNotTouched)
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"ARCHIVIO"});
 }
 
-// Another program has the archive open and lets no one rename it (Windows
-// refuses the rename then; Wine lets it happen): either way the archive's
-// path holds a whole file, the old or the new, and the backup is the old.
+// Another program has the archive open and lets no one rename it for the
+// whole second the writer tries (Windows refuses the rename then; Wine lets
+// it happen): either way the archive's path holds a whole file, the old or
+// the new, and the backup is the old.
 TEST(ReplaceArchiveFileWindows, AnArchiveHeldOpenStaysWhole)
 {
     TempFolder dir;
@@ -76,8 +77,9 @@ TEST(ReplaceArchiveFileWindows, AnArchiveHeldOpenStaysWhole)
     const ArchiveWriteResult r = replaceArchiveFile(path, kNew, ArchiveSnapshot::of(kOld));
     ::CloseHandle(held);
     EXPECT_EQ(readBytes(path), r.ok ? kNew : kOld) << r.message;
-    if (!r.ok)
+    if (!r.ok) {
         EXPECT_NE(r.message.find("rimasto com'era"), std::string::npos) << r.message;
+    }
     EXPECT_EQ(readBytes(path + ".bak"), kOld);
     EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"ARCHIVIO", "ARCHIVIO.bak"}));
 }
