@@ -97,8 +97,23 @@ BENCHMARK(BM_Backtest)->Unit(benchmark::kMillisecond);
 
 
 // The chance levels VERIFICA FILTRI shows beside the back-test of a full
-// archive, by the sample, on 8 threads: at most 2 s.
+// archive, exact, on 8 threads: at most 2 s. Then the same by the sample,
+// which a back-test no longer needs.
 void BM_BacktestChance(benchmark::State& state)
+{
+    const auto coupons = fullArchive();
+    trelivo::FilterSettings s;
+    s.formeammesse.fill(true);
+    trelivo::ChanceWork work;
+    work.threads = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        auto levels = trelivo::backtestChance(s, coupons, work);
+        benchmark::DoNotOptimize(levels);
+    }
+}
+BENCHMARK(BM_BacktestChance)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BacktestChanceSample(benchmark::State& state)
 {
     const auto coupons = fullArchive();
     trelivo::FilterSettings s;
@@ -110,7 +125,7 @@ void BM_BacktestChance(benchmark::State& state)
         benchmark::DoNotOptimize(levels);
     }
 }
-BENCHMARK(BM_BacktestChance)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BacktestChanceSample)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 
 void BM_WalkForward(benchmark::State& state)

@@ -3,6 +3,7 @@
 
 #include "common/bitcount.h"
 #include "system/chain.h"
+#include "system/chancelevels.h"
 #include "system/maskfeatures.h"
 #include "system/run.h"
 
@@ -12,6 +13,8 @@
 #include <thread>
 
 namespace trelivo {
+
+static_assert(kAllCoupons == kPossibleCoupons);
 
 WilsonInterval wilsonInterval(long long x, long long n)
 {
@@ -275,6 +278,24 @@ ChanceLevels exactChanceLevels(std::span<const PrefixCounts> levels)
     for (int c = 0; c < kCategories; ++c)
         out.alone[static_cast<std::size_t>(c)] = static_cast<double>(alone[static_cast<std::size_t>(c)]) / all;
     return out;
+}
+
+std::optional<ChanceLevels> backtestChance(const FilterSettings& settings, std::span<const Column> coupons,
+                                           const ChanceWork& work)
+{
+    ChanceOptions options;
+    options.threads = work.threads;
+    options.cancel = work.cancel;
+    options.progress = work.progress;
+    options.widest = work.widest;
+    const std::vector<PrefixChance> levels = exactChanceByPrefix(settings, coupons, 1, options);
+    if (cancelled(work))
+        return std::nullopt;
+    std::vector<PrefixCounts> counts;
+    counts.reserve(levels.size());
+    for (const PrefixChance& p : levels)
+        counts.push_back({p.accepted, p.rejectedAlone});
+    return exactChanceLevels(counts);
 }
 
 std::optional<std::int64_t> exactAccepted(const FilterSettings& settings, std::span<const Column> archive,

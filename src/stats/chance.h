@@ -8,12 +8,14 @@
 // means something only beside the mean chance level of the coupons it
 // judged, and beside its own uncertainty (the Wilson score interval).
 //
-// Chance levels are exact where every possible coupon is judged; where one
-// level is wanted per archived coupon, a fixed-seed random sample of
-// possible coupons (drawn uniformly, with replacement) is judged instead,
-// and the one sample serves every level: the mean over the levels is then
-// the mean over the sample of each coupon's share of levels passed, whose
-// standard error gives the margin.
+// Chance levels are exact where every possible coupon is judged: the
+// back-test's (one per judged coupon, by the engine's count of every
+// prefix) and one panel's. The walk-forward of PROPONI LIMITI has a panel
+// of its own for every level, too many to judge whole: there a fixed-seed
+// random sample of possible coupons (drawn uniformly, with replacement) is
+// judged instead, and the one sample serves every level: the mean over the
+// levels is then the mean over the sample of each coupon's share of levels
+// passed, whose standard error gives the margin.
 
 #include "common/numbers.h"
 #include "system/settings.h"
@@ -29,7 +31,7 @@
 
 namespace trelivo {
 
-// Every possible coupon: 32 choose 8.
+// Every possible coupon: 32 choose 8 (kPossibleCoupons of the engine).
 constexpr std::int64_t kAllCoupons = 10'518'300;
 // The sample of possible coupons, and its fixed seed: 524,288 coupons for
 // the chance levels of a back-test, 262,144 for a walk-forward (whose every
@@ -106,6 +108,13 @@ struct PrefixCounts {
     std::array<std::int64_t, kCategories> rejectedAlone{};
 };
 ChanceLevels exactChanceLevels(std::span<const PrefixCounts> levels);
+
+// The chance levels of the back-test of coupons 1..n-1 (each against the
+// coupons before it), exact: every possible coupon judged for every level
+// (system/chancelevels.h), which meets VERIFICA's time on a full archive.
+// Nothing when cancelled.
+std::optional<ChanceLevels> backtestChance(const FilterSettings& settings, std::span<const Column> coupons,
+                                           const ChanceWork& work);
 
 // The exact number of possible coupons the panel accepts against the
 // archive: every one of them judged by the run's chain. Nothing when

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stats/chancetext.h"
 
+#include "common/numbers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -52,7 +54,8 @@ std::string shareText(long long x, long long n)
         return "0%";
     if (x >= n)
         return "100%";
-    return shareText(static_cast<double>(x) / static_cast<double>(n));
+    // The program's one rule for a share of counts.
+    return quota(x, n);
 }
 
 std::string shareWithInterval(long long x, long long n)

@@ -23,7 +23,7 @@ std::string groupedNumber(long long v);
 // A share (0..1) as "51,3%": "0%" and "100%" only when exact, otherwise at
 // least "0,1%" and at most "99,9%".
 std::string shareText(double fraction);
-// x of n the same way ("0%" for n = 0).
+// x of n the same way ("0%" for n = 0): quota() of common/numbers.h.
 std::string shareText(long long x, long long n);
 
 // "51,3% (da 48,2% a 54,4%)": the share of x out of n with its 95% Wilson

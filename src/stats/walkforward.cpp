@@ -119,7 +119,9 @@ std::optional<WalkForward> walkForward(std::span<const Column> coupons, int shar
     const int pieces = 64;
     const int boundsPart = kFirstOutPart / static_cast<int>(firstOut.size());
     int offset = kProposalsPart;
-    for (auto& [bounds, out] : firstOut) {
+    for (auto& entry : firstOut) {
+        const std::pair<int, int>& bounds = entry.first;
+        std::vector<int>& out = entry.second; // clang 14 cannot capture a structured binding
         FilterSettings s;
         s.limitifiltri[ComuniMin] = bounds.first;
         s.limitifiltri[ComuniMax] = bounds.second;

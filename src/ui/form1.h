@@ -54,7 +54,9 @@ struct ColumnsToCheck;
 //   form1_tools_import.cpp   import of draw files
 //   form1_tools_io.cpp       export, filter presets
 //   form1_tools_filters.cpp  back-test, charts, proposed bounds
-//   form1_tools_play.cpp     reduction with a guarantee, check of winnings
+//   form1_tools_play.cpp     reduction with a guarantee, check of winnings,
+//                            the value of a play
+//   form1_tools_numbers.cpp  the statistics of the 32 numbers
 //   form1_tools_preview.cpp  the live preview of the filters
 // Their dialogs and tool windows are in src/ui/tools/.
 class Form1 : public QMainWindow {
@@ -190,7 +192,9 @@ private:
     // ---- form1_tools_play.cpp: playing the columns -------------------------------
     void riduzioneGarantita(); // ST10 "RIDUZIONE GARANTITA…"
     void controlloVincite();   // ST11 "CONTROLLO VINCITE…"
-    std::optional<ColumnsToCheck> columnsFromFile(bool* scelto = nullptr);
+    void valutaGiocata();      // ST13 "VALUTA GIOCATA…"
+    std::optional<ColumnsToCheck> columnsFromFile(bool* scelto = nullptr,
+                                                  const QString& titolo = QStringLiteral("CONTROLLO VINCITE"));
     std::optional<std::vector<Column>> archiveForCheck();
     // Runs `job` on a thread of its own while the window shows `what` with a
     // progress bar (job sets `permille`) and ANNULLA (which sets `cancel`);
@@ -198,6 +202,9 @@ private:
     // message when the job failed for want of memory.
     bool inBackground(const QString& what,
                       const std::function<void(const std::atomic<bool>& cancel, std::atomic<int>& permille)>& job);
+
+    // ---- form1_tools_numbers.cpp: the numbers one by one ---------------------------
+    void statisticheNumeri(); // ST14 "STATISTICHE NUMERI"
 
     // ---- form1_tools_preview.cpp: the live preview -------------------------------
     void anteprimaFiltri(); // ST12 "ANTEPRIMA FILTRI"
@@ -233,8 +240,8 @@ private:
     QAction* AG4_ = nullptr;
     QAction* CS2_ = nullptr;
     QAction* FL1_ = nullptr;
-    // MENU7 "STRUMENTI": ST1_ .. ST12_ at places 1..12 (place 0 unused).
-    std::array<QAction*, 13> ST_{};
+    // MENU7 "STRUMENTI": ST1_ .. ST14_ at places 1..14 (place 0 unused).
+    std::array<QAction*, 15> ST_{};
 
     // ==== Modes (form1.cpp) =======================================================
     // Which command works in which mode: opensIn() in modes.h.

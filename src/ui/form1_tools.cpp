@@ -37,6 +37,8 @@ void Form1::buildToolsMenu()
         {10, "RIDUZIONE GARANTITA…", &Form1::riduzioneGarantita, true},
         {11, "CONTROLLO VINCITE…", &Form1::controlloVincite, false},
         {12, "ANTEPRIMA FILTRI", &Form1::anteprimaFiltri, true},
+        {13, "VALUTA GIOCATA…", &Form1::valutaGiocata, true},
+        {14, "STATISTICHE NUMERI", &Form1::statisticheNumeri, false},
     };
     for (const Item& it : items) {
         if (it.separatorBefore)

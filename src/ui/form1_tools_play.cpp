@@ -11,7 +11,9 @@
 #include "ui/commandgate.h"
 #include "ui/tools/checkdialog.h"
 #include "ui/tools/coverdialog.h"
+#include "ui/tools/valuedialog.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -250,10 +252,10 @@ void Form1::riduzioneGarantita()
 // The file of columns the player chooses, read whole; nothing when the
 // choice is cancelled, or after a message when the file cannot be read or
 // holds a bad line. `scelto` tells whether a file was chosen.
-std::optional<ColumnsToCheck> Form1::columnsFromFile(bool* scelto)
+std::optional<ColumnsToCheck> Form1::columnsFromFile(bool* scelto, const QString& titolo)
 {
     const std::optional<QString> path = dialogs_.openFile(
-        QStringLiteral("CONTROLLO VINCITE: FILE DI COLONNE"),
+        titolo + QStringLiteral(": FILE DI COLONNE"),
         QStringLiteral("Colonne di ESPORTA COLONNE (*.txt *.csv);;Tutti i file (*)"));
     if (scelto)
         *scelto = path.has_value();
@@ -347,7 +349,64 @@ void Form1::controlloVincite()
     services.chooseFile = [this] { return columnsFromFile(); };
     services.readArchive = [this] { return archiveForCheck(); };
     services.warn = [this](const QString& text) { showMessage(Dialogs::Kind::OkInformation, text); };
+    services.money = [] { return loadPlayMoney(); };
     CheckDialog dialog(std::move(listed), std::move(file), std::move(services), this);
+    dialogs_.runDialog(dialog);
+}
+
+// What the columns of the latest listing, of a run stopped at the 501st
+// column (the 500 it kept) or of a file are worth over every possible
+// draw, with their cost and expected return. With no listing and no kept
+// columns the file is asked for first.
+void Form1::valutaGiocata()
+{
+    ValueDialog::Sources sources;
+    if (!listedColumns_.empty()) {
+        sources.listed = ColumnsToCheck{listedColumns_, listedNumbers_,
+                                        listedColumns_.size() == 1
+                                            ? QStringLiteral("la colonna della LISTA")
+                                            : QStringLiteral("le %1 colonne della LISTA").arg(listedColumns_.size())};
+    } else if (colfin > kAcceptedLimit && colris.size() >= std::size_t(kAcceptedLimit)) {
+        // Stopped at the 501st: nothing is listed, but the run kept the
+        // first 500 it accepted. They are not all the filters accept.
+        ColumnsToCheck kept;
+        kept.columns.assign(colris.begin(), colris.begin() + kAcceptedLimit);
+        for (int i = 1; i <= kAcceptedLimit; ++i)
+            kept.numbers.push_back(i);
+        kept.source = QStringLiteral("le prime %1 colonne accettate dall'elaborazione sospesa alla %2ª (interrotta: "
+                                     "i filtri ne accettano di più)")
+                          .arg(kAcceptedLimit)
+                          .arg(kAcceptedLimit + 1);
+        sources.kept = std::move(kept);
+    } else {
+        bool scelto = false;
+        sources.file = columnsFromFile(&scelto, QStringLiteral("VALUTA GIOCATA"));
+        if (!sources.file && !scelto) {
+            showMessage(Dialogs::Kind::OkInformation,
+                            QStringLiteral("***  ATTENZIONE  *** non ci sono colonne da valutare: prima ELABORA "
+                                           "o RIDUZIONE GARANTITA devono elencarle nella lista,")
+                                + CR + QStringLiteral("oppure scegli un file scritto da ESPORTA COLONNE"));
+        }
+        if (!sources.file)
+            return;
+    }
+    ValueDialog::Services services;
+    services.chooseFile = [this] { return columnsFromFile(nullptr, QStringLiteral("VALUTA GIOCATA")); };
+    services.warn = [this](const QString& text) { showMessage(Dialogs::Kind::OkInformation, text); };
+    services.saveMoney = [](const PlayMoney& money) { savePlayMoney(money); };
+    services.print = [this](const QStringList& lines, const QString& source, int columns) {
+        ListingHeader h;
+        h.when = QDateTime::currentDateTime();
+        h.report = {QStringLiteral("VALUTA GIOCATA: %1").arg(source),
+                    columns == 1 ? QStringLiteral("1 colonna") : QStringLiteral("%1 colonne").arg(columns)};
+        printer_.beginListing(h);
+        bool stampate = true;
+        for (const QString& line : lines)
+            stampate = printer_.printLine(line) && stampate;
+        stampate = printer_.endListing() && stampate;
+        reportPrinting(stampate);
+    };
+    ValueDialog dialog(std::move(sources), loadPlayMoney(), std::move(services), this);
     dialogs_.runDialog(dialog);
 }
 

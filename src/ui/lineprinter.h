@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace trelivo {
 
@@ -16,6 +17,9 @@ struct ListingHeader {
     long long stride = 1; // every stride-th of them is listed
     int guarantee = 0;    // > 0: the columns chosen by a reduction with this guarantee
     int chosen = 0;       // with a guarantee: how many columns it chose
+    // A listing that is no run's (the tables of VALUTA GIOCATA): when not
+    // empty, these lines stand under the date instead of the run's signs.
+    QStringList report = {};
 };
 
 // The default printer, one text line at a time. Every line printed while

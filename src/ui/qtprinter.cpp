@@ -133,8 +133,12 @@ QStringList QtLinePrinter::headerLines(const ListingHeader& header, int page)
     const QString number = QStringLiteral("pagina %1").arg(page);
     if (!header.when.isValid())
         return {number};
+    const QString when = QStringLiteral("trelivo   %1")
+                             .arg(header.when.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+    if (!header.report.isEmpty())
+        return QStringList{when} + header.report;
     return {
-        QStringLiteral("trelivo   %1").arg(header.when.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))),
+        when,
         QStringLiteral("segni fissi: %1   segni variabili: %2").arg(numbers(header.fixed), numbers(header.variable)),
         header.guarantee > 0
             ? QStringLiteral("colonne accettate: %1   colonne scelte: %2   riduzione garantita: almeno %3 punti")

@@ -21,9 +21,12 @@ TEST(Wilson, TableOfCases)
     };
     // Worked out apart from the code, with the same z.
     const Case cases[] = {
-        {0, 10, 0.0, 0.2775327998628892},   {10, 10, 0.7224672001371107, 1.0},
-        {1, 1, 0.20654931437723745, 1.0},   {0, 1, 0.0, 0.7934506856227626},
-        {512, 998, 0.4820253156236067, 0.5439268944502363}, {29, 30, 0.8332960900859082, 0.9940914096183874},
+        {0, 10, 0.0, 0.2775327998628892},
+        {10, 10, 0.7224672001371107, 1.0},
+        {1, 1, 0.20654931437723745, 1.0},
+        {0, 1, 0.0, 0.7934506856227626},
+        {512, 998, 0.4820253156236067, 0.5439268944502363},
+        {29, 30, 0.8332960900859082, 0.9940914096183874},
         {0, 0, 0.0, 1.0},
     };
     for (const Case& c : cases) {
@@ -148,7 +151,8 @@ TEST(ChanceLevels, SampleAgreesWithThePlainCountWithinItsMargin)
         flush();
         exactMean += static_cast<double>(accepted) / kAllCoupons / 3;
         for (int c = 0; c < kCategories; ++c)
-            aloneMean[static_cast<std::size_t>(c)] += static_cast<double>(alone[static_cast<std::size_t>(c)]) / kAllCoupons / 3;
+            aloneMean[static_cast<std::size_t>(c)] += static_cast<double>(alone[static_cast<std::size_t>(c)])
+                                                      / kAllCoupons / 3;
     }
     EXPECT_GT(sampled->margin, 0);
     EXPECT_NEAR(sampled->expected, exactMean, 2 * sampled->margin);
@@ -156,6 +160,26 @@ TEST(ChanceLevels, SampleAgreesWithThePlainCountWithinItsMargin)
     for (int c = 0; c < kCategories; ++c)
         EXPECT_NEAR(sampled->alone[static_cast<std::size_t>(c)], aloneMean[static_cast<std::size_t>(c)], 0.003)
             << categoryName(c);
+}
+
+// The back-test's exact levels: one per judged coupon, each the exact level
+// of the panel against the coupons before it.
+TEST(ChanceLevels, BacktestLevelsAreTheExactLevelOfEachPrefix)
+{
+    const std::vector<Column> archive = archive999();
+    const std::span<const Column> coupons = std::span(archive).first(4);
+    const FilterSettings s = playerPanel();
+    ChanceWork work;
+    work.threads = 4;
+    const std::optional<ChanceLevels> levels = backtestChance(s, coupons, work);
+    ASSERT_TRUE(levels);
+    EXPECT_TRUE(levels->exact);
+    EXPECT_EQ(levels->levels, 3);
+    EXPECT_EQ(levels->margin, 0);
+    double mean = 0;
+    for (std::size_t k = 1; k < 4; ++k)
+        mean += static_cast<double>(*exactAccepted(s, coupons.first(k), work)) / kAllCoupons / 3;
+    EXPECT_NEAR(levels->expected, mean, 1e-12);
 }
 
 TEST(ChanceLevels, SampleIsFixedAndCancelGivesNothing)
@@ -170,6 +194,7 @@ TEST(ChanceLevels, SampleIsFixedAndCancelGivesNothing)
     work.cancel = &cancel;
     EXPECT_FALSE(sampledChanceByPrefix(playerPanel(), archive, 1, work));
     EXPECT_FALSE(exactAccepted(playerPanel(), archive, work));
+    EXPECT_FALSE(backtestChance(playerPanel(), archive, work));
 }
 
 TEST(ChanceTexts, SharesCountsAndVerdicts)

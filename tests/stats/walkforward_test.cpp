@@ -44,8 +44,8 @@ TEST(WalkForward, PrefixProposalIsTheProposalOfThePrefix)
     const std::vector<Column> all = archive999();
     const std::span<const Column> coupons = std::span(all).first(120);
     const PairValues values = allCouponValues(coupons);
-    for (std::size_t k : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{30}, std::size_t{119},
-                          std::size_t{120}}) {
+    for (std::size_t k :
+         {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{30}, std::size_t{119}, std::size_t{120}}) {
         const Proposal a = proponiLimitiPrefix(values, coupons, k, 80);
         const Proposal b = proponiLimiti(coupons.first(k), 80);
         EXPECT_EQ(a.settings.limitifiltri, b.settings.limitifiltri) << k;

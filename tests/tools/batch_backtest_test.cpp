@@ -104,13 +104,14 @@ TEST_F(BatchBacktest, ChanceAddsTheChanceFiguresAndNothingElse)
     FilterSettings s;
     s.formeammesse.fill(true);
     const Backtest b = trelivo::backtest(s, coupons);
-    const std::optional<ChanceLevels> levels = sampledChanceByPrefix(s, coupons, 1, ChanceWork{});
+    const std::optional<ChanceLevels> levels = backtestChance(s, coupons, ChanceWork{});
     ASSERT_TRUE(levels);
     const ChanceComparison c = compareWithChance(b.passed, b.judged, *levels);
     EXPECT_NEAR(chance["expected"].toDouble(), levels->expected * b.judged, 1e-3);
     EXPECT_NEAR(chance["expectedPercent"].toDouble(), 100 * levels->expected, 1e-3);
-    EXPECT_NEAR(chance["margin"].toDouble(), 100 * levels->margin, 1e-3);
-    EXPECT_GT(chance["margin"].toDouble(), 0);
+    // Exact: every possible coupon judged for every level.
+    EXPECT_TRUE(levels->exact);
+    EXPECT_EQ(chance["margin"].toDouble(-1), 0.0);
     EXPECT_NEAR(chance["wilson"].toArray()[0].toDouble(), 100 * c.wilson.lo, 1e-3);
     EXPECT_NEAR(chance["wilson"].toArray()[1].toDouble(), 100 * c.wilson.hi, 1e-3);
     EXPECT_NEAR(chance["ratio"].toDouble(), *c.ratio, 1e-3);

@@ -258,7 +258,9 @@ void TestWindow::menus()
           {"ST9", "PROPONI LIMITI…"},
           {"ST10", "RIDUZIONE GARANTITA…"},
           {"ST11", "CONTROLLO VINCITE…"},
-          {"ST12", "ANTEPRIMA FILTRI"}}},
+          {"ST12", "ANTEPRIMA FILTRI"},
+          {"ST13", "VALUTA GIOCATA…"},
+          {"ST14", "STATISTICHE NUMERI"}}},
     };
 
     // Every menu and every item has an Alt+letter mnemonic, distinct within

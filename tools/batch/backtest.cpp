@@ -94,7 +94,7 @@ void addChance(QJsonObject& out, const trelivo::Backtest& b, const std::vector<t
                const trelivo::FilterSettings& settings)
 {
     const std::optional<trelivo::ChanceLevels> levels =
-        trelivo::sampledChanceByPrefix(settings, coupons, 1, trelivo::ChanceWork{});
+        trelivo::backtestChance(settings, coupons, trelivo::ChanceWork{});
     const trelivo::ChanceComparison c = trelivo::compareWithChance(b.passed, b.judged, *levels);
     QJsonObject chance;
     chance[QStringLiteral("expected")] = rounded(levels->expected * b.judged);

@@ -78,6 +78,8 @@ extern const SubCommand kAnalyseCommand;
 extern const SubCommand kImportCommand;
 extern const SubCommand kBacktestCommand;
 extern const SubCommand kCheckCommand;
+extern const SubCommand kValueCommand;
+extern const SubCommand kNumbersCommand;
 
 // The whole tool: parses argv against the sub-commands and runs the chosen one.
 int dispatch(int argc, char** argv, const std::vector<const SubCommand*>& commands);

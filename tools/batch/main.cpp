@@ -12,8 +12,9 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(TRELIVO_VERSION));
     // One line per sub-command; each is declared in its own file.
     const std::vector<const batch::SubCommand*> commands = {
-        &batch::kRunCommand,    &batch::kFeaturesCommand, &batch::kListCommand,  &batch::kAnalyseCommand,
-        &batch::kImportCommand, &batch::kBacktestCommand, &batch::kCheckCommand,
+        &batch::kRunCommand,     &batch::kFeaturesCommand, &batch::kListCommand,
+        &batch::kAnalyseCommand, &batch::kImportCommand,   &batch::kBacktestCommand,
+        &batch::kCheckCommand,   &batch::kValueCommand,    &batch::kNumbersCommand,
     };
     return batch::dispatch(argc, argv, commands);
 }

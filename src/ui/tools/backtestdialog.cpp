@@ -57,16 +57,12 @@ QString backtestSummary(const Backtest& b) { return QString::fromStdString(backt
 
 namespace {
 
-int chanceThreads = 0;
-
 QString qt(const std::string& s) { return QString::fromStdString(s); }
 
 // The columns of the category table.
 enum CategoryColumn { NumberColumn, NameColumn, FirstColumn, FirstShare, AloneColumn, AloneShare, ChanceColumn };
 
 } // namespace
-
-void BacktestDialog::setChanceThreads(int threads) { chanceThreads = threads; }
 
 BacktestDialog::BacktestDialog(const Backtest& b, std::span<const Column> coupons, const FilterSettings& settings,
                                QWidget* parent)
@@ -156,14 +152,13 @@ void BacktestDialog::startChance(std::span<const Column> coupons, const FilterSe
     running_ = true;
     watcher_.setFuture(QtConcurrent::run(
         &pool_, [archive = std::vector<Column>(coupons.begin(), coupons.end()), settings, cancel = cancel_,
-                 done = done_, threads = chanceThreads]() -> std::optional<ChanceLevels> {
+                 done = done_]() -> std::optional<ChanceLevels> {
             ChanceWork work;
-            work.threads = threads;
             work.cancel = cancel.get();
             work.progress = [&done](int now, int total) {
                 done->store(total > 0 ? static_cast<int>(1000LL * now / total) : 0);
             };
-            return sampledChanceByPrefix(settings, archive, 1, work);
+            return backtestChance(settings, archive, work);
         }));
 }
 

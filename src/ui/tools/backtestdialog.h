@@ -53,8 +53,6 @@ public:
     QString copyText() const;
     // True while the chance levels are computed.
     bool chanceRunning() const { return running_; }
-    // Threads of the chance levels: 0 for the processors available.
-    static void setChanceThreads(int threads);
 
     QTableWidget* categoryTable() const { return categories_; }
     QTableWidget* couponTable() const { return coupons_; }

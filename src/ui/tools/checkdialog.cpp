@@ -85,9 +85,11 @@ QString drawCheckText(const ColumnsToCheck& c, const Column& draw, const QString
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-QString archiveCheckText(const ColumnsToCheck& c, const std::vector<Column>& archive)
+QString archiveCheckText(const ColumnsToCheck& c, const std::vector<Column>& archive, const PlayMoney& money)
 {
-    const ArchiveCheck r = checkArchive(columnMasks(c.columns), columnMasks(archive), kShownOnArchive);
+    const std::vector<std::uint32_t> columns = columnMasks(c.columns);
+    const std::vector<std::uint32_t> draws = columnMasks(archive);
+    const ArchiveCheck r = checkArchive(columns, draws, kShownOnArchive);
     const QString drawn = archive.size() == 1 ? QStringLiteral("1 schedina")
                                               : QStringLiteral("%1 schedine, dalla 1 alla %1").arg(archive.size());
     QStringList lines;
@@ -107,6 +109,11 @@ QString archiveCheckText(const ColumnsToCheck& c, const std::vector<Column>& arc
                          .arg(numbersText(archive[std::size_t(d.draw)]))
                          .arg(punti(d.hits))
                          .arg(c.numbers[std::size_t(d.column)]);
+    }
+    if (const std::optional<ArchiveMoney> m = archiveMoney(columns, draws, money)) {
+        lines << QString();
+        for (const std::string& l : archiveMoneyLines(*m, money, int(c.columns.size())))
+            lines << QString::fromStdString(l);
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
@@ -224,7 +231,7 @@ void CheckDialog::checkArchive()
     const std::optional<std::vector<Column>> archive = services_.readArchive();
     if (!archive)
         return;
-    result_->setPlainText(archiveCheckText(columns(), *archive));
+    result_->setPlainText(archiveCheckText(columns(), *archive, services_.money ? services_.money() : PlayMoney{}));
 }
 
 void CheckDialog::showDraw(const Column& draw, const QString& heading)

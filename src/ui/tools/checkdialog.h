@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/numbers.h"
+#include "stats/playvalue.h"
 
 #include <QDialog>
 #include <QString>
@@ -39,6 +40,8 @@ public:
         std::function<std::optional<ColumnsToCheck>()> chooseFile;
         std::function<std::optional<std::vector<Column>>()> readArchive;
         std::function<void(const QString&)> warn;
+        // The price and prizes of VALUTA GIOCATA as they are kept now.
+        std::function<PlayMoney()> money;
     };
 
     // At least one of `listed` and `file` is given; the listing is chosen
@@ -68,6 +71,9 @@ private:
 
 // The texts of the two checks (also what COPIA copies).
 QString drawCheckText(const ColumnsToCheck& columns, const Column& draw, const QString& heading);
-QString archiveCheckText(const ColumnsToCheck& columns, const std::vector<Column>& archive);
+// With a price and prizes set, the archive's text also gives what the columns
+// would have cost over its draws, what they would have won, and the balance.
+QString archiveCheckText(const ColumnsToCheck& columns, const std::vector<Column>& archive,
+                         const PlayMoney& money = {});
 
 } // namespace trelivo

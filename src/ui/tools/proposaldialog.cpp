@@ -19,8 +19,6 @@ namespace trelivo {
 
 namespace {
 
-int figureThreads = 0;
-
 QString qt(const std::string& s) { return QString::fromStdString(s); }
 
 // A row under the share asked for stands out, in words and in colour.
@@ -50,8 +48,6 @@ QString shapesText(const Forme& f)
             names << QString::fromLatin1(shapeName(j));
     return names.isEmpty() ? QStringLiteral("nessuna") : names.join(QStringLiteral(", "));
 }
-
-void ProposalDialog::setThreads(int threads) { figureThreads = threads; }
 
 ProposalDialog::ProposalDialog(const FilterSettings& current, const Proposal& proposal, const Backtest& currentTest,
                                const Backtest& proposedTest, ProposalContext context, QWidget* parent)
@@ -147,9 +143,8 @@ void ProposalDialog::start(const FilterSettings& current, const Proposal& propos
     poll_.start(50);
     running_ = true;
     watcher_.setFuture(QtConcurrent::run(&pool_, [current, proposal, context = std::move(context), cancel = cancel_,
-                                                  done = done_, threads = figureThreads] {
+                                                  done = done_] {
         ChanceWork work;
-        work.threads = threads;
         work.cancel = cancel.get();
         work.progress = [&done](int now, int total) {
             done->store(total > 0 ? static_cast<int>(1000LL * now / total) : 0);

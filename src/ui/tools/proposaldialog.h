@@ -42,8 +42,6 @@ public:
     QString costSummary() const;
     QTableWidget* table() const { return table_; }
     bool figuresRunning() const { return running_; }
-    // Threads of the background work: 0 for the processors available.
-    static void setThreads(int threads);
 
 signals:
     void figuresDone();

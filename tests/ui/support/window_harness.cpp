@@ -7,12 +7,23 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
 
 namespace trelivo {
 
 std::unique_ptr<Form1> buildWindow(Dialogs& dialogs, LinePrinter& printer, const QString& archivePath,
                                    std::function<void()> quitHook)
 {
+    // What the window keeps between sessions (the price and prizes of
+    // VALUTA GIOCATA) goes to a folder of the test program's own, empty at
+    // its start, never to the player's.
+    static QTemporaryDir settings;
+    static const bool settingsSet = [] {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+        return true;
+    }();
+    (void)settingsSet;
     auto form = std::make_unique<Form1>(dialogs, printer, archivePath);
     if (quitHook)
         form->setQuitHook(std::move(quitHook));
