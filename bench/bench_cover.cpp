@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The reduction with a guarantee on whole systems (every column accepted):
 // a table of 9 to 20 variable signs by guarantees 7 to 4, each with the
-// size of the choice, the lower bound beside it and the time, on every
-// thread the process may run on.
+// size of the choice, the lower bound beside it and the time, on 8 threads
+// (the choice is the same on any number).
 //   Targets: 16 signs at guarantee 7 in at most 10 s on 8 threads, at 6 in
 //   at most 5 s; 20 signs at 6 in at most 60 s. Sizes below those of the
 //   first version of the reduction (13 to 16 signs: 55, 118, 229, 415 at
@@ -37,9 +37,11 @@ std::vector<Column> wholeSystem(int nsv)
 void coverWhole(benchmark::State& state, int signs, int m)
 {
     const std::vector<Column> cols = wholeSystem(signs);
+    CoverOptions options;
+    options.threads = 8;
     CoverResult r;
     for (auto _ : state) {
-        r = reduceColumns(cols, m);
+        r = reduceColumns(cols, m, options);
         benchmark::DoNotOptimize(r.chosen.data());
     }
     state.counters["columns"] = static_cast<double>(cols.size());

@@ -4,6 +4,12 @@
 // newest draws. Reading the lines, ordering them, finding the overlap and
 // making the new archive's text must stay under 50 ms; so must the whole
 // import with the archive written (temporary file, flush, backup, rename).
+//
+// And a draw file of 16 MB (the largest the window and the batch tool read)
+// of lines that are no draws: reading it, as the preview does, must stay
+// under a second and its peak memory (the counter peakMB, the process's
+// largest resident size so far) under 200 MB. Two shapes: short lines of
+// words and numbers, and one line of 16 MB.
 
 #include "archive/drawfile.h"
 #include "archive/lines.h"
@@ -11,6 +17,8 @@
 #include "archive/writer.h"
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <bit>
 #include <cstdio>
@@ -124,6 +132,53 @@ void BM_ImportaEstrazioniConScrittura(benchmark::State& state)
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_ImportaEstrazioniConScrittura)->Unit(benchmark::kMillisecond);
+
+// 16 MB of junk: lines of words and numbers (state.range(0) == 0), or one
+// line of numbers without an end (1).
+std::string junkFile(bool oneLine)
+{
+    constexpr std::size_t kSize = std::size_t{16} << 20;
+    std::mt19937 rng(16);
+    static const char* const kWords[] = {"estrazione", "del", "12.5", "jolly", "x", "33", "7", "€", "---", "2024"};
+    std::string text;
+    text.reserve(kSize + 64);
+    while (text.size() < kSize) {
+        if (oneLine) {
+            text += std::to_string(rng() % 40) + ' ';
+            continue;
+        }
+        for (int k = 0, n = int(rng() % 12); k <= n; ++k)
+            text += std::string(kWords[rng() % 10]) + ' ';
+        text += "\r\n";
+    }
+    text.resize(kSize);
+    return text;
+}
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+void BM_ImportaFileDiScarti(benchmark::State& state)
+{
+    const std::string file = junkFile(state.range(0) == 1);
+    const std::vector<Column> archive = someDraws();
+    for (auto _ : state) {
+        const DrawFile f = parseDrawFile(file);
+        const ImportPlan plan = planImport(archive, columnsOf(inArchiveOrder(f, FileOrder::OldestFirst).draws),
+                                           ImportMode::Append);
+        benchmark::DoNotOptimize(plan);
+        if (f.refused.size() > std::size_t(kRefusedKept)) {
+            state.SkipWithError("every refused line was kept");
+            break;
+        }
+    }
+    state.counters["peakMB"] = peakMegabytes();
+}
+BENCHMARK(BM_ImportaFileDiScarti)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
+#include <optional>
 #include <unordered_map>
 
 namespace trelivo {
@@ -14,7 +16,8 @@ namespace trelivo {
 namespace {
 
 // The double quote too: spreadsheets write CSV fields between quotes.
-constexpr std::string_view kSeparators = " \t,;-_\"";
+// The colon too: results pages write "del 24/12/2026: 4 - 8 - …".
+constexpr std::string_view kSeparators = " \t,;-_\":";
 
 // Blanks of the text as UTF-8 (a Latin-1 text has been turned into it):
 // the no-break spaces that draws copied from a web page carry, and the
@@ -65,8 +68,8 @@ bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
 struct Item {
     enum class Kind { Number, Date, BadDate, Word } kind;
     std::string_view text;
-    long long value = 0; // Number; capped, so a long run of digits stays large
-    DrawDate date;       // Date
+    long long value = 0;   // Number; capped, so a long run of digits stays large
+    DrawDate date;         // Date
     bool dayFirst = false; // Date: written dd/mm/yyyy, dd-mm-yyyy or dd.mm.yyyy
 };
 
@@ -137,6 +140,18 @@ std::size_t dateAt(std::string_view s, std::size_t start, DrawDate& date, bool& 
 // beyond these are not looked at: such a line is refused all the same.
 constexpr std::size_t kItemsRead = 64;
 
+// "n.1200", "N°1200": the mark of a draw number written against it; the
+// length of the mark, or 0.
+std::size_t numberMarkAgainst(std::string_view word)
+{
+    for (std::string_view mark : {"n.", "N.", "n\xC2\xB0", "N\xC2\xB0", "n\xC2\xBA", "N\xC2\xBA", "nr.", "Nr."}) {
+        if (word.size() > mark.size() && word.substr(0, mark.size()) == mark
+            && std::all_of(word.begin() + std::ptrdiff_t(mark.size()), word.end(), isDigit))
+            return mark.size();
+    }
+    return 0;
+}
+
 std::vector<Item> itemsOf(std::string_view line, bool& cut)
 {
     std::vector<Item> items;
@@ -159,9 +174,13 @@ std::vector<Item> itemsOf(std::string_view line, bool& cut)
             pos += len;
             continue;
         }
-        const std::size_t start = pos;
+        std::size_t start = pos;
         while (pos < line.size() && separatorAt(line, pos) == 0)
             ++pos;
+        if (const std::size_t mark = numberMarkAgainst(line.substr(start, pos - start))) {
+            items.push_back({Item::Kind::Word, line.substr(start, mark), 0, {}, false});
+            start += mark;
+        }
         Item item{Item::Kind::Number, line.substr(start, pos - start), 0, {}, false};
         for (char ch : item.text) {
             if (!isDigit(ch)) {
@@ -174,6 +193,182 @@ std::vector<Item> itemsOf(std::string_view line, bool& cut)
         items.push_back(item);
     }
     return items;
+}
+
+// The words results pages write around a draw.
+enum class Role { Other, Intro, NumberMark, Del, Weekday, Extra, Numero };
+
+// ASCII letters in lower case, "Ì" as "ì"; a final "." left out.
+std::string folded(std::string_view word)
+{
+    std::string w;
+    for (std::size_t k = 0; k < word.size(); ++k) {
+        const char ch = word[k];
+        if (ch == '\xC3' && k + 1 < word.size() && word[k + 1] == '\x8C') {
+            w += "\xC3\xAC";
+            ++k;
+            continue;
+        }
+        w += ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch;
+    }
+    if (w.size() > 1 && w.back() == '.')
+        w.pop_back();
+    return w;
+}
+
+bool among(const std::string& w, std::initializer_list<std::string_view> words)
+{
+    return std::find(words.begin(), words.end(), w) != words.end();
+}
+
+Role roleOf(std::string_view word)
+{
+    const std::string w = folded(word);
+    if (among(w, {"estrazione", "estr", "concorso", "conc"}))
+        return Role::Intro;
+    // "n." has lost its dot: "n" alone is a mark too.
+    if (among(w, {"n", "nr", "num", "n\xC2\xB0", "n\xC2\xBA"}))
+        return Role::NumberMark;
+    if (w == "del")
+        return Role::Del;
+    if (among(w, {"luned\xC3\xAC", "lunedi", "lun", "marted\xC3\xAC", "martedi", "mar", "mercoled\xC3\xAC", "mercoledi",
+                  "mer", "gioved\xC3\xAC", "giovedi", "gio", "venerd\xC3\xAC", "venerdi", "ven", "sabato", "sab",
+                  "domenica", "dom"}))
+        return Role::Weekday;
+    if (among(w, {"jolly", "superstar", "aggiuntivo", "extra", "bonus"}))
+        return Role::Extra;
+    if (w == "numero")
+        return Role::Numero;
+    return Role::Other;
+}
+
+// 1..12 for a month's name or its usual abbreviation, 0 otherwise.
+int monthOf(std::string_view word)
+{
+    static constexpr std::string_view kNames[] = {"gennaio",   "febbraio", "marzo",    "aprile",
+                                                  "maggio",    "giugno",   "luglio",   "agosto",
+                                                  "settembre", "ottobre",  "novembre", "dicembre"};
+    static constexpr std::string_view kShort[] = {"gen", "feb", "mar", "apr", "mag", "giu",
+                                                  "lug", "ago", "set", "ott", "nov", "dic"};
+    const std::string w = folded(word);
+    for (int m = 0; m < 12; ++m)
+        if (w == kNames[m] || w == kShort[m] || (m == 8 && w == "sett"))
+            return m + 1;
+    return 0;
+}
+
+bool isWord(const Item& it, Role role) { return it.kind == Item::Kind::Word && roleOf(it.text) == role; }
+
+std::string quoted(std::string_view s);
+
+// The words of a results page taken off the items: "19 dic 2026" becomes a
+// date; "Estrazione", "Concorso", "n.", "N°" before the draw number give the
+// draw number (put first, as a line that starts with it has it); "del" and
+// a weekday stand before a date and go; a trailing extra number introduced
+// by a word (Jolly 5, Superstar 12, numero aggiuntivo 7) is no part of the
+// eight and goes with its word. Each word must stand where it means one
+// thing: false and the reason otherwise. `numbered`: the words gave the
+// draw number, the first item.
+bool takeWordings(std::vector<Item>& items, std::string& reason, bool& numbered)
+{
+    numbered = false;
+    // Dates with the month in words.
+    for (std::size_t k = 0; k + 2 < items.size(); ++k) {
+        const Item& d = items[k];
+        const Item& m = items[k + 1];
+        const Item& y = items[k + 2];
+        if (d.kind != Item::Kind::Number || d.text.size() > 2 || m.kind != Item::Kind::Word || monthOf(m.text) == 0
+            || y.kind != Item::Kind::Number || y.text.size() != 4)
+            continue;
+        Item date{Item::Kind::Date,
+                  std::string_view(d.text.data(), std::size_t(y.text.data() + y.text.size() - d.text.data())),
+                  0,
+                  {int(y.value), monthOf(m.text), int(d.value)},
+                  false};
+        if (!realDay(date.date))
+            date.kind = Item::Kind::BadDate;
+        items.erase(items.begin() + std::ptrdiff_t(k), items.begin() + std::ptrdiff_t(k) + 3);
+        items.insert(items.begin() + std::ptrdiff_t(k), date);
+    }
+
+    // A word no results page writes around a draw: the line is refused for
+    // it, and the words it does write are no excuse to be named instead.
+    for (const Item& it : items)
+        if (it.kind == Item::Kind::Word && roleOf(it.text) == Role::Other)
+            return true;
+
+    // A trailing extra number: from its word to the end, words and one
+    // number after each.
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        const bool numero = isWord(items[k], Role::Numero) && k + 1 < items.size() && isWord(items[k + 1], Role::Extra);
+        if (!isWord(items[k], Role::Extra) && !numero)
+            continue;
+        const std::string_view word = items[k].text;
+        std::size_t j = k;
+        while (j < items.size()) {
+            while (j < items.size() && (isWord(items[j], Role::Extra) || isWord(items[j], Role::Numero)))
+                ++j;
+            if (j == items.size() || items[j].kind != Item::Kind::Number) {
+                reason = j == items.size()
+                             ? "dopo " + quoted(word) + " manca il suo numero"
+                             : "dopo " + quoted(word) + " c'è " + quoted(items[j].text) + " invece del suo numero";
+                return false;
+            }
+            ++j;
+            if (j < items.size() && !isWord(items[j], Role::Extra) && !isWord(items[j], Role::Numero)) {
+                reason = "dopo il numero di " + quoted(word) + " c'è ancora " + quoted(items[j].text);
+                return false;
+            }
+        }
+        items.resize(k);
+        break;
+    }
+
+    // The draw number after its words, at the start of the line.
+    std::size_t first = 0;
+    std::optional<Item> drawNumber;
+    if (!items.empty() && isWord(items[0], Role::Intro))
+        first = 1;
+    if (first < items.size() && isWord(items[first], Role::NumberMark)) {
+        if (first + 1 == items.size() || items[first + 1].kind != Item::Kind::Number) {
+            reason = "dopo " + quoted(items[first].text) + " manca il numero dell'estrazione";
+            return false;
+        }
+        drawNumber = items[first + 1];
+        first += 2;
+    } else if (first == 1 && first < items.size() && items[first].kind == Item::Kind::Number) {
+        drawNumber = items[first];
+        first += 1;
+    }
+    for (std::size_t k = first; k < items.size(); ++k)
+        if (isWord(items[k], Role::Intro) || isWord(items[k], Role::NumberMark)) {
+            reason = quoted(items[k].text) + " deve stare all'inizio della riga, prima del numero dell'estrazione";
+            return false;
+        }
+
+    // "del" and weekdays, each before a date.
+    std::vector<Item> rest;
+    if (drawNumber)
+        rest.push_back(*drawNumber);
+    for (std::size_t k = first; k < items.size(); ++k) {
+        const bool del = isWord(items[k], Role::Del);
+        // "mar" before a number is a weekday only when a date follows.
+        if (!del && !isWord(items[k], Role::Weekday)) {
+            rest.push_back(items[k]);
+            continue;
+        }
+        std::size_t j = k + 1;
+        while (j < items.size() && (isWord(items[j], Role::Del) || isWord(items[j], Role::Weekday)))
+            ++j;
+        if (j == items.size() || (items[j].kind != Item::Kind::Date && items[j].kind != Item::Kind::BadDate)) {
+            reason = del ? quoted(items[k].text) + " deve precedere la data"
+                         : "il giorno della settimana " + quoted(items[k].text) + " deve precedere la data";
+            return false;
+        }
+    }
+    items = std::move(rest);
+    numbered = drawNumber.has_value();
+    return true;
 }
 
 std::string quoted(std::string_view s)
@@ -323,14 +518,22 @@ std::string dateText(const DrawDate& d)
 bool parseDrawLine(std::string_view line, int lineNumber, RecognisedDraw& draw, std::string& reason)
 {
     bool cut = false;
-    const std::vector<Item> items = itemsOf(line, cut);
+    std::vector<Item> items = itemsOf(line, cut);
     draw = RecognisedDraw{};
     draw.line = lineNumber;
+    bool numbered = false;
+    if (!takeWordings(items, reason, numbered))
+        return false;
     int datePlace = -1;
     for (std::size_t k = 0; k < items.size(); ++k) {
         const Item& it = items[k];
         if (it.kind == Item::Kind::Word) {
-            reason = "contiene " + quoted(it.text) + ", che non è né un numero né una data";
+            // The word no results page writes, rather than one out of place.
+            const auto other = std::find_if(items.begin(), items.end(), [](const Item& w) {
+                return w.kind == Item::Kind::Word && roleOf(w.text) == Role::Other;
+            });
+            reason = "contiene " + quoted(other != items.end() ? other->text : it.text)
+                     + ", che non è né un numero né una data";
             return false;
         }
         if (it.kind == Item::Kind::BadDate) {
@@ -359,11 +562,13 @@ bool parseDrawLine(std::string_view line, int lineNumber, RecognisedDraw& draw, 
         if (int(k) != datePlace)
             numbers.push_back(&items[k]);
     // A date in second place follows the draw number.
-    const bool numberFirst = datePlace == 1 || (datePlace <= 0 && numbers.size() == kColumnSize + 1);
+    const bool numberFirst = numbered || datePlace == 1 || (datePlace <= 0 && numbers.size() == kColumnSize + 1);
     if (numbers.size() != kColumnSize + (numberFirst ? 1u : 0u)) {
-        const std::size_t found = numbers.size() - (datePlace == 1 ? 1 : 0);
+        const std::size_t found = numbers.size() - (datePlace == 1 || numbered ? 1 : 0);
         if (datePlace == 1)
             reason = "dopo la data contiene " + std::to_string(found) + " numeri invece di 8";
+        else if (numbered)
+            reason = "dopo il numero dell'estrazione contiene " + std::to_string(found) + " numeri invece di 8";
         else if (found < kColumnSize)
             reason = "contiene " + std::to_string(found) + (found == 1 ? " numero" : " numeri") + " invece di 8";
         else
@@ -381,6 +586,7 @@ bool parseDrawLine(std::string_view line, int lineNumber, RecognisedDraw& draw, 
         draw.dateSwappable = date.dayFirst && realDay(swapped);
     }
     std::uint32_t seen = 0;
+    bool labels = true;
     for (int k = 0; k < kColumnSize; ++k) {
         const Item& it = *numbers[std::size_t(k) + (numberFirst ? 1 : 0)];
         const long long n = it.value;
@@ -393,8 +599,10 @@ bool parseDrawLine(std::string_view line, int lineNumber, RecognisedDraw& draw, 
             return false;
         }
         seen |= numberBit(int(n));
+        labels = labels && n == k + 1;
     }
     draw.numbers = columnFromMask(seen);
+    draw.columnLabels = labels;
     return true;
 }
 
@@ -419,6 +627,7 @@ DrawFile parseDrawFile(std::string_view bytes)
         bytes = converted;
     }
     bool seenNonEmpty = false;
+    std::string_view firstLine; // when it reads as a draw
     forEachLine(bytes, [&](int number, std::string_view line) {
         if (onlySeparators(line)) {
             ++file.emptyLines;
@@ -429,7 +638,9 @@ DrawFile parseDrawFile(std::string_view bytes)
         RecognisedDraw draw;
         std::string reason;
         if (parseDrawLine(line, number, draw, reason)) {
-            file.draws.push_back(draw);
+            if (first)
+                firstLine = line;
+            file.recognised.push_back(draw);
             return;
         }
         if (first && hasLetter(line)) {
@@ -440,12 +651,43 @@ DrawFile parseDrawFile(std::string_view bytes)
         if (file.refused.size() < std::size_t(kRefusedKept))
             file.refused.push_back({number, std::string(line), reason});
     });
+    // A first line that reads as a draw but not as its followers do.
+    const std::vector<RecognisedDraw>& r = file.recognised;
+    if (!firstLine.empty() && r.size() > 1) {
+        const auto followers = [&](auto has) { return std::all_of(r.begin() + 1, r.end(), has); };
+        const char* why = nullptr;
+        if (!r[0].hasDate && followers([](const RecognisedDraw& d) { return d.hasDate; }))
+            why = "non ha la data che hanno le righe dopo";
+        else if (r[0].drawNumber < 0 && followers([](const RecognisedDraw& d) { return d.drawNumber >= 0; }))
+            why = "non ha il numero dell'estrazione che hanno le righe dopo";
+        else if (r[0].columnLabels && !r[0].hasDate && r[0].drawNumber < 0)
+            why = "porta i numeri da 1 a 8 in fila, come i titoli delle colonne";
+        if (why != nullptr) {
+            file.possibleHeading.line = r[0].line;
+            file.possibleHeading.text = std::string(firstLine);
+            file.possibleHeading.reason = why;
+        }
+    }
+    takeFirstLine(file, false);
+    return file;
+}
+
+void takeFirstLine(DrawFile& file, bool take)
+{
+    if (file.ownArchive)
+        return;
+    file.possibleHeading.taken = take && file.hasPossibleHeading();
+    const bool skipFirst = file.hasPossibleHeading() && !file.possibleHeading.taken;
+    file.draws.assign(file.recognised.begin() + (skipFirst ? 1 : 0), file.recognised.end());
+    file.duplicates = 0;
+    file.conflict = DrawConflict{};
+    file.datedDraws = 0;
+    file.dateReading = DateReading::InOrder;
     leaveOutRepeats(file);
     for (const RecognisedDraw& d : file.draws)
         file.datedDraws += d.hasDate ? 1 : 0;
     if (file.allDated())
         file.dateReading = readingOfDates(file.draws);
-    return file;
 }
 
 } // namespace trelivo

@@ -9,9 +9,17 @@
 //
 // The rule for one line:
 //   1. Separators are blanks (no-break spaces too), tabs, commas,
-//      semicolons, dashes, "_" and double quotes (around the fields of a
-//      CSV); the pieces between them are the line's items. A line of
+//      semicolons, colons, dashes, "_" and double quotes (around the fields
+//      of a CSV); the pieces between them are the line's items. A line of
 //      separators only is empty and ignored.
+//   1a. The words of results pages (letter case aside): "Estrazione",
+//      "Concorso" at the start, "n.", "N°", "nr." before the draw number
+//      (that number then must be there, and eight numbers follow it);
+//      "del" and a weekday ("mar", "martedì", …) just before a date; a
+//      month's name or abbreviation in a date ("19 dic 2026"); a trailing
+//      extra number after its word ("Jolly 5", "Superstar 12", "numero
+//      aggiuntivo 7"), no part of the eight. Any such word elsewhere, or
+//      without what it introduces, refuses the line with its reason.
 //   2. A date is an item dd/mm/yyyy, dd-mm-yyyy, dd.mm.yyyy (day and month
 //      of one or two digits) or yyyy-mm-dd, which must name a real day of
 //      the years 1900..2100. A line holds at most one, and it comes first
@@ -24,7 +32,8 @@
 //      are sorted.
 // A line that passes is a draw; any other is refused with its reason,
 // except the file's first non-empty line when it holds a letter: that is
-// its heading, skipped.
+// its heading, skipped. A first line that passes may still look like a
+// heading (PossibleHeading): the player decides.
 //
 // One draw on several lines (two downloads joined, overlapping) is one
 // draw: a line with the same date as an earlier line (or, when neither has
@@ -72,6 +81,8 @@ struct RecognisedDraw {
     // The date was written day first and also names a real day with day
     // and month swapped.
     bool dateSwappable = false;
+    // The eight numbers were written 1 2 3 4 5 6 7 8, as column titles are.
+    bool columnLabels = false;
 };
 
 struct RefusedLine {
@@ -90,6 +101,17 @@ struct DrawConflict {
     int firstLine = 0;
     int secondLine = 0; // 0: no conflict
     std::string reason; // Italian: "le righe 3 e 9 hanno la stessa data (12/03/2024) ma numeri diversi"
+};
+
+// A first line that reads as a draw but looks like a heading: it lacks the
+// date (or the draw number) that every line after it has, or it reads 1 to 8
+// in order (the titles of the columns). The player takes it or skips it;
+// until then it is skipped.
+struct PossibleHeading {
+    int line = 0;       // 0: none
+    std::string text;   // the line as it stands, UTF-8
+    std::string reason; // Italian: "non ha la data che hanno le righe dopo"
+    bool taken = false; // read as a draw
 };
 
 enum class DateReading {
@@ -111,6 +133,12 @@ struct DrawFile {
     DrawConflict conflict;             // when conflicting(), no draw is kept
     int datedDraws = 0;                // draws that carry a date
     DateReading dateReading = DateReading::InOrder;
+    PossibleHeading possibleHeading;
+    // Every line read as a draw, as written, in the file's order; `draws`
+    // are made from them (takeFirstLine).
+    std::vector<RecognisedDraw> recognised;
+
+    bool hasPossibleHeading() const { return possibleHeading.line > 0; }
 
     // Refused lines counted but not kept.
     int refusedNotKept() const { return refusedCount - int(refused.size()); }
@@ -124,6 +152,11 @@ struct DrawFile {
 };
 
 DrawFile parseDrawFile(std::string_view bytes);
+
+// Takes the possible heading as a draw (`take`) or skips it, and makes the
+// draws again from the lines: repeats, a contradiction and the reading of
+// the dates follow the choice. parseDrawFile skips it.
+void takeFirstLine(DrawFile& file, bool take);
 
 // One line by the rule above: true and the draw, or false and the reason.
 // `lineNumber` goes into the draw.

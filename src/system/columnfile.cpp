@@ -19,14 +19,29 @@ std::string_view trimmed(std::string_view s)
     return s;
 }
 
+// A field between double quotes, as a spreadsheet may write every field
+// of a CSV, stands for what is inside them.
+std::string_view unquoted(std::string_view f)
+{
+    if (f.size() >= 2 && f.front() == '"' && f.back() == '"')
+        f = trimmed(f.substr(1, f.size() - 2));
+    return f;
+}
+
+// The fields of a line: split at semicolons when it has one, else at
+// commas when it has one (never both: "1,5;…" is one field, refused), else
+// at blanks.
 std::vector<std::string_view> fieldsOf(std::string_view line)
 {
     std::vector<std::string_view> fields;
-    if (line.find(';') != std::string_view::npos) {
+    const char mark = line.find(';') != std::string_view::npos   ? ';'
+                      : line.find(',') != std::string_view::npos ? ','
+                                                                 : '\0';
+    if (mark != '\0') {
         std::size_t start = 0;
         for (;;) {
-            const std::size_t end = line.find(';', start);
-            fields.push_back(trimmed(line.substr(start, end == std::string_view::npos ? end : end - start)));
+            const std::size_t end = line.find(mark, start);
+            fields.push_back(unquoted(trimmed(line.substr(start, end == std::string_view::npos ? end : end - start))));
             if (end == std::string_view::npos)
                 break;
             start = end + 1;
@@ -41,7 +56,7 @@ std::vector<std::string_view> fieldsOf(std::string_view line)
         while (i < line.size() && !isBlank(line[i]))
             ++i;
         if (i > start)
-            fields.push_back(line.substr(start, i - start));
+            fields.push_back(unquoted(line.substr(start, i - start)));
     }
     return fields;
 }
@@ -122,12 +137,13 @@ ColumnFileRead parseColumnFile(std::string_view text)
     bool seenContent = false;
     std::size_t start = 0;
     while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
+        // Lines end with LF, CR LF or a lone CR.
+        std::size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos)
             end = text.size();
         const std::string_view line = trimmed(text.substr(start, end - start));
         ++lineNo;
-        start = end + 1;
+        start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
         if (line.empty())
             continue;
         const std::vector<std::string_view> fields = fieldsOf(line);
@@ -137,8 +153,8 @@ ColumnFileRead parseColumnFile(std::string_view text)
             continue;
         if (fields.size() == 1)
             return fault(lineNo, quoted(fields[0])
-                                     + " non è una colonna: ci vogliono 8 numeri separati da spazi "
-                                       "o da punti e virgola (una colonna per riga)");
+                                     + " non è una colonna: ci vogliono 8 numeri separati da spazi, "
+                                       "da virgole o da punti e virgola (una colonna per riga)");
         if (fields.size() != static_cast<std::size_t>(kColumnSize))
             return fault(lineNo,
                          "ci sono " + std::to_string(fields.size()) + " numeri invece di 8 (una colonna per riga)");

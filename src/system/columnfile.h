@@ -24,10 +24,13 @@ struct ColumnFileRead {
     std::string message;         // Italian, ready to show, when !ok
 };
 
-// The file's contents. Lines end with LF or CR LF; a UTF-8 byte order mark,
-// blank lines and blanks around fields are allowed. Each column line holds
-// exactly eight distinct whole numbers 1..32 in any order; they are sorted.
-// A file with no column at all is refused.
+// The file's contents. Lines end with LF, CR LF or a lone CR; a UTF-8 byte
+// order mark, blank lines and blanks around fields are allowed. Fields are
+// separated by semicolons, by commas (a line with semicolons is split at
+// them alone) or by blanks, and may stand between double quotes. Each
+// column line holds exactly eight distinct whole numbers 1..32 of one or two
+// digits, in any order; they are sorted. A file with no column at all is
+// refused.
 ColumnFileRead parseColumnFile(std::string_view text);
 
 enum class ColumnsFormat {

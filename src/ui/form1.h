@@ -12,6 +12,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 
 #include <array>
@@ -210,6 +211,10 @@ private:
     void anteprimaFiltri(); // ST12 "ANTEPRIMA FILTRI"
     // The open preview counts the grid, the panel and the archive anew.
     void refreshPreview();
+    // What a tool window other than `tool` must not cover, on the screen:
+    // the menus, the grid with OK and REIMPOSTA, the filter panel, and the
+    // other tool window where it is open.
+    std::vector<QRect> toolKeepClear(const QWidget* tool) const;
 
     // ==== Services ===============================================================
     // The injected boxes, each shown with the window's commands gated.

@@ -6,6 +6,7 @@
 #include "ui/filterpanel.h"
 #include "ui/numbergrid.h"
 #include "ui/tools/backtestdialog.h"
+#include "ui/toolplace.h"
 #include "ui/tools/chartswindow.h"
 #include "ui/tools/proposaldialog.h"
 
@@ -33,6 +34,9 @@ void Form1::graficiAnalisi()
     }
     if (!charts_) {
         charts_ = new ChartsWindow(analysis_, analysedArchive_, *filterPanel_, this);
+        ChartsWindow* const c = charts_;
+        // Beside the window, or over its list and statistics, as the preview.
+        new ToolPlace(c, QStringLiteral("grafici"), this, [this, c] { return toolKeepClear(c); });
         connect(this, &Form1::analysisChanged, charts_, &ChartsWindow::refresh);
     }
     charts_->show();

@@ -3,13 +3,28 @@
 
 #include "ui/filterpanel.h"
 #include "ui/numbergrid.h"
+#include "ui/toolplace.h"
+
+#include <QMenuBar>
+#include <QPushButton>
+#include "ui/tools/chartswindow.h"
 #include "ui/tools/filterpreview.h"
 
-#include <QScreen>
-
-#include <algorithm>
-
 namespace trelivo {
+
+std::vector<QRect> Form1::toolKeepClear(const QWidget* tool) const
+{
+    auto onScreen = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    // The filter panel counts while hidden: GIOCO shows it where it stands.
+    std::vector<QRect> keep{onScreen(menuBar()), onScreen(grid_), onScreen(command1_), onScreen(command2_),
+                            onScreen(filterPanel_)};
+    // The other tool window, where it is open.
+    for (const QWidget* other : {static_cast<const QWidget*>(preview_.data()),
+                                 static_cast<const QWidget*>(charts_.data())})
+        if (other && other != tool && other->isVisible())
+            keep.push_back(other->frameGeometry());
+    return keep;
+}
 
 // Opens the preview beside the window, or brings the open one to the front.
 // It follows every change of a grid box, a bound or a shape, and of the
@@ -35,13 +50,9 @@ void Form1::anteprimaFiltri()
             p->setPaused(false);
         });
         p->adjustSize();
-        // Beside the window on its right, or on its left where the screen
-        // ends first.
-        const QRect frame = frameGeometry();
-        QPoint at(frame.right() + 8, frame.top());
-        if (const QScreen* s = screen(); s && at.x() + p->width() > s->availableGeometry().right())
-            at.setX(std::max(s->availableGeometry().left(), frame.left() - p->width() - 8));
-        p->move(at);
+        // Beside the window, or over its list and statistics: never over the
+        // menus, the grid or the filter panel; where the player moved it last.
+        new ToolPlace(p, QStringLiteral("anteprima"), this, [this, p] { return toolKeepClear(p); });
         refreshPreview();
     }
     if (preview_->isVisible()) {

@@ -24,6 +24,28 @@ struct LineCase {
 const Column k12{3, 7, 12, 15, 20, 24, 28, 32};
 const char* const kTooMany = "contiene 10 numeri: servono gli 8 dell'estrazione, al più preceduti dal suo numero";
 
+template <std::size_t N>
+void checkLines(const LineCase (&cases)[N])
+{
+    for (const LineCase& c : cases) {
+        RecognisedDraw d;
+        std::string reason;
+        const bool ok = parseDrawLine(c.line, 4, d, reason);
+        EXPECT_EQ(ok, *c.reason == '\0') << c.line << ": " << reason;
+        if (!ok) {
+            EXPECT_EQ(reason, c.reason) << c.line;
+            continue;
+        }
+        EXPECT_EQ(d.numbers, c.numbers) << c.line;
+        EXPECT_EQ(d.line, 4);
+        EXPECT_EQ(d.hasDate, *c.date != '\0') << c.line;
+        if (d.hasDate) {
+            EXPECT_EQ(dateText(d.date), c.date) << c.line;
+        }
+        EXPECT_EQ(d.drawNumber, c.drawNumber) << c.line;
+    }
+}
+
 TEST(DrawLine, TheRuleOnRealLookingLines)
 {
     const LineCase cases[] = {
@@ -77,27 +99,73 @@ TEST(DrawLine, TheRuleOnRealLookingLines)
         {"12/03/24 3 7 12 15 20 24 28 32", {}, "", -1, "contiene «12/03/24», che non è né un numero né una data"},
         {"3 7 12 15 20 24 28 32 ore 20:00", {}, "", -1, "contiene «ore», che non è né un numero né una data"},
         {"3.5 7 12 15 20 24 28 32", {}, "", -1, "contiene «3.5», che non è né un numero né una data"},
-        {"Estrazione 3 7 12 15 20 24 28 32", {}, "", -1, "contiene «Estrazione», che non è né un numero né una data"},
+        {"Estrazione 3 7 12 15 20 24 28 32",
+         {},
+         "",
+         -1,
+         "dopo il numero dell'estrazione contiene 7 numeri invece di 8"},
         {"7___*_3__7__12_15_20_24_28_32_", {}, "", -1, "contiene «*», che non è né un numero né una data"},
         {"99999999999999999999 3 7 12 15 20 24 28", {}, "", -1, "il numero 99999999999999999999 non è tra 1 e 32"},
     };
-    for (const LineCase& c : cases) {
-        RecognisedDraw d;
-        std::string reason;
-        const bool ok = parseDrawLine(c.line, 4, d, reason);
-        EXPECT_EQ(ok, *c.reason == '\0') << c.line << ": " << reason;
-        if (!ok) {
-            EXPECT_EQ(reason, c.reason) << c.line;
-            continue;
-        }
-        EXPECT_EQ(d.numbers, c.numbers) << c.line;
-        EXPECT_EQ(d.line, 4);
-        EXPECT_EQ(d.hasDate, *c.date != '\0') << c.line;
-        if (d.hasDate) {
-            EXPECT_EQ(dateText(d.date), c.date) << c.line;
-        }
-        EXPECT_EQ(d.drawNumber, c.drawNumber) << c.line;
-    }
+    checkLines(cases);
+}
+
+// Lines as results pages give them, copied whole.
+TEST(DrawLine, TheWordsOfResultsPages)
+{
+    const Column k4{4, 8, 12, 15, 20, 24, 28, 32};
+    const LineCase cases[] = {
+        {"Estrazione n. 1200 del 24/12/2026: 04 - 08 - 12 - 15 - 20 - 24 - 28 - 32", k4, "24/12/2026", 1200, ""},
+        {"Concorso 1199 del 22/12/2026 3 7 12 15 20 24 28 32", k12, "22/12/2026", 1199, ""},
+        {"CONCORSO N\xC2\xB0 1199 DEL 22/12/2026: 3 7 12 15 20 24 28 32 JOLLY 5", k12, "22/12/2026", 1199, ""},
+        {"N\xC2\xB0"
+         "1199 22/12/2026 3 7 12 15 20 24 28 32",
+         k12, "22/12/2026", 1199, ""},
+        {"n.87 - 3 7 12 15 20 24 28 32", k12, "", 87, ""},
+        {"Estr. nr. 87: 3 7 12 15 20 24 28 32", k12, "", 87, ""},
+        {"Estrazione del 24/12/2026: 3 7 12 15 20 24 28 32", k12, "24/12/2026", -1, ""},
+        {"mar 24/12/2026 3 7 12 15 20 24 28 32", k12, "24/12/2026", -1, ""},
+        {"Marted\xC3\xAC 24/12/2026 3 7 12 15 20 24 28 32", k12, "24/12/2026", -1, ""},
+        {"MARTED\xC3\x8C, 24/12/2026 3 7 12 15 20 24 28 32", k12, "24/12/2026", -1, ""},
+        {"del sab. 19/12/2026 3 7 12 15 20 24 28 32", k12, "19/12/2026", -1, ""},
+        {"1198 19 dic 2026 3 7 12 15 20 24 28 32", k12, "19/12/2026", 1198, ""},
+        {"19 dicembre 2026; 3;7;12;15;20;24;28;32", k12, "19/12/2026", -1, ""},
+        {"gio 1 sett. 2025 3 7 12 15 20 24 28 32", k12, "01/09/2025", -1, ""},
+        {"1 mar 2026 3 7 12 15 20 24 28 32", k12, "01/03/2026", -1, ""},
+        {"24/12/2026: 3 7 12 15 20 24 28 32 Superstar 12", k12, "24/12/2026", -1, ""},
+        {"3 7 12 15 20 24 28 32 numero aggiuntivo 7", k12, "", -1, ""},
+        {"3 7 12 15 20 24 28 32 Jolly: 5 Superstar: 9", k12, "", -1, ""},
+        // What cannot mean one thing is refused, with its reason.
+        {"del 3 7 12 15 20 24 28 32", {}, "", -1, "«del» deve precedere la data"},
+        {"mar 3 7 12 15 20 24 28 32", {}, "", -1, "il giorno della settimana «mar» deve precedere la data"},
+        {"24/12/2026 mar 3 7 12 15 20 24 28 32", {}, "", -1, "il giorno della settimana «mar» deve precedere la data"},
+        {"3 7 12 15 20 24 28 32 Jolly", {}, "", -1, "dopo «Jolly» manca il suo numero"},
+        {"3 7 12 15 20 24 28 32 Jolly 5 6", {}, "", -1, "dopo il numero di «Jolly» c'è ancora «6»"},
+        {"3 7 12 15 20 24 28 32 Jolly 24/12/2026", {}, "", -1, "dopo «Jolly» c'è «24/12/2026» invece del suo numero"},
+        {"3 7 12 15 20 24 28 Jolly 32", {}, "", -1, "contiene 7 numeri invece di 8"},
+        {"3 7 12 15 20 24 28 32 numero 5", {}, "", -1, "contiene «numero», che non è né un numero né una data"},
+        {"3 7 12 15 20 24 28 32 n. 5",
+         {},
+         "",
+         -1,
+         "«n.» deve stare all'inizio della riga, prima del numero dell'estrazione"},
+        {"Estrazione n. del 24/12/2026 3 7 12 15 20 24 28 32", {}, "", -1, "dopo «n.» manca il numero dell'estrazione"},
+        {"Estrazione n. 1200 3 7 12 15 20 24 28",
+         {},
+         "",
+         -1,
+         "dopo il numero dell'estrazione contiene 7 numeri invece di 8"},
+        {"Estrazione 1200 del 24/12/2026 1199 3 7 12 15 20 24 28 32",
+         {},
+         "",
+         -1,
+         "dopo la data contiene 9 numeri invece di 8"},
+        {"31 feb 2026 3 7 12 15 20 24 28 32", {}, "", -1, "la data «31 feb 2026» non esiste"},
+        {"1198 19 dic 2026 3 7 12 15 20 24 28", {}, "", -1, "dopo la data contiene 7 numeri invece di 8"},
+        {"19 dic 26 3 7 12 15 20 24 28 32", {}, "", -1, "contiene «dic», che non è né un numero né una data"},
+        {"Estrazione del 24/12/2026 rinviata", {}, "", -1, "contiene «rinviata», che non è né un numero né una data"},
+    };
+    checkLines(cases);
 }
 
 TEST(DrawFile, HeadingEmptyLinesRefusalsAndEncodings)
@@ -150,7 +218,7 @@ TEST(DrawFile, HeadingEmptyLinesRefusalsAndEncodings)
 
     // UTF-8 with its mark, LF, a lone CR; the heading holds no letter: refused.
     const DrawFile g = parseDrawFile("\xEF\xBB\xBF"
-                                     "1 2 3 4 5 6 7 8\n9 10 11 12 13 14 15 16\r17 18 19 20 21 22 23 24\n");
+                                     "8 7 6 5 4 3 2 1\n9 10 11 12 13 14 15 16\r17 18 19 20 21 22 23 24\n");
     EXPECT_EQ(g.draws.size(), 3u);
     EXPECT_EQ(g.headingLine, 0);
     EXPECT_TRUE(g.orderAsked());
@@ -190,6 +258,61 @@ TEST(DrawFile, HeadingEmptyLinesRefusalsAndEncodings)
         EXPECT_EQ(h.utf16, u.utf16) << u.bytes.size();
         EXPECT_TRUE(h.draws.empty());
     }
+}
+
+// The first line of a results page is its newest draw, not a heading; a
+// first line unlike the lines after it is offered as a heading.
+TEST(DrawFile, AFirstLineThatMayBeAHeading)
+{
+    const std::string dated = "22/12/2026 2 3 4 5 6 7 8 9\n20/12/2026 3 4 5 6 7 8 9 10\n";
+    const std::string numbered = "1199 2 3 4 5 6 7 8 9\n1198 3 4 5 6 7 8 9 10\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* why; // "" when the first line is a draw like the others
+    };
+    const Case cases[] = {
+        {"a results page's newest draw",
+         "Estrazione n. 1200 del 24/12/2026: 04 - 08 - 12 - 15 - 20 - 24 - 28 - 32\n"
+         "Estrazione n. 1199 del 22/12/2026: 03 - 07 - 12 - 15 - 20 - 24 - 28 - 32\n",
+         ""},
+        {"no date where the others have one", "1 5 9 11 14 20 22 29\n" + dated,
+         "non ha la data che hanno le righe dopo"},
+        {"no draw number where the others have one", "1 5 9 11 14 20 22 29\n" + numbered,
+         "non ha il numero dell'estrazione che hanno le righe dopo"},
+        {"1 to 8 in order", "1 2 3 4 5 6 7 8\n2 3 4 5 6 7 8 9\n",
+         "porta i numeri da 1 a 8 in fila, come i titoli delle colonne"},
+        {"1 to 8, not in order", "1 2 3 4 5 6 8 7\n2 3 4 5 6 7 8 9\n", ""},
+        {"1 to 9 but one", "1 2 3 4 5 6 7 9\n2 3 4 5 6 7 8 9\n", ""},
+        {"1 to 8 with a date like the others", "24/12/2026 1 2 3 4 5 6 7 8\n" + dated, ""},
+        {"no date, nor has one follower", "1 5 9 11 14 20 22 29\n" + dated + "3 5 9 11 14 20 22 29\n", ""},
+        {"one line alone", "1 2 3 4 5 6 7 8\n", ""},
+    };
+    for (const Case& c : cases) {
+        DrawFile f = parseDrawFile(c.text);
+        const bool heading = *c.why != '\0';
+        EXPECT_EQ(f.hasPossibleHeading(), heading) << c.what;
+        EXPECT_EQ(f.possibleHeading.reason, c.why) << c.what;
+        const std::size_t all = f.recognised.size();
+        EXPECT_EQ(f.draws.size(), all - (heading ? 1 : 0)) << c.what;
+        if (!heading)
+            continue;
+        EXPECT_EQ(f.possibleHeading.line, 1) << c.what;
+        EXPECT_EQ(f.draws.front().line, 2) << c.what;
+        takeFirstLine(f, true);
+        EXPECT_TRUE(f.possibleHeading.taken);
+        EXPECT_EQ(f.draws.size(), all) << c.what;
+        EXPECT_EQ(f.draws.front().line, 1) << c.what;
+        takeFirstLine(f, false);
+        EXPECT_EQ(f.draws.size(), all - 1) << c.what;
+    }
+
+    // Taken, the line counts in the repeats and the order like any other.
+    DrawFile g = parseDrawFile("1 5 9 11 14 20 22 29\n" + dated);
+    EXPECT_TRUE(g.datesDecide());
+    takeFirstLine(g, true);
+    EXPECT_FALSE(g.datesDecide());
+    EXPECT_TRUE(g.orderAsked());
 }
 
 TEST(DrawFile, TheProgramsOwnArchive)
@@ -373,7 +496,7 @@ TEST(DrawFile, RepeatedDraws)
          "1 02/01/2024 1 2 3 4 5 6 7 8\n"
          "1 03/01/2025 2 3 4 5 6 7 8 9\n",
          2, 0, ""},
-        {"equal lines without date or number", "1 2 3 4 5 6 7 8\n1 2 3 4 5 6 7 8\n", 2, 0, ""},
+        {"equal lines without date or number", "2 3 4 5 6 7 8 9\n2 3 4 5 6 7 8 9\n", 2, 0, ""},
     };
     for (const Case& c : cases) {
         const DrawFile g = parseDrawFile(c.text);

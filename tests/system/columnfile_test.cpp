@@ -26,6 +26,12 @@ TEST(ColumnFile, ReadsBothFormsOfTheExport)
         {"csv", "n1;n2;n3;n4;n5;n6;n7;n8\n1;3;5;9;11;14;22;30\n2;4;6;8;10;12;14;32\n", {kA, kB}},
         {"csv with BOM, CR LF, blanks", "\xEF\xBB\xBFN1;N2;N3;N4;N5;N6;N7;N8\r\n 1; 3; 5; 9;11;14;22;30\r\n", {kA}},
         {"leading zeros", "01 03 05 09 11 14 22 30\n", {kA}},
+        {"lone CR line ends", "1 3 5 9 11 14 22 30\r2 4 6 8 10 12 14 32\r", {kA, kB}},
+        {"lone CR then CR LF", "1 3 5 9 11 14 22 30\r\r\n2 4 6 8 10 12 14 32", {kA, kB}},
+        {"commas", "1,3,5,9,11,14,22,30\n2, 4, 6, 8, 10, 12, 14, 32\n", {kA, kB}},
+        {"quoted csv fields", "\"n1\";\"n2\";\"n3\";\"n4\";\"n5\";\"n6\";\"n7\";\"n8\"\r\n"
+         "\"1\";\"3\";\"5\";\"9\";\"11\";\"14\";\"22\";\"30\"\r\n", {kA}},
+        {"quoted, commas", "\"1\",\"3\",\"5\",\"9\",\"11\",\"14\",\"22\",\"30\"\n", {kA}},
     };
     for (const Case& c : cases) {
         const ColumnFileRead r = parseColumnFile(c.text);
@@ -51,7 +57,12 @@ TEST(ColumnFile, RefusesABadLineNamingIt)
         {"a repeat", "1 3 5 9 11 14 22 22\n", 1, "22 compare due volte"},
         {"an empty csv field", "n1;n2;n3;n4;n5;n6;n7;n8\n1;3;5;;11;14;22;30\n", 2, "«»"},
         {"a header not first", "1 3 5 9 11 14 22 30\nn1;n2;n3;n4;n5;n6;n7;n8\n", 2, "«n1»"},
-        {"a comma list", "1,3,5,9,11,14,22,30\n", 1, "«1,3,5,9,11,1…» non è una colonna: ci vogliono 8 numeri"},
+        {"semicolons and commas", "1,3;5;9;11;14;22;30;31\n", 1, "«1,3» non è un numero da 1 a 32"},
+        {"three digits", "123 3 5 9 11 14 22 30\n", 1, "«123» non è un numero da 1 a 32"},
+        {"four digits with zeros", "0012 3 5 9 11 14 22 30\n", 1, "«0012» non è un numero da 1 a 32"},
+        {"three digits, a zero first", "1 3 5 9 11 14 22 030\n", 1, "«030» non è un numero da 1 a 32"},
+        {"a quote left open", "\"1;3;5;9;11;14;22;30\n", 1, "«\"1» non è un numero"},
+        {"a decimal point", "1 3 5 9 11 14 22 3.0\n", 1, "«3.0» non è un numero"},
         {"the archive's own form", "1\n1__3__5__9_11_14_22_30\n", 1, "«1» non è una colonna"},
         {"nothing", "\n\n", 0, "nessuna colonna"},
         {"only a header", "n1;n2;n3;n4;n5;n6;n7;n8\n", 0, "nessuna colonna"},

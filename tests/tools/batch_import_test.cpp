@@ -203,6 +203,29 @@ TEST_F(BatchImport, DatesOutOfTheOrderOfTheLines)
     EXPECT_EQ(testing::readBytes(archive.string()), archiveOf(cols(3, 5)));
 }
 
+// A results page copied whole; a first line that may be a heading is
+// skipped unless --take-first-line.
+TEST_F(BatchImport, AResultsPageAndAFirstLineThatMayBeAHeading)
+{
+    const fs::path archive = writeArchive("ARCHIVIO", archiveOf({}));
+    const fs::path page = writeArchive("pagina.txt", "Estrazione n. 3 del mar 03/03/2026: 3 - 4 - 5 - 6 - 7 - 8 - 9 - 10 "
+                                                     "Jolly 1\nConcorso 2 del 1 mar 2026: 2 3 4 5 6 7 8 9 Jolly 5\n");
+    Outcome r = run("import '" + page.string() + "' '" + archive.string() + "'");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(testing::readBytes(archive.string()), archiveOf(cols(1, 2)));
+
+    const fs::path titled = writeArchive("t.txt", "1 2 3 4 5 6 7 8\n" + lineOf(col(4)) + lineOf(col(5)));
+    const std::string args = " '" + titled.string() + "' '" + archive.string() + "' --replace --order oldest-first";
+    r = run("import" + args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("line 1 of"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("\"taken\":false"), std::string::npos) << r.out;
+    EXPECT_EQ(testing::readBytes(archive.string()), archiveOf(cols(4, 5)));
+    r = run("import" + args + " --take-first-line");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(testing::readBytes(archive.string()), archiveOf({col(0), col(4), col(5)}));
+}
+
 // A large file of junk: every refused line counted, the first 100 listed.
 TEST_F(BatchImport, JunkIsCountedAndTheFirstLinesListed)
 {

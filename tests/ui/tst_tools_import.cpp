@@ -86,6 +86,7 @@ private slots:
     void theFirstArchiveFromAnotherArchiveFile();
     void repeatsJunkAndDatesOutOfOrderInThePreview();
     void aNewArchiveOfTheNewest999SaysWhatWasLeftOut();
+    void aResultsPageAndAFirstLineThatMayBeAHeading();
 
 private:
     QString draws() const { return QDir(QFileInfo(path_).absolutePath()).filePath(QStringLiteral("../estr.txt")); }
@@ -465,6 +466,56 @@ void TestToolsImport::aNewArchiveOfTheNewest999SaysWhatWasLeftOut()
              QStringLiteral("importazione eseguita: l'archivio è stato sostituito; non scritte le 201 estrazioni più "
                             "vecchie del file, l'archivio ha ora 999 schedine"));
     QCOMPARE(archiveBytes(), archiveOf(std::vector<Column>(all.begin() + 201, all.end())));
+}
+
+// A copy of a results page: its first line is the newest draw. A first
+// line unlike the others is offered as a heading, skipped until taken.
+void TestToolsImport::aResultsPageAndAFirstLineThatMayBeAHeading()
+{
+    writeArchive(archiveOf({}));
+    QByteArray page;
+    for (int k = 2; k >= 0; --k)
+        page += lineOf(pool(k),
+                       "Estrazione n. " + QByteArray::number(1198 + k) + " del " + QByteArray::number(20 + k)
+                           + "/12/2026:",
+                       ' ')
+                    .replace(' ', " - ");
+    writeDraws(page);
+    dialogs_->queueFile(draws());
+    bool offered = true;
+    dialogs_->queueDialog([&](QDialog& d) {
+        offered = d.findChild<QAbstractButton*>(QStringLiteral("primaRigaEstrazione")) != nullptr;
+        return press(d, "AGGIUNGI");
+    });
+    menu("ST1");
+    QVERIFY(!offered);
+    QCOMPARE(archiveBytes(), archiveOf(pools(0, 3)));
+
+    // Column titles as numbers above undated draws.
+    writeDraws("1 2 3 4 5 6 7 8\r\n" + lineOf(pool(3)) + lineOf(pool(4)));
+    for (const bool take : {false, true}) {
+        dialogs_->queueFile(draws());
+        QString before, after, why;
+        dialogs_->queueDialog([&](QDialog& d) {
+            why = labelText(d, "forseIntestazione");
+            before = labelText(d, "riconosciute");
+            if (take)
+                d.findChild<QAbstractButton*>(QStringLiteral("primaRigaEstrazione"))->click();
+            after = labelText(d, "riconosciute");
+            return press(d, "SOSTITUISCI");
+        });
+        menu("ST1");
+        QCOMPARE(why, QStringLiteral("La riga 1 «1 2 3 4 5 6 7 8» porta i numeri da 1 a 8 in fila, come i titoli "
+                                     "delle colonne: forse è un'intestazione, e per ora è saltata."));
+        QVERIFY2(before.contains(QStringLiteral(": 2 estrazioni riconosciute.")), qPrintable(before));
+        QVERIFY2(after.contains(take ? QStringLiteral(": 3 estrazioni riconosciute.")
+                                     : QStringLiteral(": 2 estrazioni riconosciute.")),
+                 qPrintable(after));
+        std::vector<Column> expected = {pool(3), pool(4)};
+        if (take)
+            expected.insert(expected.begin(), Column{1, 2, 3, 4, 5, 6, 7, 8});
+        QCOMPARE(archiveBytes(), archiveOf(expected));
+    }
 }
 
 QTEST_MAIN(TestToolsImport)

@@ -76,6 +76,8 @@ void TestToolsIo::presetRoundTrip()
     s.limitifiltri[VuotiMin] = 5;
     s.limitifiltri[VuotiMax] = 4; // the one crossed pair clicks can make
     s.limitifiltri[SommaMax] = 120;
+    s.limitifiltri[ConfprecMin] = 3; // a pair whose bounds meet is taken
+    s.limitifiltri[ConfprecMax] = 3;
     s.formeammesse = {true, false, true, false, false, true, false, true};
     const FilterPresetRead back = readFilterPreset(filterPresetJson(s));
     QVERIFY2(back.ok, qPrintable(back.reason));
@@ -149,6 +151,14 @@ void TestToolsIo::presetRefusals_data()
     QTest::newRow("lower above upper") << filterPresetJson(crossed)
                                        << QStringLiteral("il limite 6 (ZONA 1 min) vale 4 e il limite 7 (ZONA 1 max) "
                                                          "vale 3: il pannello non può mostrare questa coppia");
+    // The first pair too, and a lower bound one above its upper one.
+    FilterSettings firstCrossed;
+    firstCrossed.limitifiltri[ConfprecMin] = 3;
+    firstCrossed.limitifiltri[ConfprecMax] = 2;
+    QTest::newRow("first pair crossed") << filterPresetJson(firstCrossed)
+                                        << QStringLiteral("il limite 0 (conf.col.p. min) vale 3 e il limite 1 "
+                                                          "(conf.col.p. max) vale 2: il pannello non può mostrare "
+                                                          "questa coppia");
     QTest::newRow("shape not a flag") << editedPreset(QStringLiteral("forme"), 4, QStringLiteral("ammessa"), 1)
                                       << QStringLiteral("la forma 4 (DUE TERNE) non dice true o false");
 }

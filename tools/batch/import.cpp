@@ -56,6 +56,12 @@ QJsonObject report(const trelivo::DrawFile& file)
                                        : file.dateReading == trelivo::DateReading::Swapped
                                            ? QStringLiteral("day-month-swapped")
                                            : QStringLiteral("out-of-line-order");
+    if (file.hasPossibleHeading())
+        out[QStringLiteral("possibleHeading")] =
+            QJsonObject{{QStringLiteral("line"), file.possibleHeading.line},
+                        {QStringLiteral("text"), text(file.possibleHeading.text)},
+                        {QStringLiteral("reason"), text(file.possibleHeading.reason)},
+                        {QStringLiteral("taken"), file.possibleHeading.taken}};
     if (file.conflicting())
         out[QStringLiteral("conflict")] = QJsonObject{{QStringLiteral("lines"),
                                                        QJsonArray{file.conflict.firstLine, file.conflict.secondLine}},
@@ -80,7 +86,15 @@ int importCommand(const Invocation& in)
     const std::optional<std::string> bytes = drawFileBytes(in.path(0));
     if (!bytes)
         return kFileFault;
-    const trelivo::DrawFile file = trelivo::parseDrawFile(*bytes);
+    trelivo::DrawFile file = trelivo::parseDrawFile(*bytes);
+    if (file.hasPossibleHeading()) {
+        trelivo::takeFirstLine(file, in.isSet("take-first-line"));
+        if (!file.possibleHeading.taken)
+            warn(QStringLiteral("import: line %1 of %2 may be a heading (%3) and is skipped: --take-first-line "
+                                "reads it as a draw")
+                     .arg(file.possibleHeading.line)
+                     .arg(shownName(in.path(0)), text(file.possibleHeading.reason)));
+    }
     QJsonObject out = report(file);
     if (file.conflicting()) {
         std::fprintf(stderr, "trelivo-batch: import: %s will not do: %s: nothing written\n",
@@ -191,6 +205,9 @@ const SubCommand kImportCommand = {
         {"order", "oldest-first|newest-first",
          "How a file without dates runs: its first line is the oldest or the newest draw. Needed then."},
         {"keep-newest", nullptr, "Beyond 999 coupons, keep the newest 999 (otherwise nothing is written)."},
+        {"take-first-line", nullptr,
+         "The first line reads as a draw but unlike the lines after it (no date or draw number where they have "
+         "one, or 1 to 8 in order): read it as a draw (otherwise it is skipped as a heading)."},
     },
     importCommand,
 };

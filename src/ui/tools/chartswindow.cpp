@@ -235,6 +235,8 @@ ChartsWindow::ChartsWindow(const AnalisiArchivio& analysis, const ArchiveCoupons
     connect(chooser_, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
     connect(&panel_, &FilterPanel::settingsChanged, this, &ChartsWindow::refresh);
     resize(860, 760);
+    // Smaller, the longest titles and axis titles would be cut short.
+    setMinimumSize(760, 620);
     refresh();
 }
 

@@ -4,6 +4,7 @@
 #include "archive/lines.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -112,26 +113,29 @@ ImportDialog::ImportDialog(const QString& fileName, const DrawFile& file, std::v
     setMinimumWidth(560);
     auto* layout = new QVBoxLayout(this);
 
-    QString found = QStringLiteral("File %1: ").arg(fileName)
-                    + (file_.draws.size() == 1 ? QStringLiteral("1 estrazione riconosciuta")
-                                               : QStringLiteral("%1 estrazioni riconosciute").arg(file_.draws.size()));
-    if (file_.ownArchive)
-        found += QStringLiteral(" (è un archivio di trelivo)");
-    if (file_.duplicates > 0)
-        found += file_.duplicates == 1
-                     ? QStringLiteral(", 1 doppione (un'estrazione ripetuta su un'altra riga) contato una volta")
-                     : QStringLiteral(", %1 doppioni (estrazioni ripetute su altre righe) contati una volta")
-                           .arg(file_.duplicates);
-    if (file_.refusedCount > 0)
-        found += QStringLiteral(", ") + linesCount(file_.refusedCount, "scartat");
-    if (file_.emptyLines > 0)
-        found += QStringLiteral(", ") + linesCount(file_.emptyLines, "vuot");
-    if (file_.headingLine > 0)
-        found += QStringLiteral("; la riga %1 (intestazione) è stata saltata").arg(file_.headingLine);
-    found += QLatin1Char('.');
-    QLabel* recognised = textLabel(QStringLiteral("riconosciute"), this);
-    recognised->setText(found);
-    layout->addWidget(recognised);
+    fileName_ = fileName;
+    recognised_ = textLabel(QStringLiteral("riconosciute"), this);
+    layout->addWidget(recognised_);
+
+    if (file_.hasPossibleHeading()) {
+        constexpr int kShown = 60;
+        QString text = QString::fromStdString(file_.possibleHeading.text);
+        if (text.size() > kShown)
+            text = text.left(kShown) + QStringLiteral("…");
+        QLabel* why = textLabel(QStringLiteral("forseIntestazione"), this);
+        why->setText(QStringLiteral("La riga %1 «%2» %3: forse è un'intestazione, e per ora è saltata.")
+                         .arg(file_.possibleHeading.line)
+                         .arg(text, QString::fromStdString(file_.possibleHeading.reason)));
+        layout->addWidget(why);
+        firstLine_ = new QCheckBox(QStringLiteral("LEGGI LA RIGA %1 COME ESTRAZIONE").arg(file_.possibleHeading.line),
+                                   this);
+        firstLine_->setObjectName(QStringLiteral("primaRigaEstrazione"));
+        layout->addWidget(firstLine_);
+        connect(firstLine_, &QCheckBox::toggled, this, [this](bool on) {
+            takeFirstLine(file_, on);
+            recompute();
+        });
+    }
 
     if (!file_.refused.empty()) {
         auto* refused = new QPlainTextEdit(this);
@@ -152,13 +156,13 @@ ImportDialog::ImportDialog(const QString& fileName, const DrawFile& file, std::v
         layout->addWidget(refused);
     }
 
-    QLabel* order = textLabel(QStringLiteral("ordine"), this);
-    layout->addWidget(order);
-    if (file_.orderAsked()) {
-        order->setText(file_.allDated()
-                           ? QStringLiteral("Le date non seguono l'ordine delle righe (nemmeno con giorno e mese "
-                                            "scambiati): la prima estrazione del file è")
-                           : QStringLiteral("Non tutte le righe hanno una data: la prima estrazione del file è"));
+    orderLabel_ = textLabel(QStringLiteral("ordine"), this);
+    layout->addWidget(orderLabel_);
+    // The question is there when the file needs it, with the first line
+    // skipped or taken.
+    DrawFile other = file_;
+    takeFirstLine(other, true);
+    if (file_.orderAsked() || (file_.hasPossibleHeading() && other.orderAsked())) {
         oldestFirst_ = new QRadioButton(QStringLiteral("LA PIÙ VECCHIA"), this);
         oldestFirst_->setObjectName(QStringLiteral("primaPiuVecchia"));
         newestFirst_ = new QRadioButton(QStringLiteral("LA PIÙ RECENTE"), this);
@@ -189,6 +193,7 @@ ImportDialog::ImportDialog(const QString& fileName, const DrawFile& file, std::v
     appendButton_->setObjectName(QStringLiteral("AGGIUNGI"));
     auto* replace = new QPushButton(QStringLiteral("SOSTITUISCI"), this);
     replace->setObjectName(QStringLiteral("SOSTITUISCI"));
+    replaceButton_ = replace;
     auto* cancel = new QPushButton(QStringLiteral("ANNULLA"), this);
     cancel->setObjectName(QStringLiteral("ANNULLA"));
     // Nothing is written by a stray Enter: no button is the default.
@@ -207,9 +212,54 @@ ImportDialog::ImportDialog(const QString& fileName, const DrawFile& file, std::v
     recompute();
 }
 
+QString ImportDialog::recognisedText() const
+{
+    QString found = QStringLiteral("File %1: ").arg(fileName_)
+                    + (file_.draws.size() == 1 ? QStringLiteral("1 estrazione riconosciuta")
+                                               : QStringLiteral("%1 estrazioni riconosciute").arg(file_.draws.size()));
+    if (file_.ownArchive)
+        found += QStringLiteral(" (è un archivio di trelivo)");
+    if (file_.duplicates > 0)
+        found += file_.duplicates == 1
+                     ? QStringLiteral(", 1 doppione (un'estrazione ripetuta su un'altra riga) contato una volta")
+                     : QStringLiteral(", %1 doppioni (estrazioni ripetute su altre righe) contati una volta")
+                           .arg(file_.duplicates);
+    if (file_.refusedCount > 0)
+        found += QStringLiteral(", ") + linesCount(file_.refusedCount, "scartat");
+    if (file_.emptyLines > 0)
+        found += QStringLiteral(", ") + linesCount(file_.emptyLines, "vuot");
+    if (file_.headingLine > 0)
+        found += QStringLiteral("; la riga %1 (intestazione) è stata saltata").arg(file_.headingLine);
+    return found + QLatin1Char('.');
+}
+
 void ImportDialog::recompute()
 {
-    ordered_ = inArchiveOrder(file_, order_);
+    recognised_->setText(recognisedText());
+    const bool asked = file_.orderAsked();
+    orderLabel_->setText(!asked ? QString()
+                         : file_.allDated()
+                             ? QStringLiteral("Le date non seguono l'ordine delle righe (nemmeno con giorno e mese "
+                                              "scambiati): la prima estrazione del file è")
+                             : QStringLiteral("Non tutte le righe hanno una data: la prima estrazione del file è"));
+    orderLabel_->setVisible(asked);
+    if (oldestFirst_ != nullptr) {
+        oldestFirst_->setVisible(asked);
+        newestFirst_->setVisible(asked);
+    }
+    // Taken, the first line may contradict a later one: nothing can be imported.
+    if (file_.conflicting()) {
+        ends_->setText(
+            QStringLiteral("Il file non si può importare: %1.").arg(QString::fromStdString(file_.conflict.reason)));
+        appendText_->clear();
+        replaceText_->clear();
+        appendButton_->setEnabled(false);
+        replaceButton_->setEnabled(false);
+        return;
+    }
+    replaceButton_->setEnabled(true);
+    const FileOrder order = asked ? order_ : FileOrder::OldestFirst;
+    ordered_ = inArchiveOrder(file_, order);
     const std::vector<Column> draws = columnsOf(ordered_.draws);
     append_ = planImport(archive_, draws, ImportMode::Append);
     replace_ = planImport(archive_, draws, ImportMode::Replace);

@@ -13,6 +13,7 @@
 
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -34,8 +35,12 @@ public:
     // The order the plan was made in (asked only for a file without dates).
     FileOrder order() const { return order_; }
 
+    // The file as the player left it (the first line taken or skipped).
+    const DrawFile& file() const { return file_; }
+
 private:
     void recompute();
+    QString recognisedText() const;
     void choose(ImportMode mode);
 
     DrawFile file_;
@@ -46,12 +51,17 @@ private:
     ImportPlan append_;
     ImportPlan replace_;
 
-    QRadioButton* oldestFirst_ = nullptr; // shown when the player decides the order
+    QString fileName_;
+    QLabel* recognised_ = nullptr;
+    QCheckBox* firstLine_ = nullptr; // when the first line may be a heading
+    QLabel* orderLabel_ = nullptr;
+    QRadioButton* oldestFirst_ = nullptr; // when the player may have to decide the order
     QRadioButton* newestFirst_ = nullptr;
     QLabel* ends_ = nullptr; // first and last draw in archive order
     QLabel* appendText_ = nullptr;
     QLabel* replaceText_ = nullptr;
     QPushButton* appendButton_ = nullptr;
+    QPushButton* replaceButton_ = nullptr;
 };
 
 // "3 7 12 15 20 24 28 32"

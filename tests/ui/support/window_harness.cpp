@@ -3,6 +3,7 @@
 
 #include "archive/lines.h"
 #include "ui/form1.h"
+#include "ui/toolplace.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,9 @@ std::unique_ptr<Form1> buildWindow(Dialogs& dialogs, LinePrinter& printer, const
         return true;
     }();
     (void)settingsSet;
+    // Where the tool windows were moved is kept beside the test's archive,
+    // never in the user's settings.
+    ToolPlace::setSettingsFile(QFileInfo(archivePath).dir().filePath(QStringLiteral("finestre.ini")));
     auto form = std::make_unique<Form1>(dialogs, printer, archivePath);
     if (quitHook)
         form->setQuitHook(std::move(quitHook));
