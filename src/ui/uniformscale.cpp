@@ -80,8 +80,11 @@ void UniformScale::apply()
     for (const Placed& p : placed_) {
         if (!p.widget)
             continue;
+        // The edges are scaled, not the sizes: two rounded sizes could reach
+        // a pixel past the parent's edge that the design shares with it.
         const QRect& d = p.design;
-        QRect r(scaled(d.x(), f), scaled(d.y(), f), scaled(d.width(), f), scaled(d.height(), f));
+        const int left = scaled(d.x(), f), top = scaled(d.y(), f);
+        QRect r(left, top, scaled(d.x() + d.width(), f) - left, scaled(d.y() + d.height(), f) - top);
         if (p.direct)
             r.translate(offset);
         p.widget->setGeometry(r);

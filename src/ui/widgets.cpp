@@ -15,6 +15,7 @@
 #include <QStyleOptionFrame>
 #include <QStylePainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace trelivo {
@@ -133,6 +134,9 @@ void setGreyBackground(QWidget* w)
     QPalette p = w->palette();
     p.setColor(QPalette::Window, threedGrey());
     p.setColor(QPalette::Button, threedGrey());
+    // What stands on the grey without a colour of its own reads on it too.
+    p.setColor(QPalette::WindowText, systemTextColor());
+    p.setColor(QPalette::ButtonText, systemTextColor());
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }
@@ -141,7 +145,21 @@ void setGreyBackground(QWidget* w)
 
 QColor threedGrey() { return QColor(0xC0, 0xC0, 0xC0); }
 
-QColor systemTextColor() { return QApplication::palette().color(QPalette::WindowText); }
+double contrastRatio(const QColor& text, const QColor& background)
+{
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double a = luminance(text), b = luminance(background);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+QColor systemTextColor()
+{
+    const QColor desktop = QApplication::palette().color(QPalette::WindowText);
+    return contrastRatio(desktop, threedGrey()) >= 4.5 ? desktop : QColor(Qt::black);
+}
 
 void placeTwips(QWidget* w, int left, int top, int width, int height)
 {

@@ -21,8 +21,14 @@ namespace trelivo {
 // Grey of the 3-D controls, #C0C0C0.
 QColor threedGrey();
 
-// The desktop's colour for window text.
+// The desktop's colour for window text, where it can be read on the panels'
+// fixed grey; under a dark desktop theme (light text) black, the colour a
+// light desktop gives there.
 QColor systemTextColor();
+
+// How well a text colour reads on a background: the ratio of their
+// relative luminances (1 to 21; 4.5 and more reads well).
+double contrastRatio(const QColor& text, const QColor& background);
 
 // Sets the twips geometry of a control: left, top, width, height are in
 // twips and become pixels at 15 twips per pixel (integer division).

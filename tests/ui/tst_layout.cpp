@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -69,6 +70,7 @@ private slots:
     void captionPastTheMinimumIsElided();
     void twiceTheDesignSize();
     void maximisedLayoutIsCentred();
+    void darkThemeTextsReadable();
 
 private:
     // Every control of the window, shown or not, with its geometry now.
@@ -324,6 +326,59 @@ void TestLayout::maximisedLayoutIsCentred()
     resizeClient(design - QSize(100, 50));
     QCOMPARE(form_->layoutScale(), 1.0);
     QCOMPARE(grid->pos(), QPoint(0, 0));
+}
+
+// Under a dark desktop theme (light texts, dark backgrounds) every text of
+// the window reads on what is behind it: on the panels' fixed grey the
+// texts that would follow the theme are dark.
+void TestLayout::darkThemeTextsReadable()
+{
+    const QPalette light = QApplication::palette();
+    QPalette dark;
+    for (const auto& [role, colour] : {std::pair{QPalette::Window, QColor(0x35, 0x35, 0x35)},
+                                       std::pair{QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE)},
+                                       std::pair{QPalette::Base, QColor(0x2A, 0x2A, 0x2A)},
+                                       std::pair{QPalette::Text, QColor(0xEE, 0xEE, 0xEE)},
+                                       std::pair{QPalette::Button, QColor(0x45, 0x45, 0x45)},
+                                       std::pair{QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE)}})
+        dark.setColor(role, colour);
+    QApplication::setPalette(dark);
+    FakeDialogs boxes;
+    FakePrinter printer;
+    const std::unique_ptr<Form1> window = anotherWindow(boxes, printer, [] {});
+    QApplication::setPalette(light);
+    showWindow(*window);
+    triggerMenu(*window, "TG1");
+    window->statsPanel()->show();
+
+    auto behind = [](const QWidget* w) {
+        if (qobject_cast<const QPushButton*>(w))
+            return w->palette().color(QPalette::Button);
+        for (const QWidget* a = w; a; a = a->parentWidget())
+            if (a->autoFillBackground())
+                return a->palette().color(a->backgroundRole());
+        return w->palette().color(QPalette::Window);
+    };
+    int checked = 0;
+    for (const QWidget* w : window->centralWidget()->findChildren<QWidget*>()) {
+        QString text;
+        if (auto* l = qobject_cast<const QLabel*>(w))
+            text = l->text();
+        else if (auto* b = qobject_cast<const QAbstractButton*>(w))
+            text = b->text();
+        if (text.trimmed().isEmpty() || !w->isVisibleTo(window.get()))
+            continue;
+        ++checked;
+        const QColor fg = w->palette().color(w->foregroundRole());
+        const QColor bg = behind(w);
+        QVERIFY2(contrastRatio(fg, bg) >= 3.0, qPrintable(QStringLiteral("%1 \"%2\": %3 on %4")
+                                                               .arg(w->objectName(), text, fg.name(), bg.name())));
+    }
+    QVERIFY(checked > 100);
+    // The grid's numbers and the panels' captions, drawn by the program.
+    for (const SSPanel* panel : window->findChildren<SSPanel*>())
+        QVERIFY2(contrastRatio(panel->captionColor(), panel->palette().color(QPalette::Window)) >= 3.0,
+                 qPrintable(panel->objectName()));
 }
 
 QTEST_MAIN(TestLayout)

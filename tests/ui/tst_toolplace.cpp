@@ -60,10 +60,14 @@ private slots:
     void toolWindowPlaces();
     void toolWindowsCoverNoControl();
     void toolWindowsOpenWhereMoved();
+    void maximisedEveryControlWhole();
 
 private:
     // On the screen: the menus, the grid, OK, REIMPOSTA and the filter panel.
     std::vector<QRect> controls() const;
+    // Every control in sight lies whole inside its panel and the window,
+    // the filter panel with its border.
+    void checkWhole() const;
 };
 
 std::vector<QRect> TestToolPlace::controls() const
@@ -174,6 +178,43 @@ void TestToolPlace::toolWindowsOpenWhereMoved()
     QCOMPARE(preview->pos(), moved);
     const QSettings kept(ToolPlace::settingsFile(), QSettings::IniFormat);
     QCOMPARE(kept.value(QStringLiteral("anteprima/posizione")).toRect().topLeft(), moved);
+}
+
+void TestToolPlace::checkWhole() const
+{
+    const QWidget* client = form_->centralWidget();
+    for (const QWidget* w : client->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(form_.get()) || w->isWindow() || w->objectName().isEmpty())
+            continue;
+        const QRect inParent(QPoint(0, 0), w->parentWidget()->size());
+        QVERIFY2(inParent.contains(w->geometry()),
+                 qPrintable(QStringLiteral("%1 leaves %2").arg(w->objectName(), w->parentWidget()->objectName())));
+        const QRect inClient(w->mapTo(client, QPoint(0, 0)), w->size());
+        QVERIFY2(QRect(QPoint(0, 0), client->size()).contains(inClient),
+                 qPrintable(QStringLiteral("%1 at %2 x %3").arg(w->objectName()).arg(client->width()).arg(client->height())));
+    }
+}
+
+// Maximised on the screen of 1600 x 1000 every control lies whole inside
+// the panel it belongs to and inside the window, the filter panel's border
+// included; and so at the design size.
+void TestToolPlace::maximisedEveryControlWhole()
+{
+    if (form_->screen()->geometry().size() != QSize(1600, 1000))
+        QSKIP("needs the offscreen screen of 1600 x 1000 that ctest sets up");
+    form_->showMaximized();
+    QTRY_VERIFY(form_->isMaximized());
+    menu("TG1");
+    form_->findChild<QWidget*>(QStringLiteral("SSPanel3"))->show();
+    QCoreApplication::processEvents();
+    checkWhole();
+    // Restored to the design size of 649 x 428 (the menus take the top).
+    form_->showNormal();
+    QTRY_VERIFY(!form_->isMaximized());
+    form_->resize(649, 428);
+    QTRY_COMPARE(form_->size(), QSize(649, 428));
+    QCoreApplication::processEvents();
+    checkWhole();
 }
 
 QTEST_MAIN(TestToolPlace)
