@@ -8,11 +8,13 @@
 #include <QFontMetrics>
 #include <QMargins>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 
 namespace casuali {
 
@@ -126,8 +128,46 @@ Form1::Form1(Generatore& generatore, QWidget* parent) : QWidget(parent), generat
     // Command2 and Command3 are display fields: their clicks go nowhere.
     connect(Command1_, &QPushButton::clicked, this, [this] { Command1_Click(); });
 
+    corpo_ = font();
     move(px(2100), px(1515));
     resize(LARGHEZZA_ESTERNA, ALTEZZA_ESTERNA);
+}
+
+void Form1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    disponi();
+}
+
+void Form1::disponi()
+{
+    struct Posto {
+        QPushButton* pulsante;
+        QRect disegno; // in pixels at the layout's own size
+    };
+    const Posto posti[] = {
+        {Command1_, QRect(px(360), px(120), px(1095), px(375))},
+        {Command2_, QRect(px(360), px(600), px(4215), px(495))},
+        {Command3_, QRect(px(360), px(1200), px(4215), px(495))},
+    };
+    if (disegno_.isEmpty())
+        return;
+    const qreal f = std::max(1.0, std::min(qreal(width()) / disegno_.width(), qreal(height()) / disegno_.height()));
+    if (f == fattore_)
+        return;
+    fattore_ = f;
+    auto scala = [f](int v) { return int(std::lround(v * f)); };
+    QFont corpo = corpo_;
+    if (corpo_.pointSizeF() > 0)
+        corpo.setPointSizeF(corpo_.pointSizeF() * f);
+    else
+        corpo.setPixelSize(scala(corpo_.pixelSize()));
+    setFont(corpo);
+    for (const Posto& p : posti) {
+        const QRect& d = p.disegno;
+        const int sinistra = scala(d.x()), cima = scala(d.y());
+        p.pulsante->setGeometry(sinistra, cima, scala(d.x() + d.width()) - sinistra, scala(d.y() + d.height()) - cima);
+    }
 }
 
 void Form1::Command1_Click()
@@ -142,6 +182,8 @@ void Form1::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     adattacornice();
+    if (disegno_.isEmpty())
+        disegno_ = size();
 }
 
 void Form1::moveEvent(QMoveEvent* event)
@@ -161,8 +203,9 @@ void Form1::adattacornice()
     if (m.isNull())
         return;
     cornicenota_ = true;
-    resize(std::max(LARGHEZZA_ESTERNA - m.left() - m.right(), LARGHEZZA_MINIMA),
-           std::max(ALTEZZA_ESTERNA - m.top() - m.bottom(), ALTEZZA_MINIMA));
+    disegno_ = QSize(std::max(LARGHEZZA_ESTERNA - m.left() - m.right(), LARGHEZZA_MINIMA),
+                     std::max(ALTEZZA_ESTERNA - m.top() - m.bottom(), ALTEZZA_MINIMA));
+    resize(disegno_);
 }
 
 } // namespace casuali

@@ -546,7 +546,7 @@ long long searchVisits(const CoverGraph& g, int m, bool small)
         total += g.degree(i);
     if (small)
         return 20 * total;
-    const long long perNeighbour = m >= 7 ? 1200 : m == 6 ? 80 : 20;
+    const long long perNeighbour = m >= 7 ? 1200 : m == 6 ? 120 : 20;
     const long long most = g.kept() ? 3'000'000'000LL : 1'000'000'000LL;
     return std::clamp(perNeighbour * total, 1'000'000LL, most);
 }

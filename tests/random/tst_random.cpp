@@ -107,6 +107,7 @@ private slots:
     void displayButtonsIgnoreClicks();
     void manyRealPresses();
     void wideButtonsShowAllNineteen();
+    void maximisedEverythingGrows();
 };
 
 void TstRandom::startingLayout()
@@ -364,6 +365,38 @@ void TstRandom::wideButtonsShowAllNineteen()
         QVERIFY(a);
         QCOMPARE(a->text(QAccessible::Name), b->text());
     }
+}
+
+// Enlarged (maximised on a large screen), the buttons and their font grow by
+// one factor, the largest at which the layout fits; back at its size the
+// layout is the designed one again.
+void TstRandom::maximisedEverythingGrows()
+{
+    GeneratoreFisso g;
+    std::vector<double> frazioni;
+    for (int k = 1; k <= 19; ++k)
+        frazioni.push_back(per(k));
+    g.accoda(frazioni);
+    Form1 w(g);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QSize normale = w.size();
+    const qreal corpo = controllo(w, "Command1")->font().pointSizeF();
+    w.resize(normale.width() * 3, normale.height() * 4);
+    QTRY_COMPARE(w.size(), QSize(normale.width() * 3, normale.height() * 4));
+    QCOMPARE(controllo(w, "Command1")->geometry(), QRect(72, 24, 219, 75));
+    QCOMPARE(controllo(w, "Command2")->geometry(), QRect(72, 120, 843, 99));
+    QCOMPARE(controllo(w, "Command3")->geometry(), QRect(72, 240, 843, 99));
+    QVERIFY2(controllo(w, "Command1")->font().pointSizeF() >= corpo * 2.9,
+             qPrintable(QString::number(controllo(w, "Command1")->font().pointSizeF())));
+    // The nineteen numbers still fit, in a larger font than before.
+    QTest::mouseClick(controllo(w, "Command1"), Qt::LeftButton);
+    QPushButton* b = controllo(w, "Command2");
+    QVERIFY(QFontMetrics(b->font()).horizontalAdvance(b->text()) <= b->width());
+    QVERIFY(b->font().pointSizeF() > corpo);
+    w.resize(normale);
+    QTRY_COMPARE(controllo(w, "Command2")->geometry(), QRect(24, 40, 281, 33));
+    QCOMPARE(controllo(w, "Command1")->font().pointSizeF(), corpo);
 }
 
 QTEST_MAIN(TstRandom)
