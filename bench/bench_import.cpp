@@ -8,8 +8,9 @@
 // And a draw file of 16 MB (the largest the window and the batch tool read)
 // of lines that are no draws: reading it, as the preview does, must stay
 // under a second and its peak memory (the counter peakMB, the process's
-// largest resident size so far) under 200 MB. Two shapes: short lines of
-// words and numbers, and one line of 16 MB.
+// largest resident size so far) under 200 MB. Three shapes: short lines of
+// words and numbers, one line of 16 MB, and 16 MB of undated draws (some
+// 770,000 of them), every line read.
 
 #include "archive/drawfile.h"
 #include "archive/lines.h"
@@ -134,9 +135,10 @@ void BM_ImportaEstrazioniConScrittura(benchmark::State& state)
 BENCHMARK(BM_ImportaEstrazioniConScrittura)->Unit(benchmark::kMillisecond);
 
 // 16 MB of junk: lines of words and numbers (state.range(0) == 0), or one
-// line of numbers without an end (1).
-std::string junkFile(bool oneLine)
+// line of numbers without an end (1); or of undated draws (2).
+std::string junkFile(int shape)
 {
+    const bool oneLine = shape == 1;
     constexpr std::size_t kSize = std::size_t{16} << 20;
     std::mt19937 rng(16);
     static const char* const kWords[] = {"estrazione", "del", "12.5", "jolly", "x", "33", "7", "€", "---", "2024"};
@@ -145,6 +147,15 @@ std::string junkFile(bool oneLine)
     while (text.size() < kSize) {
         if (oneLine) {
             text += std::to_string(rng() % 40) + ' ';
+            continue;
+        }
+        if (shape == 2) {
+            std::uint32_t m = 0;
+            while (std::popcount(m) < kColumnSize)
+                m |= numberBit(int(rng() % kNumbers) + 1);
+            for (int n : columnFromMask(m))
+                text += std::to_string(n) + ' ';
+            text += "\r\n";
             continue;
         }
         for (int k = 0, n = int(rng() % 12); k <= n; ++k)
@@ -164,7 +175,7 @@ double peakMegabytes()
 
 void BM_ImportaFileDiScarti(benchmark::State& state)
 {
-    const std::string file = junkFile(state.range(0) == 1);
+    const std::string file = junkFile(int(state.range(0)));
     const std::vector<Column> archive = someDraws();
     for (auto _ : state) {
         const DrawFile f = parseDrawFile(file);
@@ -178,7 +189,7 @@ void BM_ImportaFileDiScarti(benchmark::State& state)
     }
     state.counters["peakMB"] = peakMegabytes();
 }
-BENCHMARK(BM_ImportaFileDiScarti)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportaFileDiScarti)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

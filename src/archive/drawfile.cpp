@@ -144,7 +144,11 @@ constexpr std::size_t kItemsRead = 64;
 // length of the mark, or 0.
 std::size_t numberMarkAgainst(std::string_view word)
 {
-    for (std::string_view mark : {"n.", "N.", "n\xC2\xB0", "N\xC2\xB0", "n\xC2\xBA", "N\xC2\xBA", "nr.", "Nr."}) {
+    static constexpr std::string_view kMarks[] = {"n.",        "N.",        "n\xC2\xB0", "N\xC2\xB0",
+                                                  "n\xC2\xBA", "N\xC2\xBA", "nr.",       "Nr."};
+    if (word.empty() || (word[0] != 'n' && word[0] != 'N'))
+        return 0;
+    for (std::string_view mark : kMarks) {
         if (word.size() > mark.size() && word.substr(0, mark.size()) == mark
             && std::all_of(word.begin() + std::ptrdiff_t(mark.size()), word.end(), isDigit))
             return mark.size();
@@ -155,6 +159,7 @@ std::size_t numberMarkAgainst(std::string_view word)
 std::vector<Item> itemsOf(std::string_view line, bool& cut)
 {
     std::vector<Item> items;
+    items.reserve(12);
     std::size_t pos = 0;
     cut = false;
     while (pos < line.size()) {
@@ -272,6 +277,8 @@ std::string quoted(std::string_view s);
 bool takeWordings(std::vector<Item>& items, std::string& reason, bool& numbered)
 {
     numbered = false;
+    if (std::none_of(items.begin(), items.end(), [](const Item& it) { return it.kind == Item::Kind::Word; }))
+        return true;
     // Dates with the month in words.
     for (std::size_t k = 0; k + 2 < items.size(); ++k) {
         const Item& d = items[k];
@@ -446,19 +453,23 @@ void leaveOutRepeats(DrawFile& file)
 {
     std::unordered_map<int, std::size_t> byDate;         // the kept draw of each date
     std::unordered_map<long long, std::size_t> byNumber; // of each draw number, draws without a date
-    std::vector<RecognisedDraw> kept;
-    kept.reserve(file.draws.size());
-    for (const RecognisedDraw& d : file.draws) {
+    // Kept draws are moved to the front, in place: a large file is not copied.
+    std::vector<RecognisedDraw>& draws = file.draws;
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < draws.size(); ++k) {
+        const RecognisedDraw& d = draws[k];
         const RecognisedDraw* same = nullptr;
         if (d.hasDate) {
-            const auto [at, fresh] = byDate.try_emplace(dateKey(d.date), kept.size());
-            same = fresh ? nullptr : &kept[at->second];
+            const auto [at, fresh] = byDate.try_emplace(dateKey(d.date), kept);
+            same = fresh ? nullptr : &draws[at->second];
         } else if (d.drawNumber >= 0) {
-            const auto [at, fresh] = byNumber.try_emplace(d.drawNumber, kept.size());
-            same = fresh ? nullptr : &kept[at->second];
+            const auto [at, fresh] = byNumber.try_emplace(d.drawNumber, kept);
+            same = fresh ? nullptr : &draws[at->second];
         }
         if (same == nullptr) {
-            kept.push_back(d);
+            if (kept != k)
+                draws[kept] = d;
+            ++kept;
             continue;
         }
         if (same->numbers == d.numbers) {
@@ -475,7 +486,7 @@ void leaveOutRepeats(DrawFile& file)
         file.draws.clear();
         return;
     }
-    file.draws = std::move(kept);
+    draws.resize(kept);
 }
 
 // The dates run one way: never falling, or never rising.
@@ -678,7 +689,12 @@ void takeFirstLine(DrawFile& file, bool take)
         return;
     file.possibleHeading.taken = take && file.hasPossibleHeading();
     const bool skipFirst = file.hasPossibleHeading() && !file.possibleHeading.taken;
-    file.draws.assign(file.recognised.begin() + (skipFirst ? 1 : 0), file.recognised.end());
+    // The lines as written are needed again only while the first line may
+    // still be taken or skipped.
+    if (file.hasPossibleHeading())
+        file.draws.assign(file.recognised.begin() + (skipFirst ? 1 : 0), file.recognised.end());
+    else
+        file.draws = std::move(file.recognised);
     file.duplicates = 0;
     file.conflict = DrawConflict{};
     file.datedDraws = 0;

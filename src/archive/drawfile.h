@@ -134,8 +134,8 @@ struct DrawFile {
     int datedDraws = 0;                // draws that carry a date
     DateReading dateReading = DateReading::InOrder;
     PossibleHeading possibleHeading;
-    // Every line read as a draw, as written, in the file's order; `draws`
-    // are made from them (takeFirstLine).
+    // Every line read as a draw, as written, in the file's order, while
+    // there is a possible heading: `draws` are made from them (takeFirstLine).
     std::vector<RecognisedDraw> recognised;
 
     bool hasPossibleHeading() const { return possibleHeading.line > 0; }

@@ -4,9 +4,58 @@
 #include "archive/lines.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <array>
+#include <bit>
 
 namespace trelivo {
+
+namespace {
+
+// The columns seen so far, one bit per column of the game (10,518,300 of
+// them, 1.3 MB): a file of hundreds of thousands of draws is checked for
+// repeats without a hash table.
+class ColumnSet {
+public:
+    ColumnSet() : bits_((kColumns + 63) / 64) {}
+
+    // True when `mask` was not in the set before.
+    bool insert(std::uint32_t mask)
+    {
+        const std::uint32_t r = rank(mask);
+        std::uint64_t& word = bits_[r / 64];
+        const std::uint64_t bit = std::uint64_t{1} << (r % 64);
+        const bool fresh = (word & bit) == 0;
+        word |= bit;
+        return fresh;
+    }
+
+private:
+    static constexpr std::uint32_t kColumns = 10'518'300; // 32 choose 8
+
+    // The column's place in colexicographic order: the sum of
+    // (position of its i-th number) choose (i + 1).
+    static std::uint32_t rank(std::uint32_t mask)
+    {
+        static const auto choose = [] {
+            std::array<std::array<std::uint32_t, kColumnSize + 1>, kNumbers + 1> c{};
+            for (int n = 0; n <= kNumbers; ++n) {
+                c[std::size_t(n)][0] = 1;
+                for (int k = 1; k <= kColumnSize && k <= n; ++k)
+                    c[std::size_t(n)][std::size_t(k)] = c[std::size_t(n - 1)][std::size_t(k - 1)]
+                                                        + (k <= n - 1 ? c[std::size_t(n - 1)][std::size_t(k)] : 0);
+            }
+            return c;
+        }();
+        std::uint32_t r = 0;
+        for (std::size_t i = 1; mask != 0; ++i, mask &= mask - 1)
+            r += choose[std::size_t(std::countr_zero(mask))][i];
+        return r;
+    }
+
+    std::vector<std::uint64_t> bits_;
+};
+
+} // namespace
 
 OrderedDraws inArchiveOrder(const DrawFile& file, FileOrder undated)
 {
@@ -70,10 +119,12 @@ ImportPlan planImport(std::span<const Column> archive, std::span<const Column> d
         plan.skipped = int(bestEnd);
     }
 
-    std::unordered_set<std::uint32_t> before(kept.begin(), kept.end());
+    ColumnSet before;
+    for (std::uint32_t m : kept)
+        before.insert(m);
     std::vector<std::uint32_t> result = kept;
     for (std::size_t q = std::size_t(plan.skipped); q < file.size(); ++q) {
-        if (!before.insert(file[q]).second)
+        if (!before.insert(file[q]))
             ++plan.repeats;
         result.push_back(file[q]);
     }

@@ -99,7 +99,7 @@ void Form1::importaEstrazioni()
                                                .arg(shownPath(*path), why));
         return;
     }
-    const DrawFile file = parseDrawFile(*bytes);
+    DrawFile file = parseDrawFile(*bytes);
     if (!file.isText) {
         showMessage(Dialogs::Kind::OkStop,
                     (file.utf16 ? QStringLiteral("***  ATTENZIONE  *** il file %1 è scritto in UTF-16 (Unicode): "
@@ -133,7 +133,8 @@ void Form1::importaEstrazioni()
         return;
     }
 
-    ImportDialog preview(QFileInfo(*path).fileName(), file, archive.coupons(), this);
+    // The preview takes the file over: a large one is not copied.
+    ImportDialog preview(QFileInfo(*path).fileName(), std::move(file), archive.coupons(), this);
     if (dialogs_.runDialog(preview) != QDialog::Accepted)
         return;
     const ImportPlan& plan = preview.plan();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -293,7 +294,7 @@ TEST(DrawFile, AFirstLineThatMayBeAHeading)
         const bool heading = *c.why != '\0';
         EXPECT_EQ(f.hasPossibleHeading(), heading) << c.what;
         EXPECT_EQ(f.possibleHeading.reason, c.why) << c.what;
-        const std::size_t all = f.recognised.size();
+        const auto all = std::size_t(std::count(c.text.begin(), c.text.end(), '\n')); // every line a draw
         EXPECT_EQ(f.draws.size(), all - (heading ? 1 : 0)) << c.what;
         if (!heading)
             continue;

@@ -105,8 +105,8 @@ QString drawText(const RecognisedDraw& d)
     return text + QStringLiteral(": ") + columnText(d.numbers);
 }
 
-ImportDialog::ImportDialog(const QString& fileName, const DrawFile& file, std::vector<Column> archive, QWidget* parent)
-    : QDialog(parent), file_(file), archive_(std::move(archive))
+ImportDialog::ImportDialog(const QString& fileName, DrawFile file, std::vector<Column> archive, QWidget* parent)
+    : QDialog(parent), file_(std::move(file)), archive_(std::move(archive))
 {
     setObjectName(QStringLiteral("ImportaEstrazioni"));
     setWindowTitle(QStringLiteral("IMPORTA ESTRAZIONI"));

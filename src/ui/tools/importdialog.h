@@ -27,7 +27,7 @@ class ImportDialog : public QDialog {
 public:
     // `file` as read from `fileName`; `archive` the coupons now archived,
     // oldest first.
-    ImportDialog(const QString& fileName, const DrawFile& file, std::vector<Column> archive, QWidget* parent = nullptr);
+    ImportDialog(const QString& fileName, DrawFile file, std::vector<Column> archive, QWidget* parent = nullptr);
 
     // After Accepted: the button pressed, and the plan it stands for.
     ImportMode mode() const { return mode_; }
