@@ -27,6 +27,8 @@ constexpr long long kAllDraws = 10'518'300;
 // The levels counted: 8 down to 4.
 constexpr int kTopLevel = kColumnSize;
 constexpr int kLowLevel = 4;
+// The most columns VALUTA GIOCATA takes (every accepted column of a run).
+constexpr int kMostValuedColumns = 10'000;
 
 // C(n, k) for 0 <= k, n <= 32 (0 outside 0 <= k <= n).
 long long binomial(int n, int k);

@@ -197,6 +197,7 @@ private:
     std::optional<ColumnsToCheck> columnsFromFile(bool* scelto = nullptr,
                                                   const QString& titolo = QStringLiteral("CONTROLLO VINCITE"));
     std::optional<std::vector<Column>> archiveForCheck();
+    bool countEveryAccepted();
     // Runs `job` on a thread of its own while the window shows `what` with a
     // progress bar (job sets `permille`) and ANNULLA (which sets `cancel`);
     // the caller holds the command gate. False when cancelled, or after a

@@ -105,6 +105,44 @@ bool Form1::inBackground(const QString& what,
     return !cancel.load();
 }
 
+// Every column the last run's filters accept, counted once (and kept up
+// to the reduction's largest limit): the run's own when it listed them,
+// counted anew after a run stopped at the 501st. False when cancelled;
+// the caller holds the command gate.
+bool Form1::countEveryAccepted()
+{
+    if (!acceptedCount_) {
+        if (!runStopped_) {
+            everyAccepted_ = lastAccepted_;
+            acceptedCount_ = static_cast<long long>(lastAccepted_.size());
+        } else {
+            // Every column the run's filters accept, counted as ANTEPRIMA
+            // FILTRI counts them and kept for the reduction.
+            RunResult r;
+            const long long total = trelivo::coltot(int(runSigns_.variable.size()),
+                                                    kColumnSize - int(runSigns_.fixed.size()));
+            const bool counted = inBackground(QStringLiteral("Conto le colonne accettate dal sistema…"),
+                                              [&](const std::atomic<bool>& cancel, std::atomic<int>& permille) {
+                                                  const RunOptions options{.everyColumn = true,
+                                                                           .keepEvery = true,
+                                                                           .cancel = &cancel};
+                                                  static const std::vector<Column> none;
+                                                  r = runSystem(runSigns_, runArchive_ ? *runArchive_ : none,
+                                                                runSettings_, options, [&](std::int64_t taken, int) {
+                                                                    permille = total > 0 ? int(taken * 1000 / total)
+                                                                                         : 1000;
+                                                                });
+                                              });
+            if (!counted)
+                return false; // asked again next time
+            acceptedCount_ = r.colfin;
+            if (r.colfin <= kCoverLimitHigh)
+                everyAccepted_ = std::move(r.colris);
+        }
+    }
+    return true;
+}
+
 // RIDUZIONE GARANTITA: of the columns ELABORA listed, or of every column the
 // last run's filters accept, the fewest such that every one of them shares
 // at least m numbers with a chosen one (or, with a budget, at most B that
@@ -147,33 +185,8 @@ void Form1::riduzioneGarantita()
     // From here to the listing no other command starts; the work's own
     // windows answer as usual.
     const CommandGate gate;
-    if (!acceptedCount_) {
-        if (!runStopped_) {
-            everyAccepted_ = lastAccepted_;
-            acceptedCount_ = static_cast<long long>(lastAccepted_.size());
-        } else {
-            // Every column the run's filters accept, counted as ANTEPRIMA
-            // FILTRI counts them and kept for the reduction.
-            RunResult r;
-            const long long total = trelivo::coltot(int(runSigns_.variable.size()),
-                                                    kColumnSize - int(runSigns_.fixed.size()));
-            const bool counted = inBackground(
-                QStringLiteral("Conto le colonne accettate dal sistema…"),
-                [&](const std::atomic<bool>& cancel, std::atomic<int>& permille) {
-                    const RunOptions options{.everyColumn = true, .keepEvery = true, .cancel = &cancel};
-                    static const std::vector<Column> none;
-                    r = runSystem(runSigns_, runArchive_ ? *runArchive_ : none, runSettings_, options,
-                                  [&](std::int64_t taken, int) {
-                                      permille = total > 0 ? int(taken * 1000 / total) : 1000;
-                                  });
-                });
-            if (!counted)
-                return; // cancelled: nothing changes, and the count is asked again next time
-            acceptedCount_ = r.colfin;
-            if (r.colfin <= kCoverLimitHigh)
-                everyAccepted_ = std::move(r.colris);
-        }
-    }
+    if (!countEveryAccepted())
+        return; // cancelled: nothing changes, and the count is asked again next time
     const long long accettate = *acceptedCount_;
     const int limite = coverLimit(m);
     if (runListed_.empty() && accettate > limite) {
@@ -355,9 +368,9 @@ void Form1::controlloVincite()
 }
 
 // What the columns of the latest listing, of a run stopped at the 501st
-// column (the 500 it kept) or of a file are worth over every possible
-// draw, with their cost and expected return. With no listing and no kept
-// columns the file is asked for first.
+// column (every column its filters accept, or the 500 it kept) or of a
+// file are worth over every possible draw, with their cost and expected
+// return. With no listing and no stopped run the file is asked for first.
 void Form1::valutaGiocata()
 {
     ValueDialog::Sources sources;
@@ -366,7 +379,7 @@ void Form1::valutaGiocata()
                                         listedColumns_.size() == 1
                                             ? QStringLiteral("la colonna della LISTA")
                                             : QStringLiteral("le %1 colonne della LISTA").arg(listedColumns_.size())};
-    } else if (colfin > kAcceptedLimit && colris.size() >= std::size_t(kAcceptedLimit)) {
+    } else if (runStopped_ && colris.size() >= std::size_t(kAcceptedLimit)) {
         // Stopped at the 501st: nothing is listed, but the run kept the
         // first 500 it accepted. They are not all the filters accept.
         ColumnsToCheck kept;
@@ -378,6 +391,26 @@ void Form1::valutaGiocata()
                           .arg(kAcceptedLimit)
                           .arg(kAcceptedLimit + 1);
         sources.kept = std::move(kept);
+        // And every column the filters accept, counted now unless the
+        // reduction counted them already; cancelled, only the 500 stay.
+        const CommandGate gate;
+        if (countEveryAccepted()) {
+            const long long n = *acceptedCount_;
+            if (n <= kMostValuedColumns && everyAccepted_.size() == std::size_t(n)) {
+                ColumnsToCheck every;
+                every.columns = everyAccepted_;
+                for (int i = 1; i <= int(n); ++i)
+                    every.numbers.push_back(i);
+                every.source = QStringLiteral("tutte le %1 colonne che i filtri accettano (contate dopo "
+                                              "l'elaborazione sospesa)")
+                                   .arg(grouped(n));
+                sources.every = std::move(every);
+            } else {
+                sources.everyRefused = QStringLiteral("tutte le colonne che i filtri accettano: sono %1, più delle "
+                                                      "%2 che VALUTA GIOCATA prende")
+                                           .arg(grouped(n), grouped(kMostValuedColumns));
+            }
+        }
     } else {
         bool scelto = false;
         sources.file = columnsFromFile(&scelto, QStringLiteral("VALUTA GIOCATA"));

@@ -6,7 +6,9 @@
 #include "tools_run.h"
 #include "window_test.h"
 
+#include "stats/chancetext.h"
 #include "stats/playvalue.h"
+#include "system/run.h"
 #include "ui/filterpanel.h"
 #include "ui/form1.h"
 #include "ui/tools/checkdialog.h"
@@ -53,6 +55,7 @@ private slots:
     void cleanup();
 
     void tablesOfTheListingWithMoneyCopyAndPrint();
+    void theColumnsOfAStoppedRunAndAFile_data();
     void theColumnsOfAStoppedRunAndAFile();
     void withoutColumnsAFileIsAskedFor();
     void cancelLeavesTheTablesAsTheyWere();
@@ -146,21 +149,37 @@ void TestToolsValue::tablesOfTheListingWithMoneyCopyAndPrint()
     QVERIFY(shown);
 }
 
+void TestToolsValue::theColumnsOfAStoppedRunAndAFile_data()
+{
+    QTest::addColumn<int>("signs");
+    QTest::addColumn<bool>("everyOffered");
+    // Every shape allowed: far more than 500 columns pass; with 16 signs at
+    // most 12.870, and fewer than 10.000 on the filters' first bounds; with
+    // 20 signs more than VALUTA GIOCATA takes.
+    QTest::newRow("every accepted column") << 16 << true;
+    QTest::newRow("too many to take") << 20 << false;
+}
+
 void TestToolsValue::theColumnsOfAStoppedRunAndAFile()
 {
-    // Sixteen variable signs, every shape: far more than 500 columns pass.
+    QFETCH(int, signs);
+    QFETCH(bool, everyOffered);
     writeArchiveFile(path_, archiveOf(someCoupons(30)));
     menu("TG1");
-    std::vector<int> sixteen;
-    for (int n = 1; n <= 16; ++n)
-        sixteen.push_back(n);
-    markNumbers(*form_, sixteen);
+    std::vector<int> variable;
+    for (int n = 1; n <= signs; ++n)
+        variable.push_back(n);
+    markNumbers(*form_, variable);
     click(QStringLiteral("Command1"));
     for (int j = 0; j < kShapes; ++j)
         if (!form_->filterPanel()->settings().formeammesse[std::size_t(j)])
             click(QStringLiteral("FFF(%1)").arg(j));
-    const RunResult expected = runSystem({{}, sixteen}, someCoupons(30), form_->filterPanel()->settings());
+    const FilterSettings settings = form_->filterPanel()->settings();
+    const RunResult expected = runSystem({{}, variable}, someCoupons(30), settings);
     QVERIFY2(expected.stopped, "the run should stop at the 501st column");
+    const RunResult every = runSystem({{}, variable}, someCoupons(30), settings,
+                                      RunOptions{.everyColumn = true, .keepEvery = true});
+    QCOMPARE(every.colfin <= kMostValuedColumns, everyOffered);
     dialogs_->queue(Answer::Ok); // the signs
     dialogs_->queue(Answer::Ok); // the system's size
     click(QStringLiteral("SSCommand1"));
@@ -173,10 +192,23 @@ void TestToolsValue::theColumnsOfAStoppedRunAndAFile()
         auto* dialog = qobject_cast<ValueDialog*>(&d);
         [&] {
             QVERIFY(dialog);
+            auto* tutte = d.findChild<QRadioButton*>(QStringLiteral("tutte"));
             auto* tenute = d.findChild<QRadioButton*>(QStringLiteral("tenute"));
-            QVERIFY(tenute->isChecked());
             QVERIFY2(tenute->text().contains(QStringLiteral("interrotta")), qPrintable(tenute->text()));
             QVERIFY(!d.findChild<QRadioButton*>(QStringLiteral("lista"))->isEnabled());
+            QVERIFY(!tutte->isHidden());
+            QVERIFY2(tutte->text().contains(QString::fromStdString(groupedNumber(every.colfin))),
+                     qPrintable(tutte->text()));
+            if (everyOffered) {
+                QVERIFY(tutte->isChecked());
+                QTRY_VERIFY_WITH_TIMEOUT(!dialog->isComputing(), 30000);
+                QCOMPARE(dialog->resultText(), tables(every.colris, {}, tutte->text()));
+                tenute->setChecked(true);
+            } else {
+                QVERIFY(!tutte->isEnabled());
+                QVERIFY2(tutte->text().contains(QStringLiteral("più delle 10.000")), qPrintable(tutte->text()));
+                QVERIFY(tenute->isChecked());
+            }
             QTRY_VERIFY_WITH_TIMEOUT(!dialog->isComputing(), 30000);
             QCOMPARE(dialog->resultText(), tables(kept, {}, tenute->text()));
 

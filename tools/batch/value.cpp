@@ -20,7 +20,7 @@ constexpr int kMaxThreads = 256;
 constexpr std::streamsize kColumnFileLimit = 4 * 1024 * 1024;
 // The window offers at most this many columns (every accepted column of a
 // reduction); the tool takes as many.
-constexpr std::size_t kMostColumns = 10'000;
+constexpr std::size_t kMostColumns = trelivo::kMostValuedColumns;
 
 std::optional<std::vector<trelivo::Column>> columnsFile(const std::string& path)
 {

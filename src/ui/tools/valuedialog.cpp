@@ -94,8 +94,8 @@ ValueDialog::ValueDialog(Sources sources, PlayMoney money, Services services, QW
 
     auto* source = new QGroupBox(QStringLiteral("COLONNE"));
     auto* sourceRows = new QGridLayout(source);
-    const char* names[] = {"lista", "tenute", "file"};
-    for (int i = 0; i < 3; ++i) {
+    const char* names[] = {"lista", "tutte", "tenute", "file"};
+    for (int i = 0; i < 4; ++i) {
         from_[std::size_t(i)] = new QRadioButton;
         from_[std::size_t(i)]->setObjectName(QLatin1String(names[i]));
         sourceRows->addWidget(from_[std::size_t(i)], i, 0, 1, i == File ? 1 : 2);
@@ -105,12 +105,19 @@ ValueDialog::ValueDialog(Sources sources, PlayMoney money, Services services, QW
     sourceRows->setColumnStretch(0, 1);
     from_[Listed]->setText(sources_.listed ? sources_.listed->source : QStringLiteral("nessuna colonna nella LISTA"));
     from_[Listed]->setEnabled(sources_.listed.has_value());
+    from_[Every]->setText(sources_.every ? sources_.every->source : sources_.everyRefused);
+    from_[Every]->setVisible(sources_.every || !sources_.everyRefused.isEmpty());
+    from_[Every]->setEnabled(sources_.every.has_value());
     from_[Kept]->setText(sources_.kept ? sources_.kept->source : QString());
     from_[Kept]->setVisible(sources_.kept.has_value());
     from_[File]->setText(sources_.file ? sources_.file->source
                                        : QStringLiteral("un file di colonne scritto da ESPORTA COLONNE"));
     from_[File]->setEnabled(sources_.file.has_value());
-    (sources_.listed ? from_[Listed] : sources_.kept ? from_[Kept] : from_[File])->setChecked(true);
+    (sources_.listed  ? from_[Listed]
+     : sources_.every ? from_[Every]
+     : sources_.kept  ? from_[Kept]
+                      : from_[File])
+        ->setChecked(true);
 
     auto* moneyBox = new QGroupBox(QStringLiteral("COSTO E PREMI (facoltativi; restano per le prossime volte)"));
     auto* moneyRows = new QGridLayout(moneyBox);
@@ -215,6 +222,8 @@ bool ValueDialog::progressShown() const { return !progress_->isHidden(); }
 
 ValueDialog::Source ValueDialog::chosenSource() const
 {
+    if (from_[Every]->isChecked())
+        return Every;
     if (from_[Kept]->isChecked())
         return Kept;
     if (from_[File]->isChecked())
@@ -222,10 +231,22 @@ ValueDialog::Source ValueDialog::chosenSource() const
     return Listed;
 }
 
+bool ValueDialog::offered(Source s) const
+{
+    switch (s) {
+    case Listed: return sources_.listed.has_value();
+    case Every: return sources_.every.has_value();
+    case Kept: return sources_.kept.has_value();
+    case File: return sources_.file.has_value();
+    }
+    return false;
+}
+
 const ColumnsToCheck* ValueDialog::chosen() const
 {
     switch (chosenSource()) {
     case Listed: return sources_.listed ? &*sources_.listed : nullptr;
+    case Every: return sources_.every ? &*sources_.every : nullptr;
     case Kept: return sources_.kept ? &*sources_.kept : nullptr;
     case File: return sources_.file ? &*sources_.file : nullptr;
     }
@@ -357,10 +378,8 @@ void ValueDialog::countFinished()
 
 void ValueDialog::setBusy(bool busy)
 {
-    for (QRadioButton* r : from_)
-        r->setEnabled(!busy
-                      && ((r == from_[Listed] && sources_.listed) || (r == from_[Kept] && sources_.kept)
-                          || (r == from_[File] && sources_.file)));
+    for (Source s : {Listed, Every, Kept, File})
+        from_[s]->setEnabled(!busy && offered(s));
     choose_->setEnabled(!busy);
     calculate_->setEnabled(!busy);
     copy_->setEnabled(!busy);

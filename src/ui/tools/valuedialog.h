@@ -52,7 +52,12 @@ public:
     // given is chosen.
     struct Sources {
         std::optional<ColumnsToCheck> listed;
-        std::optional<ColumnsToCheck> kept; // the 500 of a run stopped at the 501st
+        // After a run stopped at the 501st: every column its filters accept
+        // (at most kMostValuedColumns), or why they are not offered; and the
+        // 500 the run kept.
+        std::optional<ColumnsToCheck> every;
+        QString everyRefused;
+        std::optional<ColumnsToCheck> kept;
         std::optional<ColumnsToCheck> file;
     };
 
@@ -73,7 +78,8 @@ public:
     void done(int result) override;
 
 private:
-    enum Source { Listed, Kept, File };
+    enum Source { Listed, Every, Kept, File };
+    bool offered(Source s) const;
     const ColumnsToCheck* chosen() const;
     Source chosenSource() const;
     void chooseFile();
@@ -92,7 +98,7 @@ private:
     Services services_;
     int threads_ = 0;
 
-    std::array<QRadioButton*, 3> from_{};
+    std::array<QRadioButton*, 4> from_{};
     QLineEdit* price_ = nullptr;
     std::array<QLineEdit*, kColumnSize + 1> prizes_{};
     QPlainTextEdit* result_ = nullptr;
