@@ -27,6 +27,9 @@ StatsPanel::StatsPanel(QWidget* parent) : SSPanel(QStringLiteral("ANALISI  STATI
         name->setTextFormat(Qt::PlainText);
         setColors(name, QColor(0xC0, 0x00, 0x00), threedGrey());
         placeTwips(name, i < 12 ? 360 : 2520, top, i == UnaTerna ? 855 : 975, 255);
+        // The layout lets the caption reach a pixel into its result box; the
+        // caption keeps a few pixels clear of it ("ALTRE CON.", "C.COL.PREC.").
+        name->setContentsMargins(0, 0, 3, 0);
         if (i >= IntSing && i <= ConfTotale) // the interruptions to the comparisons
             name->setDesignFont(serif);
         names_[i] = name;

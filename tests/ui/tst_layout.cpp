@@ -71,6 +71,7 @@ private slots:
     void twiceTheDesignSize();
     void maximisedLayoutIsCentred();
     void darkThemeTextsReadable();
+    void categoryNamesKeepClearOfTheirBoxes();
 
 private:
     // Every control of the window, shown or not, with its geometry now.
@@ -379,6 +380,30 @@ void TestLayout::darkThemeTextsReadable()
     for (const SSPanel* panel : window->findChildren<SSPanel*>())
         QVERIFY2(contrastRatio(panel->captionColor(), panel->palette().color(QPalette::Window)) >= 3.0,
                  qPrintable(panel->objectName()));
+}
+
+// Each category's caption ends short of its result box, at the design size
+// and at twice it.
+void TestLayout::categoryNamesKeepClearOfTheirBoxes()
+{
+    form_->statsPanel()->show();
+    const QSize design = form_->centralWidget()->size();
+    for (const int times : {1, 2}) {
+        resizeClient(design * times);
+        QCoreApplication::processEvents();
+        for (int i = 0; i < kCategories; ++i) {
+            auto* name = form_->findChild<QLabel*>(QStringLiteral("NomeFIL(%1)").arg(i));
+            auto* box = form_->findChild<QWidget*>(QStringLiteral("FIL(%1)").arg(i));
+            QVERIFY(name && box);
+            const int ends = name->x() + name->contentsRect().left() + name->indent()
+                             + QFontMetrics(name->font()).horizontalAdvance(name->text());
+            QVERIFY2(ends < box->x() - 1, qPrintable(QStringLiteral("%1 at %2: ends at %3, its box begins at %4")
+                                                         .arg(name->text())
+                                                         .arg(times)
+                                                         .arg(ends)
+                                                         .arg(box->x())));
+        }
+    }
 }
 
 QTEST_MAIN(TestLayout)

@@ -7,6 +7,7 @@
 
 #include "archive/reader.h"
 #include "stats/analysis.h"
+#include "ui/fitting.h"
 #include "ui/form1.h"
 #include "ui/numbergrid.h"
 #include "ui/statspanel.h"
@@ -93,7 +94,10 @@ private slots:
             QCOMPARE(result->palette().color(QPalette::Window), QColor(0xFF, 0xFF, 0xC0));
             QVERIFY(result->text().isEmpty());
             if (i >= IntSing && i <= ConfTotale) {
-                QCOMPARE(name->font().pointSizeF(), 8.25);
+                // Set in 8.25 points, made a little smaller where the caption
+                // would otherwise run into its result box.
+                QCOMPARE(static_cast<FitLabel*>(name)->baseFont().pointSizeF(), 8.25);
+                QVERIFY(name->font().pointSizeF() >= 7.0 && name->font().pointSizeF() <= 8.25);
                 const QString family = QFontInfo(name->font()).family();
                 QVERIFY2(family == QLatin1String("Times New Roman") || family == QLatin1String("Liberation Serif"),
                          qPrintable(QStringLiteral("category %1 is set in %2").arg(i).arg(family)));

@@ -14,7 +14,9 @@
 #include "ui/tools/chartswindow.h"
 #include "ui/tools/proposaldialog.h"
 
+#include <QApplication>
 #include <QChartView>
+#include <QDialog>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGraphicsSimpleTextItem>
@@ -88,6 +90,7 @@ private slots:
     void proposalShowsEveryColumn();
     void chartsCutNothingShort();
     void importShowsEveryReason();
+    void closedDialogsAreGone();
 
 private:
     // Every shape ticked on the filter panel: the longest list of shapes.
@@ -206,6 +209,35 @@ void TestToolsFit::importShowsEveryReason()
     });
     menu("ST1");
     QVERIFY(shown);
+}
+
+// A tool dialog closed is deleted: nothing of it stays among the program's
+// windows, where a screen reader would still find it.
+void TestToolsFit::closedDialogsAreGone()
+{
+    auto dialogsLeft = [] {
+        QStringList left;
+        for (QWidget* w : QApplication::allWidgets())
+            if (qobject_cast<QDialog*>(w))
+                left << w->objectName();
+        return left;
+    };
+    const QString draws = dir_->filePath(QStringLiteral("estrazioni.txt"));
+    writeArchiveFile(draws, "01/02/2027 3 4 5 6 7 8 9 10\r\n");
+    dialogs_->queueFile(draws);
+    dialogs_->queueDialog([&](QDialog& d) {
+        showDialog(d);
+        return closeWith(d, "ANNULLA");
+    });
+    menu("ST1");
+    QVERIFY2(dialogsLeft().isEmpty(), qPrintable(dialogsLeft().join(QLatin1Char(','))));
+    dialogs_->queueDialog([&](QDialog& d) {
+        showDialog(d);
+        return closeWith(d, "chiudi");
+    });
+    menu("ST7");
+    QVERIFY2(dialogsLeft().isEmpty(), qPrintable(dialogsLeft().join(QLatin1Char(','))));
+    QCOMPARE(dialogs_->unusedAnswers(), 0);
 }
 
 QTEST_MAIN(TestToolsFit)
