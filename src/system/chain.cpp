@@ -42,6 +42,20 @@ std::span<std::uint32_t> boundTable(FilterChain::Tables& t, Step s)
     }
 }
 
+// The run-shape class of every packed counter value (shapeIndex), the same
+// for every chain: worked out once, as a back-test builds a chain per
+// coupon.
+const std::array<std::optional<int>, 1024>& shapeClasses()
+{
+    static const std::array<std::optional<int>, 1024> classes = [] {
+        std::array<std::optional<int>, 1024> c{};
+        for (int i = 0; i < 1024; ++i)
+            c[static_cast<std::size_t>(i)] = classeforma(RunCounters{i & 7, (i >> 3) & 3, (i >> 5) & 3, i >> 7});
+        return c;
+    }();
+    return classes;
+}
+
 // The steps that compare with the newest coupon, which pass every column
 // with an empty archive.
 constexpr bool comparesWithNewest(Step s) { return s == StepConfprec || s == StepQuintine; }
@@ -109,9 +123,9 @@ FilterChain::FilterChain(const FilterSettings& settings, std::span<const Column>
     if (t_->archive.testsCoupons())
         t_->recentKernel = kernels.recent;
 
+    const std::array<std::optional<int>, 1024>& classes = shapeClasses();
     for (int i = 0; i < 1024; ++i) {
-        const RunCounters r{i & 7, (i >> 3) & 3, (i >> 5) & 3, i >> 7};
-        const std::optional<int> cls = classeforma(r);
+        const std::optional<int> cls = classes[static_cast<std::size_t>(i)];
         std::int8_t cat = kAccepted;
         if (cls && *cls <= 7 && !settings.formeammesse[*cls])
             cat = static_cast<std::int8_t>(shapeCategory(*cls));
