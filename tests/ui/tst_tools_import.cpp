@@ -7,6 +7,7 @@
 #include "window_test.h"
 
 #include "archive/lines.h"
+#include "formats/localpath.h"
 #include "sample_archive.h"
 #include "ui/form1.h"
 
@@ -17,6 +18,10 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QtTest>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -86,6 +91,7 @@ private slots:
     void theFirstArchiveFromAnotherArchiveFile();
     void repeatsJunkAndDatesOutOfOrderInThePreview();
     void aNewArchiveOfTheNewest999SaysWhatWasLeftOut();
+    void anArchiveFolderNamedInAnotherEncoding();
     void aResultsPageAndAFirstLineThatMayBeAHeading();
 
 private:
@@ -466,6 +472,30 @@ void TestToolsImport::aNewArchiveOfTheNewest999SaysWhatWasLeftOut()
              QStringLiteral("importazione eseguita: l'archivio è stato sostituito; non scritte le 201 estrazioni più "
                             "vecchie del file, l'archivio ha ora 999 schedine"));
     QCOMPARE(archiveBytes(), archiveOf(std::vector<Column>(all.begin() + 201, all.end())));
+}
+
+// The archive in a folder whose name is no valid UTF-8 (an é written by an
+// older system): the import reads and writes the very archive the other
+// commands find, and lists it.
+void TestToolsImport::anArchiveFolderNamedInAnotherEncoding()
+{
+    closeWindow();
+    openWindow(fromLocalBytes("MIRALTO\xE9/ARCHIVIO"), [] { QFAIL("the program must not end here"); });
+    const std::vector<Column> theirs = pools(30, 4);
+    const QString file = dir_->filePath(QStringLiteral("estr.txt"));
+    writeArchiveFile(file, archiveOf(theirs));
+    dialogs_->queueFile(file);
+    dialogs_->queueDialog([](QDialog& d) { return press(d, "AGGIUNGI"); });
+    menu("ST1");
+    QCOMPARE(form_->currentMessaggio(),
+             QStringLiteral("importazione eseguita: aggiunte 4 estrazioni, l'archivio ha ora 4 schedine"));
+    QCOMPARE(form_->currentTotsk(), 4);
+    std::ifstream in(localPath(path_), std::ios::binary);
+    const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    QCOMPARE(QByteArray::fromStdString(written), archiveOf(theirs));
+    // QTemporaryDir cannot name such a folder to remove it: the test does.
+    QCOMPARE(std::remove(localPath(path_).c_str()), 0);
+    QCOMPARE(std::remove(localPath(QFileInfo(path_).path()).c_str()), 0);
 }
 
 // A copy of a results page: its first line is the newest draw. A first
