@@ -181,7 +181,7 @@ void Form1::importaEstrazioni()
         done += QStringLiteral("; ") + keptNewestText(plan, preview.mode(), int(archive.coupons().size()));
     done += QStringLiteral(", l'archivio ha ora %1 schedine").arg(plan.result.size());
     if (!written.backupPath.empty())
-        done += QStringLiteral("\r l'archivio precedente è conservato in %1")
+        done += QStringLiteral("\rl'archivio precedente è conservato in %1")
                     .arg(QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(written.backupPath))));
     showMessage(Dialogs::Kind::OkInformation, done);
 }

@@ -154,6 +154,11 @@ void TestToolsImport::appendSkipsTheOverlapAndListsTheResult()
     QVERIFY2(form_->currentMessaggio().startsWith(
                  QStringLiteral("importazione eseguita: aggiunte 3 estrazioni, l'archivio ha ora 8 schedine")),
              qPrintable(form_->currentMessaggio()));
+    // The backup on a line of its own, which starts with its first word.
+    QVERIFY2(form_->currentMessaggio().endsWith(
+                 QStringLiteral("\rl'archivio precedente è conservato in %1")
+                     .arg(QDir::toNativeSeparators(QFileInfo(path_ + QStringLiteral(".bak")).absoluteFilePath()))),
+             qPrintable(form_->currentMessaggio()));
 }
 
 void TestToolsImport::undatedFileTheOrderIsAsked()
