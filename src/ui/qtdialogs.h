@@ -20,9 +20,11 @@ namespace trelivo {
 // One rule for every box: a message box is titled with the program's name,
 // "trelivo"; an input box, a file choice and a tool dialog with the name of
 // the command that opens it ("PESCA CASUALE", "ESPORTA COLONNE"). The
-// program's own messages read as the specified ones do: they begin in small
-// letters (or with "***  ATTENZIONE  ***") and end without a full stop; a
-// path stands at the end of its line, or on a line of its own, and is never
+// program's own messages read as the program's first ones do: they begin in
+// small letters (or with "***  ATTENZIONE  ***") and end without a full
+// stop, save the few whose wording was set word for word; the sentences
+// inside a tool dialog begin with a capital and end with a stop. A path
+// stands at the end of its line, or on a line of its own, and is never
 // broken across two lines.
 class QtDialogs : public Dialogs {
 public:
