@@ -18,7 +18,8 @@ struct ListingHeader {
     int guarantee = 0;    // > 0: the columns chosen by a reduction with this guarantee
     int chosen = 0;       // with a guarantee: how many columns it chose
     // A listing that is no run's (the tables of VALUTA GIOCATA): when not
-    // empty, these lines stand under the date instead of the run's signs.
+    // empty, these lines stand under the date instead of the run's signs
+    // and counts; at most two, as many as the page's header has room for.
     QStringList report = {};
 };
 

@@ -11,6 +11,7 @@
 #include "system/run.h"
 #include "ui/filterpanel.h"
 #include "ui/form1.h"
+#include "ui/qtprinter.h"
 #include "ui/tools/checkdialog.h"
 #include "ui/tools/valuedialog.h"
 
