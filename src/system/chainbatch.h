@@ -70,6 +70,8 @@ struct alignas(64) LaneTally {
 // failing step to the tally and marks the others in live (bit i % 64 of
 // word i / 64 for column i; words 0..(n - 1) / 64 written); returns how many
 // those are.
+// At most kBatchRoomLimit columns at a time.
+constexpr int kBatchRoomLimit = 512;
 using TallyKernel = int (*)(const LaneBounds& b, const std::uint32_t* columns, int n, std::uint32_t* fail,
                             std::uint32_t* shape, LaneTally& tally, std::uint64_t* live);
 

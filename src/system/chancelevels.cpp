@@ -3,12 +3,14 @@
 
 #include "system/archivetest.h"
 #include "system/chainimpl.h"
+#include "system/crew.h"
 #include "system/enumeration.h"
 #include "system/kernels.h"
 #include "system/run.h"
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -127,18 +129,12 @@ public:
         const int threads = std::max(1, std::min<int>(options_.threads > 0 ? options_.threads : availableThreads(),
                                                       static_cast<int>(parts_.size())));
         std::vector<Tally> tallies(static_cast<std::size_t>(threads));
-        std::vector<std::thread> crew;
-        crew.reserve(static_cast<std::size_t>(threads - 1));
-        for (int t = 1; t < threads; ++t) {
-            try {
-                crew.emplace_back([this, &tallies, t] { work(tallies[static_cast<std::size_t>(t)], false); });
-            } catch (const std::system_error&) {
-                break; // the threads there are take every part all the same
-            }
-        }
-        work(tallies[0], true);
-        for (std::thread& t : crew)
-            t.join();
+        detail::runWithHelpers(
+            threads - 1,
+            [this, &tallies, next = std::make_shared<std::atomic<std::size_t>>(1)] {
+                work(tallies[next->fetch_add(1)], false);
+            },
+            [&] { work(tallies[0], true); });
         if (cancelled())
             return {};
         if (options_.progress)

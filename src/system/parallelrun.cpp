@@ -11,6 +11,8 @@
 
 #include "system/run.h"
 
+#include "system/crew.h"
+
 #include <algorithm>
 #include <mutex>
 #include <system_error>
@@ -28,9 +30,22 @@ namespace {
 // one costs some tens of microseconds, judging these some hundreds.
 constexpr long long kCombinationsPerThread = 1 << 15;
 
-// Chunks per thread when the size is cut automatically: enough for the
-// threads to end close together, few enough to cost nothing to hand out.
-constexpr long long kChunksPerThread = 12;
+// How the run order is cut when the size is chosen automatically. The
+// chunks shrink towards the end of the run: each is a share of what is left
+// (1 / (kGuidedShare * threads)), between the smallest and the largest
+// size. A chunk in hand cannot pass to another thread, so what decides when
+// the last thread ends is how much it still has in hand when the others run
+// out of chunks: on a loaded machine a thread can be kept waiting for a
+// processor for milliseconds with a chunk half done, and equal chunks of an
+// eighth of a thread's share left up to an eighth of the run's time stuck
+// behind it. Shrinking chunks end with pieces of some thousand
+// combinations, a fraction of a millisecond each, with about as many chunks
+// in all as before (some 12 per thread).
+constexpr long long kGuidedShare = 4;
+// Pieces (and so the last chunks) of about a 64th of a thread's share, at
+// least kSmallestChunk: the walk's table per piece costs some hundred
+// operations.
+constexpr long long kPiecesPerThread = 64;
 constexpr long long kSmallestChunk = 1 << 11;
 constexpr long long kLargestChunk = 1 << 17;
 
@@ -39,19 +54,28 @@ struct Chunk {
     std::size_t last = 0;
 };
 
-std::vector<Chunk> groupPieces(const std::vector<EnumerationPiece>& pieces, long long target)
+// Consecutive pieces into chunks of `largest` combinations at first, then
+// of a kGuidedShare-th of what is left per thread, down to `smallest`.
+std::vector<Chunk> groupPieces(const std::vector<EnumerationPiece>& pieces, long long largest, long long smallest,
+                               int threads)
 {
+    long long remaining = 0;
+    for (const EnumerationPiece& p : pieces)
+        remaining += p.size();
     std::vector<Chunk> chunks;
     long long size = 0;
+    long long want = 0;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const long long s = pieces[i].size();
-        if (chunks.empty() || size + s > target) {
+        if (chunks.empty() || size + s > want) {
+            want = std::clamp(remaining / (kGuidedShare * threads), smallest, largest);
             chunks.push_back({i, i + 1});
             size = s;
         } else {
             chunks.back().last = i + 1;
             size += s;
         }
+        remaining -= s;
     }
     return chunks;
 }
@@ -225,26 +249,18 @@ RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive, c
         return detail::judgePieces(chain, assembler, leads, alone, progress);
     }
 
-    const long long target = options.pieceSize > 0
-                                 ? options.pieceSize
-                                 : std::clamp(total / (threads * kChunksPerThread), kSmallestChunk, kLargestChunk);
-    const std::vector<EnumerationPiece> pieces = splitEnumeration(nsv, k, target);
-    Workshop workshop(chain, assembler, pieces, groupPieces(pieces, target), options);
-    const std::size_t helpers = std::min<std::size_t>(threads, workshop.chunkCount()) - 1;
-    std::vector<std::thread> crew;
-    crew.reserve(helpers);
-    for (std::size_t t = 0; t < helpers; ++t) {
-        try {
-            crew.emplace_back([&workshop] { workshop.work(nullptr); });
-        } catch (const std::system_error&) {
-            // The system has no thread to give: the threads there are, the
-            // calling one at least, take every chunk all the same.
-            break;
-        }
-    }
-    workshop.work(&progress);
-    for (std::thread& t : crew)
-        t.join();
+    // A fixed piece size (the tests') gives chunks of that size.
+    const long long largest = options.pieceSize > 0 ? options.pieceSize : kLargestChunk;
+    const long long smallest = options.pieceSize > 0
+                                   ? options.pieceSize
+                                   : std::clamp(total / (threads * kPiecesPerThread), kSmallestChunk, largest);
+    const std::vector<EnumerationPiece> pieces = splitEnumeration(nsv, k, smallest);
+    Workshop workshop(chain, assembler, pieces, groupPieces(pieces, largest, smallest, threads), options);
+    // The threads there are, the calling one at least, take every chunk
+    // whatever the system gives.
+    const int helpers = static_cast<int>(std::min<std::size_t>(threads, workshop.chunkCount())) - 1;
+    detail::runWithHelpers(
+        helpers, [&workshop] { workshop.work(nullptr); }, [&] { workshop.work(&progress); });
     RunResult r = workshop.join();
     if (progress)
         progress(r.taken, r.colfin);

@@ -24,6 +24,7 @@ namespace {
 // kBatch and the last vector's spill past that.
 constexpr int kBatch = 256;
 constexpr int kBatchRoom = kBatch + 64;
+static_assert(kBatchRoom <= detail::kBatchRoomLimit);
 
 // The combinations of a piece in run order, given in runs of columns:
 // run(base, masks, count) stands for the columns base | masks[i] for
