@@ -22,10 +22,20 @@ TEST_DEBS := libgtest-dev libgmock-dev libbenchmark-dev \
              poppler-utils dpkg-dev desktop-file-utils lintian appstream \
              clang qemu-user
 
+# Debian packages of the Windows build of the core (`make test-windows`, run
+# by CI): the MinGW-w64 cross compiler, Wine to run its tests, and
+# GoogleTest's sources, which the cross compiler builds.
+WINDOWS_DEBS := g++-mingw-w64-x86-64 wine64 libgtest-dev
+
+# Where the Windows build goes, and the Wine that runs its tests, with a
+# prefix of its own inside the build folder.
+BUILD_WINDOWS ?= build-windows
+WINE_ENV := WINEPREFIX=$(abspath $(BUILD_WINDOWS))/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps deps-test configure configure-test build build-programs \
-        run run-random test bench package clean
+.PHONY: all deps deps-test deps-windows configure configure-test build build-programs \
+        run run-random test test-windows bench package clean
 
 all: build
 
@@ -48,6 +58,9 @@ deps:
 
 deps-test: deps
 	$(call install_missing,$(TEST_DEBS))
+
+deps-windows:
+	$(call install_missing,$(WINDOWS_DEBS))
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
@@ -74,6 +87,14 @@ run-random: build-programs
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+# The Qt-free core and its tests built for Windows with MinGW-w64, the tests
+# run under Wine (the Wine prefix is made once, before them).
+test-windows: deps-windows
+	cmake -S . -B $(BUILD_WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD_WINDOWS) -j $(JOBS)
+	$(WINE_ENV) $(shell command -v wine64 || echo /usr/lib/wine/wine64) wineboot --init
+	cd $(BUILD_WINDOWS) && $(WINE_ENV) ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

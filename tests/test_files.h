@@ -5,12 +5,15 @@
 // whole-file reads and writes, and a cap on the file size that makes a
 // write fail half-way.
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -18,12 +21,18 @@ namespace trelivo::testing {
 
 class TempFolder {
 public:
+    // A new folder of a name no other has, on every platform (mkdtemp is
+    // POSIX only).
     TempFolder()
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "trelivo-test-XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) == nullptr)
-            std::abort();
-        path_ = tmpl;
+        std::random_device seed;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            path_ = std::filesystem::temp_directory_path() / ("trelivo-test-" + std::to_string(seed()));
+            std::error_code ec;
+            if (std::filesystem::create_directory(path_, ec))
+                return;
+        }
+        std::abort();
     }
     ~TempFolder()
     {
@@ -54,6 +63,7 @@ inline void writeBytes(const std::string& path, const std::string& bytes)
     out << bytes;
 }
 
+#ifndef _WIN32
 // While it lives, every write past `bytes` fails with EFBIG, as on a full
 // disk, for root as for anyone else; SIGXFSZ is ignored meanwhile so that
 // the write returns its error instead of ending the program.
@@ -79,5 +89,6 @@ private:
     rlimit old_{};
     void (*oldHandler_)(int) = nullptr;
 };
+#endif
 
 } // namespace trelivo::testing

@@ -191,30 +191,32 @@ int writeTemporary(const fs::path& dir, const std::string& base, std::string_vie
 int secondName(const fs::path& target, const fs::path& dir, const std::string& base, const OldFile& old,
                fs::path& made)
 {
-    // A second name costs no copy and no flush; FAT disks and some network
-    // shares have none, and get a copy.
-    if (fault(ArchiveWriteStep::LinkBackup) == 0) {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            made = dir / temporaryName(base);
-            if (::CreateHardLinkW(made.c_str(), target.c_str(), nullptr))
-                return 0;
-            if (::GetLastError() != ERROR_ALREADY_EXISTS && ::GetLastError() != ERROR_FILE_EXISTS)
-                break;
-        }
-    }
+    // Always a copy: a second name of a file that another program holds
+    // open without letting it be deleted cannot be renamed, nor removed,
+    // so the backup could not be made while the archive itself could be
+    // read and copied.
     return writeTemporary(dir, base, {}, target, old, ArchiveWriteStep::FlushBackup, made);
 }
 
 int renameOver(const fs::path& from, const fs::path& to)
 {
-    if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return 0;
-    const int err = lastErrno();
-    // A folder in the way answers "access denied" on Windows.
-    const DWORD attributes = ::GetFileAttributesW(to.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return EISDIR;
-    return err;
+    // A program reading the file at `to` (another window listing the
+    // archive) keeps it from being replaced while it has it open, which
+    // is a moment: the rename is tried again for up to a second.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    for (;;) {
+        if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return 0;
+        const DWORD error = ::GetLastError();
+        // A folder in the way answers "access denied" too.
+        const DWORD attributes = ::GetFileAttributesW(to.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return EISDIR;
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)
+            || std::chrono::steady_clock::now() >= deadline)
+            return errnoOf(error);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 void removeFile(const fs::path& path) { ::DeleteFileW(path.c_str()); }

@@ -11,7 +11,6 @@
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
-#include <latch>
 #include <set>
 #include <thread>
 
@@ -172,9 +171,13 @@ TEST(ReplaceArchiveFile, TwoWritersAtOnceNeverLoseACouponInSilence)
     for (int run = 0; run < 100; ++run) {
         writeBytes(path, kOld);
         ArchiveWriteResult results[2];
-        std::latch start(2);
+        // Both start together. A spin, not std::latch: MinGW's GCC 12 can
+        // miss the wake-up of its waits.
+        std::atomic<int> ready{0};
         auto writer = [&](int w) {
-            start.arrive_and_wait();
+            ready.fetch_add(1);
+            while (ready.load() < 2)
+                std::this_thread::yield();
             const std::string before = readBytes(path);
             std::vector<std::string> lines;
             for (std::size_t at = before.find("\r\n") + 2; at < before.size(); at += 26)
