@@ -4,6 +4,7 @@
 #include "archive/drawfile.h"
 #include "archive/lines.h"
 #include "archive/plainfile.h"
+#include "archive/printable.h"
 #include "formats/localpath.h"
 #include "formats/savedfile.h"
 #include "ui/tools/importdialog.h"
@@ -27,7 +28,13 @@ namespace {
 // far beyond is no draw file, and is not read into memory whole.
 constexpr std::size_t kDrawFileLimit = std::size_t{16} << 20;
 
-QString shownPath(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
+// The file's name as a message shows it: bytes no box can show (control
+// bytes, bytes that are no UTF-8) as \xHH, as the archive's messages do.
+QString shownPath(const QString& path)
+{
+    return QString::fromStdString(
+        printableText(localPath(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()))));
+}
 
 // The file's bytes; an empty optional and `why` when it cannot be read. A
 // pipe or a device is never read: it could keep the window waiting for ever.

@@ -240,6 +240,18 @@ TEST_F(BatchImport, JunkIsCountedAndTheFirstLinesListed)
     EXPECT_NE(r.out.find("{\"line\":101,"), std::string::npos);
     EXPECT_EQ(r.out.find("{\"line\":102,"), std::string::npos);
     EXPECT_LT(r.out.size(), 20000u);
+
+    // The largest draw file read is 16 MB; one byte more is no draw file.
+    std::string big = lineOf(col(0));
+    big.resize(std::size_t{16} << 20, '\n');
+    const fs::path largest = writeArchive("16mb.txt", big);
+    const Outcome atLimit = run("import '" + largest.string() + "' '" + archive.string() + "' --order oldest-first");
+    EXPECT_EQ(atLimit.code, 0) << atLimit.err;
+    big += '\n';
+    const fs::path beyond = writeArchive("beyond.txt", big);
+    const Outcome overLimit = run("import '" + beyond.string() + "' '" + archive.string() + "' --order oldest-first");
+    EXPECT_EQ(overLimit.code, 1);
+    EXPECT_NE(overLimit.err.find("larger than 16 MB"), std::string::npos) << overLimit.err;
 }
 
 // The archive written but the report lost (a full disk): a code of its own.

@@ -266,7 +266,7 @@ void TestToolsImport::refusalsChangeNothing_data()
     QTest::newRow("not a text file") << int(NotText) << QStringLiteral("non è un file di testo");
     QTest::newRow("a UTF-16 text") << int(Utf16Text)
                                    << QStringLiteral("è scritto in UTF-16 (Unicode): salvalo come testo UTF-8 o ANSI");
-    QTest::newRow("no such file") << int(NoFile) << QStringLiteral("non si può leggere");
+    QTest::newRow("no such file") << int(NoFile) << QStringLiteral(".manca\\x07\\x1B[2J non si può leggere");
 #ifdef Q_OS_UNIX
     // A pipe would keep the window waiting for a writer for ever.
     QTest::newRow("a pipe") << int(NotAFile) << QStringLiteral("non si può leggere: non è un file normale");
@@ -313,7 +313,7 @@ void TestToolsImport::refusalsChangeNothing()
 #endif
     if (refusal != EditInProgress)
         dialogs_->queueFile(refusal == CancelChoice ? std::nullopt
-                            : refusal == NoFile     ? std::optional(draws() + QStringLiteral(".manca"))
+                            : refusal == NoFile     ? std::optional(draws() + QStringLiteral(".manca\a\x1b[2J"))
                                                     : std::optional(draws()));
     bool appendPressable = false;
     QString appendText;
