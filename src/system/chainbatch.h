@@ -5,11 +5,12 @@
 // of vector registers (four with 16-byte vectors, eight with AVX2, sixteen
 // with AVX-512; see kernels.h). Gives for each column its failure word (the
 // bits of the steps StepZona1 to StepIntquad, steps.h) and the packed
-// run-shape counters, from which the run takes the shape's category;
-// the run then takes the first failing step and sends the survivors to the
-// archive test, one column at a time and in order. Once every lane has
-// failed by the shape step, the sum and the interruptions are not computed:
-// only the first failing step counts.
+// run-shape counters, from which the shape's category comes; the run's
+// kernel also counts each failing column under its first failing step
+// (LaneTally) and marks the survivors, which go on to the archive test, one
+// column at a time and in order. Once every lane has failed by the shape
+// step, the sum and the interruptions are not computed (only the first
+// failing step counts), except in the kernel for every step.
 
 #include "common/categories.h"
 #include "common/numbers.h"

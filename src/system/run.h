@@ -6,17 +6,21 @@
 // until the last combination or the 501st accepted column.
 //
 // The stages of a run, and where their code lives:
-//   1. walk: the combinations, swept as runs of one climbing position
-//      (enumeration.h), gathered 256 columns at a time (run.cpp);
+//   1. walk: the combinations as runs of columns, for each set of a piece's
+//      top positions every pair of the two lowest copied from one table
+//      (run.cpp), gathered 256 columns or more at a time;
 //   2. lanes: the column-only steps of the chain for a whole batch, giving
-//      each column its failure word (lane kernel, kernels/lanes.inc);
+//      each column its failure word and counting every column that fails
+//      one under its first failing step's category in bit-sliced counters;
+//      the others (survivors) are marked (lane kernel, kernels/lanes.inc);
 //   3. recent: the whole-archive step against the coupons that rejected the
-//      last columns, for the whole batch (recent kernel, AVX-512 only);
-//   4. settle: the batch in order: counts under the first failing step's
-//      category (steps.h), or the whole-archive step, tried on the last two
-//      failing coupons and then on the whole archive (settle kernel,
-//      kernels/settle.inc, with the whole-archive adders of
-//      kernels/archiveadders.inc); a column that passes is stored (run.cpp).
+//      last columns, for the survivors (recent kernel, AVX-512 only);
+//   4. settle: the survivors in order: the whole-archive step, tried on the
+//      last two failing coupons and then on the whole archive (settle
+//      kernel, kernels/settle.inc, with the whole-archive adders of
+//      kernels/archiveadders.inc); a column that passes is stored, and at
+//      the stop the lanes' counts of the columns after it are taken back
+//      (run.cpp).
 // Stages 2 to 4 are compiled once per instruction set, one file each under
 // kernels/; kernelsFor() (kernels.h) picks the set once per chain.
 
