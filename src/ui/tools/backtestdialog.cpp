@@ -5,8 +5,6 @@
 #include "stats/charts.h"
 #include "ui/tools/toolparts.h"
 
-#include <QtConcurrent/QtConcurrentRun>
-
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
@@ -109,11 +107,11 @@ BacktestDialog::BacktestDialog(const Backtest& b, std::span<const Column> coupon
     chance_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     progress_ = new QProgressBar;
     progress_->setObjectName(QStringLiteral("avanzamento"));
-    progress_->setRange(0, 1000);
     annulla_ = new QPushButton(QStringLiteral("ANNULLA"));
     annulla_->setObjectName(QStringLiteral("annulla"));
+    job_ = std::make_unique<BackgroundJob<std::optional<ChanceLevels>>>(progress_, annulla_);
     connect(annulla_, &QPushButton::clicked, this, [this] {
-        stopChance();
+        job_->stop();
         chance_->setText(QStringLiteral("calcolo di quanto dà il puro caso annullato: le altre cifre restano "
                                         "quelle della verifica"));
         emit chanceDone();
@@ -132,7 +130,7 @@ BacktestDialog::BacktestDialog(const Backtest& b, std::span<const Column> coupon
     startChance(coupons, settings);
 }
 
-BacktestDialog::~BacktestDialog() { stopChance(); }
+BacktestDialog::~BacktestDialog() = default;
 
 void BacktestDialog::startChance(std::span<const Column> coupons, const FilterSettings& settings)
 {
@@ -142,48 +140,14 @@ void BacktestDialog::startChance(std::span<const Column> coupons, const FilterSe
         return;
     }
     chance_->setText(QStringLiteral("calcolo di quanto darebbe il puro caso..."));
-    cancel_ = std::make_shared<std::atomic<bool>>(false);
-    done_ = std::make_shared<std::atomic<int>>(0);
-    pool_.setMaxThreadCount(1);
-    connect(&watcher_, &QFutureWatcher<std::optional<ChanceLevels>>::finished, this,
-            &BacktestDialog::chanceFinished);
-    connect(&poll_, &QTimer::timeout, this, [this] { progress_->setValue(done_->load()); });
-    poll_.start(50);
-    running_ = true;
-    watcher_.setFuture(QtConcurrent::run(
-        &pool_, [archive = std::vector<Column>(coupons.begin(), coupons.end()), settings, cancel = cancel_,
-                 done = done_]() -> std::optional<ChanceLevels> {
-            ChanceWork work;
-            work.cancel = cancel.get();
-            work.progress = [&done](int now, int total) {
-                done->store(total > 0 ? static_cast<int>(1000LL * now / total) : 0);
-            };
-            return backtestChance(settings, archive, work);
-        }));
+    job_->start(
+        [archive = std::vector<Column>(coupons.begin(), coupons.end()), settings](
+            const std::shared_ptr<JobState>& state) { return backtestChance(settings, archive, chanceWork(state)); },
+        1000, [this](const std::optional<ChanceLevels>& levels) { chanceFinished(levels); });
 }
 
-void BacktestDialog::stopChance()
+void BacktestDialog::chanceFinished(const std::optional<ChanceLevels>& levels)
 {
-    if (!running_)
-        return;
-    cancel_->store(true);
-    watcher_.waitForFinished();
-    pool_.waitForDone();
-    running_ = false;
-    poll_.stop();
-    progress_->hide();
-    annulla_->hide();
-}
-
-void BacktestDialog::chanceFinished()
-{
-    if (!running_)
-        return;
-    running_ = false;
-    poll_.stop();
-    progress_->hide();
-    annulla_->hide();
-    const std::optional<ChanceLevels> levels = watcher_.result();
     if (!levels)
         return;
     const ChanceComparison c = compareWithChance(result_.passed, result_.judged, *levels);

@@ -5,12 +5,10 @@
 #include "stats/backtest.h"
 #include "stats/chance.h"
 
-#include <QDialog>
-#include <QFutureWatcher>
-#include <QThreadPool>
-#include <QTimer>
+#include "ui/tools/backgroundjob.h"
 
-#include <atomic>
+#include <QDialog>
+
 #include <memory>
 #include <optional>
 #include <span>
@@ -52,7 +50,7 @@ public:
     QString chanceSummary() const;
     QString copyText() const;
     // True while the chance levels are computed.
-    bool chanceRunning() const { return running_; }
+    bool chanceRunning() const { return job_->running(); }
 
     QTableWidget* categoryTable() const { return categories_; }
     QTableWidget* couponTable() const { return coupons_; }
@@ -64,8 +62,7 @@ signals:
 
 private:
     void startChance(std::span<const Column> coupons, const FilterSettings& settings);
-    void chanceFinished();
-    void stopChance();
+    void chanceFinished(const std::optional<ChanceLevels>& levels);
     void fillCategories(const Backtest& b);
     void fillCoupons(const Backtest& b, std::span<const Column> coupons);
     void buildChart(const Backtest& b);
@@ -80,12 +77,7 @@ private:
     QPushButton* annulla_;
 
     Backtest result_;
-    bool running_ = false;
-    std::shared_ptr<std::atomic<bool>> cancel_;
-    std::shared_ptr<std::atomic<int>> done_;
-    QTimer poll_;
-    QFutureWatcher<std::optional<ChanceLevels>> watcher_;
-    QThreadPool pool_;
+    std::unique_ptr<BackgroundJob<std::optional<ChanceLevels>>> job_;
 };
 
 // The summary line of a back-test (also the first line of what COPIA

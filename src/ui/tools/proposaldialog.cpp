@@ -5,8 +5,6 @@
 #include "stats/chancetext.h"
 #include "ui/tools/toolparts.h"
 
-#include <QtConcurrent/QtConcurrentRun>
-
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -98,11 +96,11 @@ ProposalDialog::ProposalDialog(const FilterSettings& current, const Proposal& pr
     annulla->setObjectName(QStringLiteral("annulla"));
     annulla->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        stop();
+        job_->stop();
         accept();
     });
     connect(buttons, &QDialogButtonBox::rejected, this, [this] {
-        stop();
+        job_->stop();
         reject();
     });
 
@@ -116,7 +114,7 @@ ProposalDialog::ProposalDialog(const FilterSettings& current, const Proposal& pr
     cost_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     progress_ = new QProgressBar;
     progress_->setObjectName(QStringLiteral("avanzamento"));
-    progress_->setRange(0, 1000);
+    job_ = std::make_unique<BackgroundJob<std::optional<ProposalFigures>>>(progress_);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(summary_);
@@ -129,50 +127,21 @@ ProposalDialog::ProposalDialog(const FilterSettings& current, const Proposal& pr
     start(current, proposal, std::move(context));
 }
 
-ProposalDialog::~ProposalDialog() { stop(); }
+ProposalDialog::~ProposalDialog() = default;
 
 void ProposalDialog::start(const FilterSettings& current, const Proposal& proposal, ProposalContext context)
 {
     walk_->setText(QStringLiteral("calcolo della verifica progressiva e di quanto darebbe il puro caso..."));
     cost_->setText(QStringLiteral("calcolo del costo dei filtri attuali e di quelli proposti..."));
-    cancel_ = std::make_shared<std::atomic<bool>>(false);
-    done_ = std::make_shared<std::atomic<int>>(0);
-    pool_.setMaxThreadCount(1);
-    connect(&watcher_, &QFutureWatcher<std::optional<ProposalFigures>>::finished, this, &ProposalDialog::finished);
-    connect(&poll_, &QTimer::timeout, this, [this] { progress_->setValue(done_->load()); });
-    poll_.start(50);
-    running_ = true;
-    watcher_.setFuture(QtConcurrent::run(&pool_, [current, proposal, context = std::move(context), cancel = cancel_,
-                                                  done = done_] {
-        ChanceWork work;
-        work.cancel = cancel.get();
-        work.progress = [&done](int now, int total) {
-            done->store(total > 0 ? static_cast<int>(1000LL * now / total) : 0);
-        };
-        return proposalFigures(current, proposal, context, work);
-    }));
+    job_->start(
+        [current, proposal, context = std::move(context)](const std::shared_ptr<JobState>& state) {
+            return proposalFigures(current, proposal, context, chanceWork(state));
+        },
+        1000, [this](const std::optional<ProposalFigures>& f) { finished(f); });
 }
 
-void ProposalDialog::stop()
+void ProposalDialog::finished(const std::optional<ProposalFigures>& f)
 {
-    if (!running_)
-        return;
-    cancel_->store(true);
-    watcher_.waitForFinished();
-    pool_.waitForDone();
-    running_ = false;
-    poll_.stop();
-    progress_->hide();
-}
-
-void ProposalDialog::finished()
-{
-    if (!running_)
-        return;
-    running_ = false;
-    poll_.stop();
-    progress_->hide();
-    const std::optional<ProposalFigures> f = watcher_.result();
     if (!f)
         return;
     const std::string none = f->currentColumns ? "" : "nessun sistema segnato sulla griglia\n";

@@ -5,12 +5,10 @@
 #include "stats/proposal.h"
 #include "stats/proposalcost.h"
 
-#include <QDialog>
-#include <QFutureWatcher>
-#include <QThreadPool>
-#include <QTimer>
+#include "ui/tools/backgroundjob.h"
 
-#include <atomic>
+#include <QDialog>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -41,15 +39,14 @@ public:
     QString walkForwardSummary() const;
     QString costSummary() const;
     QTableWidget* table() const { return table_; }
-    bool figuresRunning() const { return running_; }
+    bool figuresRunning() const { return job_->running(); }
 
 signals:
     void figuresDone();
 
 private:
     void start(const FilterSettings& current, const Proposal& proposal, ProposalContext context);
-    void finished();
-    void stop();
+    void finished(const std::optional<ProposalFigures>& f);
 
     QLabel* summary_;
     QLabel* walk_;
@@ -57,12 +54,7 @@ private:
     QProgressBar* progress_;
     QTableWidget* table_;
 
-    bool running_ = false;
-    std::shared_ptr<std::atomic<bool>> cancel_;
-    std::shared_ptr<std::atomic<int>> done_;
-    QTimer poll_;
-    QFutureWatcher<std::optional<ProposalFigures>> watcher_;
-    QThreadPool pool_;
+    std::unique_ptr<BackgroundJob<std::optional<ProposalFigures>>> job_;
 };
 
 // "2 - 5" for a pair of the panel as the settings hold it.

@@ -18,7 +18,6 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace trelivo {
 
@@ -26,7 +25,6 @@ namespace {
 
 // The count shows its progress once it has taken this long.
 constexpr int kQuietMs = 500;
-constexpr int kPollMs = 50;
 
 QPushButton* newButton(const QString& caption, const char* name)
 {
@@ -90,7 +88,6 @@ ValueDialog::ValueDialog(Sources sources, PlayMoney money, Services services, QW
 {
     setObjectName(QStringLiteral("ValutaGiocata"));
     setWindowTitle(QStringLiteral("VALUTA GIOCATA"));
-    pool_.setMaxThreadCount(1);
 
     auto* source = new QGroupBox(QStringLiteral("COLONNE"));
     auto* sourceRows = new QGridLayout(source);
@@ -151,8 +148,8 @@ ValueDialog::ValueDialog(Sources sources, PlayMoney money, Services services, QW
 
     progress_ = new QProgressBar;
     progress_->setObjectName(QStringLiteral("avanzamento"));
-    progress_->setRange(0, 1000);
     cancel_ = newButton(QStringLiteral("ANNULLA"), "annulla");
+    job_ = std::make_unique<BackgroundJob<std::optional<PlayValue>>>(progress_, cancel_, kQuietMs);
     auto* busyRow = new QHBoxLayout;
     busyRow->addWidget(progress_, 1);
     busyRow->addWidget(cancel_);
@@ -176,7 +173,7 @@ ValueDialog::ValueDialog(Sources sources, PlayMoney money, Services services, QW
 
     connect(choose_, &QPushButton::clicked, this, &ValueDialog::chooseFile);
     connect(calculate_, &QPushButton::clicked, this, &ValueDialog::calculate);
-    connect(cancel_, &QPushButton::clicked, this, &ValueDialog::cancelCount);
+    connect(cancel_, &QPushButton::clicked, this, [this] { job_->cancel(); });
     connect(copy_, &QPushButton::clicked, this, [this] { QGuiApplication::clipboard()->setText(resultText()); });
     connect(print_, &QPushButton::clicked, this, [this] {
         if (const ColumnsToCheck* c = chosen(); c && !resultText().isEmpty() && services_.print)
@@ -188,9 +185,6 @@ ValueDialog::ValueDialog(Sources sources, PlayMoney money, Services services, QW
             if (on)
                 startCount();
         });
-    connect(&watcher_, &QFutureWatcher<std::optional<PlayValue>>::finished, this, &ValueDialog::countFinished);
-    poll_.setInterval(kPollMs);
-    connect(&poll_, &QTimer::timeout, this, &ValueDialog::poll);
 
     resize(760, 640);
     // The first count starts once the dialog runs, so that its threads can
@@ -198,21 +192,12 @@ ValueDialog::ValueDialog(Sources sources, PlayMoney money, Services services, QW
     QTimer::singleShot(0, this, &ValueDialog::startCount);
 }
 
-ValueDialog::~ValueDialog()
-{
-    // The count's thread reads this dialog's columns: it ends first.
-    if (cancelFlag_)
-        cancelFlag_->store(true);
-    watcher_.waitForFinished();
-    pool_.waitForDone();
-}
+// The job ends a count still running before the dialog goes.
+ValueDialog::~ValueDialog() = default;
 
 void ValueDialog::done(int result)
 {
-    if (running_) {
-        cancelFlag_->store(true);
-        watcher_.waitForFinished();
-    }
+    job_->cancelAndWait();
     QDialog::done(result);
 }
 
@@ -298,7 +283,7 @@ std::optional<PlayMoney> ValueDialog::readMoney()
 
 void ValueDialog::calculate()
 {
-    if (running_)
+    if (job_->running())
         return;
     const std::optional<PlayMoney> m = readMoney();
     if (!m)
@@ -315,7 +300,7 @@ void ValueDialog::calculate()
 void ValueDialog::startCount()
 {
     started_ = true;
-    if (running_)
+    if (job_->running())
         return; // the choice is locked while a count runs
     const ColumnsToCheck* c = chosen();
     if (!c)
@@ -326,40 +311,16 @@ void ValueDialog::startCount()
         return;
     }
     counting_ = source;
-    cancelFlag_ = std::make_shared<std::atomic<bool>>(false);
-    drawsDone_ = std::make_shared<std::atomic<long long>>(0);
-    running_ = true;
     setBusy(true);
-    clock_.start();
-    poll_.start();
-    watcher_.setFuture(
-        QtConcurrent::run(&pool_, [columns = c->columns, cancel = cancelFlag_, done = drawsDone_, threads = threads_] {
-            return valuePlay(columns, {.threads = threads, .cancel = cancel.get(), .progress = done.get()});
-        }));
+    job_->start(
+        [columns = c->columns, threads = threads_](const std::shared_ptr<JobState>& state) {
+            return valuePlay(columns, {.threads = threads, .cancel = &state->cancel, .progress = &state->done});
+        },
+        kAllDraws, [this](const std::optional<PlayValue>& v) { countFinished(v); });
 }
 
-void ValueDialog::poll()
+void ValueDialog::countFinished(const std::optional<PlayValue>& v)
 {
-    if (!running_)
-        return;
-    if (clock_.elapsed() >= kQuietMs) {
-        progress_->show();
-        cancel_->show();
-    }
-    progress_->setValue(int(drawsDone_->load() * 1000 / kAllDraws));
-}
-
-void ValueDialog::cancelCount()
-{
-    if (running_)
-        cancelFlag_->store(true);
-}
-
-void ValueDialog::countFinished()
-{
-    poll_.stop();
-    running_ = false;
-    const std::optional<PlayValue> v = watcher_.result();
     setBusy(false);
     if (!v) {
         // Cancelled: the choice goes back to the columns on show, if any.
@@ -384,11 +345,6 @@ void ValueDialog::setBusy(bool busy)
     calculate_->setEnabled(!busy);
     copy_->setEnabled(!busy);
     print_->setEnabled(!busy);
-    if (!busy) {
-        progress_->hide();
-        cancel_->hide();
-        progress_->setValue(0);
-    }
 }
 
 void ValueDialog::showTables()

@@ -9,16 +9,12 @@
 // show, and ANNULLA leaves the tables as they were.
 
 #include "stats/playvalue.h"
+#include "ui/tools/backgroundjob.h"
 #include "ui/tools/checkdialog.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
-#include <QFutureWatcher>
-#include <QThreadPool>
-#include <QTimer>
 
 #include <array>
-#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -71,7 +67,7 @@ public:
     QString resultText() const;
     // From construction until the first count's tables are on show, and
     // while any count runs.
-    bool isComputing() const { return running_ || !started_; }
+    bool isComputing() const { return job_->running() || !started_; }
     bool progressShown() const;
     const PlayMoney& money() const { return money_; }
 
@@ -86,9 +82,7 @@ private:
     // CALCOLA: the money read from the fields, then the tables.
     void calculate();
     void startCount();
-    void countFinished();
-    void poll();
-    void cancelCount();
+    void countFinished(const std::optional<PlayValue>& v);
     void showTables();
     void setBusy(bool busy);
     std::optional<PlayMoney> readMoney();
@@ -113,15 +107,9 @@ private:
     std::map<Source, PlayValue> values_;
     // Whose tables are on show.
     std::optional<Source> shown_;
-    bool running_ = false;
     bool started_ = false;
     Source counting_ = Listed;
-    std::shared_ptr<std::atomic<bool>> cancelFlag_;
-    std::shared_ptr<std::atomic<long long>> drawsDone_;
-    QFutureWatcher<std::optional<PlayValue>> watcher_;
-    QThreadPool pool_;
-    QTimer poll_;
-    QElapsedTimer clock_;
+    std::unique_ptr<BackgroundJob<std::optional<PlayValue>>> job_;
 };
 
 // What the window keeps between sessions: the price of a column and the
