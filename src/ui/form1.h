@@ -76,6 +76,10 @@ public:
     int currentColfin() const { return colfin; }
     bool isEnumerating() const { return enumerating_; }
     int currentTotsk() const { return TOTSK; }
+    // How often, at most, the window is refreshed while a run works (50 ms);
+    // tests set 0 to have it refreshed at each progress call, so that a run
+    // of a few milliseconds still lets presses reach the window.
+    void setRunRefreshInterval(qint64 ms) { runRefreshMs_ = ms; }
     // The archive as the window knows it; tool windows connect to its
     // changed() signal.
     ArchiveSession& archiveSession() { return archive_; }
@@ -296,6 +300,7 @@ private:
     std::vector<Column> colris;
     // True while the enumeration works: no user input reaches the window.
     bool enumerating_ = false;
+    qint64 runRefreshMs_ = 50;
     // What the STRUMENTI commands work on, kept after the closing steps
     // clear `colris`: every column the last run accepted (empty after a run
     // stopped at the 500th column, refused or cancelled), and the columns the

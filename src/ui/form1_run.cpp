@@ -22,9 +22,6 @@ namespace {
 
 const QChar CR(13);
 
-// The window is refreshed at most this often while a run works.
-constexpr qint64 kRefreshMs = 50;
-
 // Captions of SSCommand1 during the enumeration follow the combinations
 // taken in steps of 20.
 constexpr std::int64_t kCaptionStep = 20;
@@ -226,7 +223,7 @@ RunResult Form1::walkSystem(const SystemSigns& signs)
     QElapsedTimer orologio;
     orologio.start();
     const ProgressFn progresso = [&](std::int64_t taken, int accettate) {
-        if (orologio.elapsed() < kRefreshMs)
+        if (orologio.elapsed() < runRefreshMs_)
             return;
         aggiorna(taken, accettate);
         QCoreApplication::processEvents();

@@ -105,7 +105,7 @@ void TestRunGate::accessiblePressesDuringARunAreDropped()
     const FilterSettings before = form_->filterPanel()->settings();
     const Procedura mode = form_->procedura();
     QStringList menus = {"TG1", "TG4", "AG1", "AG2", "AG3", "AG4", "CS2", "FL1"};
-    for (int k = 1; k <= 12; ++k)
+    for (int k = 1; k <= 14; ++k)
         menus << QStringLiteral("ST%1").arg(k);
 
     QList<QPair<QWidget*, QPalette>> palettes;
@@ -139,8 +139,10 @@ void TestRunGate::accessiblePressesDuringARunAreDropped()
             pressMenuItem(*form_, m.toLatin1().constData());
     });
     poke.start();
-    // The window is refreshed only once a run has worked for a while: a run
-    // that ended sooner is done again, with nothing pressed.
+    // The window is refreshed at every progress call of the run, so the
+    // presses come however fast the run is; a run that still ended before
+    // the timer fired is done again, with nothing pressed.
+    form_->setRunRefreshInterval(0);
     for (int attempt = 0; attempt < 20 && !pressed; ++attempt) {
         dialogs_->clear();
         dialogs_->queue(Answer::Ok);
@@ -150,8 +152,7 @@ void TestRunGate::accessiblePressesDuringARunAreDropped()
         click(QStringLiteral("SSCommand1"));
     }
     poke.stop();
-    if (!pressed)
-        QSKIP("every run ended before the window was refreshed");
+    QVERIFY2(pressed, "no run was refreshed while it worked");
 
     // A press on a button is carried out a moment later: nothing may come.
     QTest::qWait(300);
