@@ -248,6 +248,7 @@ TEST_F(BatchInputs, FilesThatAreNoRegularFileAreRefusedAtOnce)
         const std::string commands[] = {
             "import " + f + " " + a + " --order oldest-first",
             "check " + f + " --coupon 1,2,3,4,5,6,7,8",
+            "value " + f,
             "run " + a + " --variable 3,9,14,20,27,28,29,30 --profile " + f,
             "backtest " + a + " --profile " + f,
         };

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands.h"
 
+#include "archive/plainfile.h"
 #include "archive/printable.h"
+#include "archive/reader.h"
 #include "formats/localpath.h"
+#include "system/columnfile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -20,6 +23,12 @@ namespace batch {
 namespace {
 
 const std::vector<const SubCommand*>* gCommands = nullptr;
+
+// More threads than this cannot pay on any machine the tool runs on.
+constexpr int kMaxThreads = 256;
+
+// A file of columns larger than this is no export of a run.
+constexpr std::size_t kColumnFileLimit = 4 * 1024 * 1024;
 
 // Standard output written and flushed; on failure the reason on standard
 // error and kFileFault.
@@ -185,6 +194,49 @@ QString readFaultText(int err)
     if (err == EINVAL)
         return QStringLiteral("not a regular file (a pipe or a device)");
     return QString::fromLocal8Bit(std::strerror(err));
+}
+
+std::optional<int> threadsOption(const Invocation& in)
+{
+    if (!in.isSet("threads"))
+        return 0;
+    bool ok = false;
+    const int threads = in.value("threads").trimmed().toInt(&ok);
+    if (!ok || threads < 1 || threads > kMaxThreads) {
+        usage(QStringLiteral("--threads takes a whole number from 1 to %1").arg(kMaxThreads));
+        return std::nullopt;
+    }
+    return threads;
+}
+
+std::optional<std::vector<trelivo::Column>> nonEmptyArchive(const std::string& path)
+{
+    trelivo::ArchiveReadResult archive = trelivo::readArchiveFile(path);
+    if (!archive.ok) {
+        printArchiveFault(archive.error.message);
+        return std::nullopt;
+    }
+    if (archive.coupons.empty()) {
+        printArchiveFault("***  ATTENZIONE  *** l'archivio delle schedine vincenti è vuoto");
+        return std::nullopt;
+    }
+    return std::move(archive.coupons);
+}
+
+std::optional<std::vector<trelivo::Column>> columnsFile(const std::string& path)
+{
+    std::string text;
+    if (const int err = trelivo::readPlainFile(path, kColumnFileLimit, text); err != 0) {
+        std::fprintf(stderr, "trelivo-batch: %s: %s\n", shownName(path).toUtf8().constData(),
+                     err == EFBIG ? "too large for a file of columns" : readFaultText(err).toUtf8().constData());
+        return std::nullopt;
+    }
+    const trelivo::ColumnFileRead read = trelivo::parseColumnFile(text);
+    if (!read.ok) {
+        printArchiveFault(read.message);
+        return std::nullopt;
+    }
+    return read.columns;
 }
 
 void warn(const QString& text) { std::fprintf(stderr, "trelivo-batch: warning: %s\n", text.toUtf8().constData()); }

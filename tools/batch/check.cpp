@@ -1,46 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands.h"
 
-#include "archive/plainfile.h"
-#include "archive/reader.h"
 #include "formats/localpath.h"
-#include "system/columnfile.h"
 #include "system/hits.h"
 
 #include <QJsonObject>
-
-#include <cerrno>
-#include <cstdio>
 
 namespace batch {
 
 namespace {
 
-// A file of columns larger than this is no export of a run.
-constexpr std::size_t kColumnFileLimit = 4 * 1024 * 1024;
-
 // Columns with at least this many hits are named on a coupon; archived
 // coupons whose best hit is at least this high on the archive.
 constexpr int kShownOnCoupon = 5;
 constexpr int kShownOnArchive = 6;
-
-// The file of columns read whole, or nothing after a message.
-std::optional<std::vector<trelivo::Column>> columnsFile(const Invocation& in)
-{
-    const std::string path = in.path(0);
-    std::string text;
-    if (const int err = trelivo::readPlainFile(path, kColumnFileLimit, text); err != 0) {
-        std::fprintf(stderr, "trelivo-batch: %s: %s\n", shownName(path).toUtf8().constData(),
-                     err == EFBIG ? "too large for a file of columns" : readFaultText(err).toUtf8().constData());
-        return std::nullopt;
-    }
-    const trelivo::ColumnFileRead read = trelivo::parseColumnFile(text);
-    if (!read.ok) {
-        printArchiveFault(read.message);
-        return std::nullopt;
-    }
-    return read.columns;
-}
 
 // Columns go by their line among the file's columns (from 1), coupons by
 // their order number in the archive (from 1).
@@ -103,22 +76,17 @@ int checkCommand(const Invocation& in)
         if (!coupon)
             return usage(QStringLiteral("--coupon takes eight distinct numbers 1..32"));
     }
-    const std::optional<std::vector<trelivo::Column>> columns = columnsFile(in);
+    const std::optional<std::vector<trelivo::Column>> columns = columnsFile(in.path(0));
     if (!columns)
         return kFileFault;
     if (coupon)
         return print(couponObject(*columns, *coupon));
 
-    const trelivo::ArchiveReadResult archive = trelivo::readArchiveFile(trelivo::localPath(in.value("archive")));
-    if (!archive.ok) {
-        printArchiveFault(archive.error.message);
+    const std::optional<std::vector<trelivo::Column>> coupons = nonEmptyArchive(
+        trelivo::localPath(in.value("archive")));
+    if (!coupons)
         return kArchiveFault;
-    }
-    if (archive.coupons.empty()) {
-        printArchiveFault("***  ATTENZIONE  *** l'archivio delle schedine vincenti è vuoto");
-        return kArchiveFault;
-    }
-    return print(archiveObject(*columns, archive.coupons));
+    return print(archiveObject(*columns, *coupons));
 }
 
 } // namespace

@@ -116,6 +116,21 @@ QString readFaultText(int err);
 
 QJsonArray jsonColumn(const trelivo::Column& c);
 
+// --threads N: 0 when not given. Nothing, after the usage, when it is no
+// whole number from 1 to 256 (the caller returns kBadArguments).
+std::optional<int> threadsOption(const Invocation& in);
+
+// The archive at `path` with at least one coupon: nothing, with the reader's
+// message or the empty archive's on standard error, otherwise (the caller
+// returns kArchiveFault).
+std::optional<std::vector<trelivo::Column>> nonEmptyArchive(const std::string& path);
+
+// The file of columns at `path` (as ESPORTA COLONNE writes it) read whole:
+// nothing, with the reason on standard error, when it cannot be read, is no
+// regular file, is too large for a file of columns or is damaged (the caller
+// returns kFileFault).
+std::optional<std::vector<trelivo::Column>> columnsFile(const std::string& path);
+
 // The archive at `path` as the analysis takes it (analyse.cpp): nothing,
 // with the window's message on standard error, when it is missing, damaged
 // or holds under two coupons.

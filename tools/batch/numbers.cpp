@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands.h"
 
-#include "archive/reader.h"
 #include "stats/numberstats.h"
 
 #include <QJsonArray>
@@ -10,8 +9,6 @@
 namespace batch {
 
 namespace {
-
-constexpr int kMaxThreads = 256;
 
 QJsonObject chanceObject(const trelivo::SimulatedChance& c)
 {
@@ -36,23 +33,13 @@ QJsonArray pairArray(const std::vector<trelivo::PairRow>& pairs)
 
 int numbersCommand(const Invocation& in)
 {
-    int threads = 0;
-    if (in.isSet("threads")) {
-        bool ok = false;
-        threads = in.value("threads").trimmed().toInt(&ok);
-        if (!ok || threads < 1 || threads > kMaxThreads)
-            return usage(QStringLiteral("--threads takes a whole number from 1 to %1").arg(kMaxThreads));
-    }
-    const trelivo::ArchiveReadResult archive = trelivo::readArchiveFile(in.path(0));
-    if (!archive.ok) {
-        printArchiveFault(archive.error.message);
+    const std::optional<int> threads = threadsOption(in);
+    if (!threads)
+        return kBadArguments;
+    const std::optional<std::vector<trelivo::Column>> coupons = nonEmptyArchive(in.path(0));
+    if (!coupons)
         return kArchiveFault;
-    }
-    if (archive.coupons.empty()) {
-        printArchiveFault("***  ATTENZIONE  *** l'archivio delle schedine vincenti è vuoto");
-        return kArchiveFault;
-    }
-    const trelivo::NumberStats s = trelivo::numberStats(archive.coupons, threads);
+    const trelivo::NumberStats s = trelivo::numberStats(*coupons, *threads);
 
     QJsonArray numbers;
     for (const trelivo::NumberRow& r : s.numbers) {

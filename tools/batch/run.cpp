@@ -18,9 +18,6 @@ namespace batch {
 
 namespace {
 
-// More threads than this cannot pay on any machine the tool runs on.
-constexpr int kMaxThreads = 256;
-
 // A sign list: numbers 1..32, each once.
 std::optional<std::vector<int>> signList(const QString& text)
 {
@@ -60,13 +57,11 @@ int runCommand(const Invocation& in)
     // Threads: all the processors it may run on unless asked. The result is the same on
     // any number of them.
     trelivo::RunOptions options;
-    if (in.isSet("threads")) {
-        bool ok = false;
-        const int threads = in.value("threads").trimmed().toInt(&ok);
-        if (!ok || threads < 1 || threads > kMaxThreads)
-            return usage(QStringLiteral("--threads takes a whole number from 1 to %1").arg(kMaxThreads));
-        options.threads = threads;
-    }
+    const std::optional<int> threads = threadsOption(in);
+    if (!threads)
+        return kBadArguments;
+    if (*threads > 0)
+        options.threads = *threads;
 
     // No archive file yet is an empty archive, as in the window; the tool
     // says so, since a mistyped path looks the same. A file that is there

@@ -2,55 +2,19 @@
 #include "commands.h"
 
 #include "stats/moneytext.h"
-#include "system/columnfile.h"
 #include "stats/playvalue.h"
 
 #include <QJsonObject>
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <cstdio>
 
 namespace batch {
 
 namespace {
 
-constexpr int kMaxThreads = 256;
-// A file of columns larger than this is no export of a run.
-constexpr std::streamsize kColumnFileLimit = 4 * 1024 * 1024;
 // The window offers at most this many columns (every accepted column of a
 // reduction); the tool takes as many.
 constexpr std::size_t kMostColumns = trelivo::kMostValuedColumns;
-
-std::optional<std::vector<trelivo::Column>> columnsFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        std::fprintf(stderr, "trelivo-batch: %s: %s\n", path.c_str(), std::strerror(errno));
-        return std::nullopt;
-    }
-    std::string text(static_cast<std::size_t>(kColumnFileLimit) + 1, '\0');
-    file.read(text.data(), kColumnFileLimit + 1);
-    if (file.bad()) {
-        std::fprintf(stderr, "trelivo-batch: %s: the file cannot be read\n", path.c_str());
-        return std::nullopt;
-    }
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    if (file.gcount() > kColumnFileLimit) {
-        std::fprintf(stderr, "trelivo-batch: %s: too large for a file of columns\n", path.c_str());
-        return std::nullopt;
-    }
-    const trelivo::ColumnFileRead read = trelivo::parseColumnFile(text);
-    if (!read.ok) {
-        printArchiveFault(read.message);
-        return std::nullopt;
-    }
-    if (read.columns.size() > kMostColumns) {
-        std::fprintf(stderr, "trelivo-batch: %s: more than 10000 columns\n", path.c_str());
-        return std::nullopt;
-    }
-    return read.columns;
-}
 
 // By level, "8" down to "4".
 template <typename T>
@@ -65,13 +29,11 @@ QJsonObject byLevel(const std::array<T, trelivo::kColumnSize + 1>& values)
 int valueCommand(const Invocation& in)
 {
     trelivo::PlayValueOptions options;
-    if (in.isSet("threads")) {
-        bool ok = false;
-        const int threads = in.value("threads").trimmed().toInt(&ok);
-        if (!ok || threads < 1 || threads > kMaxThreads)
-            return usage(QStringLiteral("--threads takes a whole number from 1 to %1").arg(kMaxThreads));
-        options.threads = threads;
-    }
+    const std::optional<int> threads = threadsOption(in);
+    if (!threads)
+        return kBadArguments;
+    if (*threads > 0)
+        options.threads = *threads;
     trelivo::PlayMoney money;
     if (in.isSet("price")) {
         money.price = trelivo::parseEuroCents(in.value("price").toStdString());
@@ -88,6 +50,11 @@ int valueCommand(const Invocation& in)
     const std::optional<std::vector<trelivo::Column>> columns = columnsFile(in.path(0));
     if (!columns)
         return kFileFault;
+    if (columns->size() > kMostColumns) {
+        std::fprintf(stderr, "trelivo-batch: %s: more than 10000 columns\n",
+                     shownName(in.path(0)).toUtf8().constData());
+        return kFileFault;
+    }
     const trelivo::PlayValue v = *trelivo::valuePlay(*columns, options);
 
     QJsonObject random;
