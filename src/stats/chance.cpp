@@ -2,6 +2,7 @@
 #include "stats/chance.h"
 
 #include "common/bitcount.h"
+#include "common/splitmix.h"
 #include "system/chain.h"
 #include "system/chancelevels.h"
 #include "system/maskfeatures.h"
@@ -56,18 +57,6 @@ ChanceComparison compareWithChance(long long passed, long long judged, const Cha
 }
 
 namespace {
-
-// splitmix64: the same numbers on every platform and compiler.
-struct SplitMix {
-    std::uint64_t state;
-    std::uint64_t next()
-    {
-        std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-};
 
 int threadsFor(const ChanceWork& work) { return work.threads > 0 ? work.threads : availableThreads(); }
 

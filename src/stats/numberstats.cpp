@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stats/numberstats.h"
 
+#include "common/splitmix.h"
 #include "stats/chance.h"
 #include "stats/moneytext.h"
 #include "system/run.h"
@@ -41,19 +42,19 @@ struct PairIndex {
 };
 constexpr PairIndex kPairIndex;
 
-// SplitMix64: small, fast and plenty for drawing fair coupons.
-struct Random {
-    std::uint64_t state;
-    std::uint64_t next()
-    {
-        std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
+// Fair coupons from splitmix64: small, fast and plenty.
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : mix_(seed) {}
     // 0 .. bound - 1 (the bias, under bound / 2^32, is far below what the
     // figures show).
-    int below(int bound) { return int((std::uint64_t(std::uint32_t(next() >> 32)) * std::uint64_t(bound)) >> 32); }
+    int below(int bound)
+    {
+        return int((std::uint64_t(std::uint32_t(mix_.next() >> 32)) * std::uint64_t(bound)) >> 32);
+    }
+
+private:
+    SplitMix mix_;
 };
 
 // What one simulated archive leaves: the longest delay of any number, and

@@ -2,6 +2,7 @@
 #include "system/cover.h"
 
 #include "common/bitcount.h"
+#include "common/splitmix.h"
 #include "system/coverlocal.h"
 #include "system/run.h"
 
@@ -47,24 +48,6 @@ using Word = std::uint64_t;
 
 // Bits set in a word.
 inline int bits(Word x) { return bitCount(x); }
-
-// A small fixed-seed generator whose sequence is the same on every
-// platform (the standard distributions are not).
-class SplitMix {
-public:
-    explicit SplitMix(std::uint64_t seed) : s_(seed) {}
-    std::uint64_t next()
-    {
-        std::uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
-
-private:
-    std::uint64_t s_;
-};
 
 class CoverSearch {
 public:
