@@ -117,13 +117,7 @@ void Form1::elabora()
     // The signs are taken from the box states, and so is the column: where a
     // program action left a box's mark out of step with its state, the
     // columns still hold the nsf + nsv8 numbers that the counts announce.
-    SystemSigns signs;
-    for (int i = 0; i < NumberGrid::kBoxes; ++i) {
-        if (grid_->casella(i) == 1)
-            signs.variable.push_back(i + 1);
-        else if (grid_->casella(i) == 2)
-            signs.fixed.push_back(i + 1);
-    }
+    const SystemSigns signs = grid_->signs();
     runSigns_ = signs;
     nsv = int(signs.variable.size());
     nsf = int(signs.fixed.size());

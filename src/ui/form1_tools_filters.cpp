@@ -78,13 +78,7 @@ void Form1::proponiLimiti()
     // above its upper one: the panel can stand there.
     ProposalContext context;
     context.coupons = *coupons;
-    SystemSigns signs;
-    for (int i = 0; i < NumberGrid::kBoxes; ++i) {
-        if (grid_->casella(i) == 1)
-            signs.variable.push_back(i + 1);
-        else if (grid_->casella(i) == 2)
-            signs.fixed.push_back(i + 1);
-    }
+    const SystemSigns signs = grid_->signs();
     // A system with columns: more than 8 signs, at most 8 of them fixed.
     if (signs.fixed.size() + signs.variable.size() > kColumnSize && signs.fixed.size() <= kColumnSize)
         context.system = signs;

@@ -68,12 +68,7 @@ void Form1::refreshPreview()
     if (!preview_)
         return;
     PreviewInput input;
-    for (int i = 0; i < NumberGrid::kBoxes; ++i) {
-        if (grid_->casella(i) == 1)
-            input.signs.variable.push_back(i + 1);
-        else if (grid_->casella(i) == 2)
-            input.signs.fixed.push_back(i + 1);
-    }
+    input.signs = grid_->signs();
     input.settings = filterPanel_->settings();
     if (archive_.known())
         input.archive = archive_.archivio();

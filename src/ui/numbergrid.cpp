@@ -63,6 +63,18 @@ std::vector<int> NumberGrid::markedNumbers() const
     return v;
 }
 
+SystemSigns NumberGrid::signs() const
+{
+    SystemSigns signs;
+    for (int i = 0; i < kBoxes; ++i) {
+        if (casella(i) == 1)
+            signs.variable.push_back(i + 1);
+        else if (casella(i) == 2)
+            signs.fixed.push_back(i + 1);
+    }
+    return signs;
+}
+
 int NumberGrid::countState(int s) const
 {
     int n = 0;

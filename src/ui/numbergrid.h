@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "system/enumeration.h"
 #include "ui/widgets.h"
 
 #include <array>
@@ -37,6 +38,9 @@ public:
     std::vector<int> markedNumbers() const;
     // Number of boxes whose state is s.
     int countState(int s) const;
+    // The system the boxes' states make: the numbers (1..32) of the
+    // variable boxes and of the fixed ones, ascending.
+    SystemSigns signs() const;
 
     // REIMPOSTA: every box unmarked, in the text colour, state 0.
     void reimposta();
