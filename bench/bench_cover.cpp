@@ -13,6 +13,7 @@
 // reduction's limit (25,000 columns at guarantees 5 and 4) are not listed.
 
 #include "system/cover.h"
+#include "system_columns.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,15 +25,6 @@
 namespace {
 
 using namespace trelivo;
-
-std::vector<Column> wholeSystem(int nsv)
-{
-    std::vector<Column> cols;
-    for (std::uint32_t pick = 0; pick < (1u << nsv); ++pick)
-        if (std::popcount(pick) == kColumnSize)
-            cols.push_back(columnFromMask(pick));
-    return cols;
-}
 
 void coverWhole(benchmark::State& state, int signs, int m)
 {

@@ -11,6 +11,7 @@
 #include "system/cover.h"
 #include "system/hits.h"
 #include "sample_archive.h"
+#include "system_columns.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,16 +23,6 @@
 namespace {
 
 using namespace trelivo;
-
-// Every column of the variable signs 1..nsv, in the run's order of masks.
-std::vector<Column> wholeSystem(int nsv)
-{
-    std::vector<Column> cols;
-    for (std::uint32_t pick = 0; pick < (1u << nsv); ++pick)
-        if (std::popcount(pick) == kColumnSize)
-            cols.push_back(columnFromMask(pick));
-    return cols;
-}
 
 std::vector<Column> sample500(int nsv)
 {
