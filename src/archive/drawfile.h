@@ -183,6 +183,8 @@ struct ImportPlan {
     int repeats = 0;            // draws written that equal an archived coupon or an earlier draw
     int total = 0;              // coupons of the result
     int dropped = 0;            // the oldest of them beyond 999, left out when the newest 999 are kept
+    int droppedArchived = 0;    // of those, coupons of the archive (Append only)
+    int droppedDraws = 0;       // and draws of the file
     std::vector<Column> result; // the new archive, oldest first, the newest 999 at most
     bool exceedsLimit() const { return dropped > 0; }
 };

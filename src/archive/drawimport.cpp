@@ -131,6 +131,8 @@ ImportPlan planImport(std::span<const Column> archive, std::span<const Column> d
     plan.added = int(file.size()) - plan.skipped;
     plan.total = int(result.size());
     plan.dropped = std::max(0, plan.total - kMaxCoupons);
+    plan.droppedArchived = std::min(plan.dropped, int(n));
+    plan.droppedDraws = plan.dropped - plan.droppedArchived;
     plan.result.reserve(result.size() - std::size_t(plan.dropped));
     for (std::size_t j = std::size_t(plan.dropped); j < result.size(); ++j)
         plan.result.push_back(columnFromMask(result[j]));

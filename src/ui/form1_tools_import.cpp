@@ -52,10 +52,10 @@ std::optional<std::string> drawFileBytes(const QString& path, QString& why)
 }
 
 // What an import that keeps the newest 999 wrote and what it left out.
-QString keptNewestText(const ImportPlan& plan, ImportMode mode, int archived)
+QString keptNewestText(const ImportPlan& plan, int archived)
 {
-    const int fromArchive = mode == ImportMode::Append ? std::min(plan.dropped, archived) : 0;
-    const int fromFile = plan.dropped - fromArchive;
+    const int fromArchive = plan.droppedArchived;
+    const int fromFile = plan.droppedDraws;
     QStringList left;
     if (fromArchive > 0)
         left << (fromArchive == archived && archived > 1
@@ -152,7 +152,7 @@ void Form1::importaEstrazioni()
                                       "nulla")
                            .arg(plan.total)
                            .arg(kMaxCoupons)
-                           .arg(droppedText(plan, preview.mode(), int(archive.coupons().size()))))
+                           .arg(droppedText(plan, int(archive.coupons().size()))))
                != Dialogs::Answer::Ok)
         return;
 
@@ -178,7 +178,7 @@ void Form1::importaEstrazioni()
                                      : QStringLiteral("importazione eseguita: aggiunte %1 estrazioni").arg(added))
                        : QStringLiteral("importazione eseguita: l'archivio è stato sostituito");
     if (plan.exceedsLimit())
-        done += QStringLiteral("; ") + keptNewestText(plan, preview.mode(), int(archive.coupons().size()));
+        done += QStringLiteral("; ") + keptNewestText(plan, int(archive.coupons().size()));
     done += QStringLiteral(", l'archivio ha ora %1 schedine").arg(plan.result.size());
     if (!written.backupPath.empty())
         done += QStringLiteral("\rl'archivio precedente è conservato in %1")

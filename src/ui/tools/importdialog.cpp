@@ -44,14 +44,14 @@ QString drawCount(const char* participle, int n)
 
 QString couponCount(int n) { return n == 1 ? QStringLiteral("1 schedina") : QStringLiteral("%1 schedine").arg(n); }
 
-QString limitText(const ImportPlan& p, ImportMode mode, int archived)
+QString limitText(const ImportPlan& p, int archived)
 {
     if (!p.exceedsLimit())
         return QString();
     return QStringLiteral(" Sono più delle %1 che l'archivio può contenere: si possono tenere le %1 più recenti "
                           "(%2).")
         .arg(kMaxCoupons)
-        .arg(droppedText(p, mode, archived));
+        .arg(droppedText(p, archived));
 }
 
 // "1 riga scartata", "3 righe vuote": `adjective` without its ending.
@@ -79,10 +79,10 @@ QString columnText(const Column& c)
     return numbers.join(QLatin1Char(' '));
 }
 
-QString droppedText(const ImportPlan& plan, ImportMode mode, int archived)
+QString droppedText(const ImportPlan& plan, int archived)
 {
-    const int fromArchive = mode == ImportMode::Append ? std::min(plan.dropped, archived) : 0;
-    const int fromFile = plan.dropped - fromArchive;
+    const int fromArchive = plan.droppedArchived;
+    const int fromFile = plan.droppedDraws;
     QStringList parts;
     if (fromArchive > 0)
         parts << (fromArchive == archived && archived > 1
@@ -300,7 +300,7 @@ void ImportDialog::recompute()
                      .arg(append_.added == 1 ? QStringLiteral("si aggiunge 1 estrazione")
                                              : QStringLiteral("si aggiungono %1 estrazioni").arg(append_.added),
                           repeatsText(append_.repeats), couponCount(append_.total))
-                 + limitText(append_, ImportMode::Append, archived);
+                 + limitText(append_, archived);
     } else {
         append = archive_.size() == 1
                      ? QStringLiteral("AGGIUNGI: dopo la schedina dell'archivio")
@@ -312,7 +312,7 @@ void ImportDialog::recompute()
         append += QStringLiteral("; %1%2: l'archivio avrà %3.")
                       .arg(drawCount("aggiunt", append_.added), repeatsText(append_.repeats),
                            couponCount(append_.total));
-        append += limitText(append_, ImportMode::Append, archived);
+        append += limitText(append_, archived);
     }
     appendText_->setText(append);
     appendButton_->setEnabled(append_.added > 0);
@@ -321,7 +321,7 @@ void ImportDialog::recompute()
                                ? QStringLiteral("SOSTITUISCI: crea un nuovo archivio di %1%2.")
                                : QStringLiteral("SOSTITUISCI: un nuovo archivio di %1%2, al posto di quello attuale."))
                               .arg(couponCount(replace_.total), repeatsText(replace_.repeats))
-                          + limitText(replace_, ImportMode::Replace, archived));
+                          + limitText(replace_, archived));
 }
 
 void ImportDialog::choose(ImportMode mode)

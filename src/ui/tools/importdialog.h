@@ -74,6 +74,6 @@ QString drawText(const RecognisedDraw& d);
 // on an archive of `archived` coupons: "le 3 schedine più vecchie
 // dell'archivio saranno tolte", "le 201 estrazioni più vecchie del file non
 // saranno scritte", or both.
-QString droppedText(const ImportPlan& plan, ImportMode mode, int archived);
+QString droppedText(const ImportPlan& plan, int archived);
 
 } // namespace trelivo
