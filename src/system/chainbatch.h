@@ -98,9 +98,11 @@ struct ArchiveMemo {
     // and whether some coupon fails its every column.
     std::uint32_t base = 0;
     bool baseFails = false;
-    // The coupon that last failed a base whole, tried first: neighbouring
-    // bases fail against the same coupons.
+    // The coupon that last failed a base whole, and the one that last failed
+    // a column taken on its own (where survivors are sparse), each tried
+    // first: neighbours fail against the same coupons.
     std::uint32_t baseCoupon = 0;
+    std::uint32_t columnCoupon = 0;
     // The base's planes while it does not fail whole: ArchiveTest's
     // kPlanesPerBlock slices per block, owned by the run.
     ArchiveTest::Slice* planes = nullptr;

@@ -157,7 +157,7 @@ struct Counting {
         // Enough numbers besides the fixed ones for a lead, p and y.
         memo.steady = std::popcount(fixed) <= kColumnSize - 3 ? fixed : 0;
         if (archive.testsCoupons())
-            memo.baseCoupon = archive.coupon(0);
+            memo.baseCoupon = memo.columnCoupon = archive.coupon(0);
     }
 
     detail::LaneTally tally;
