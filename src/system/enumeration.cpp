@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "system/enumeration.h"
 
+#include <array>
+
 namespace trelivo {
 
 long long coltot(int nsv, int nsv8)
@@ -15,19 +17,57 @@ long long coltot(int nsv, int nsv8)
     return c;
 }
 
-long long EnumerationPiece::size() const { return rest < 1 ? 0 : coltot(below - from, rest); }
+namespace {
+
+// C(n, r) for n, r up to 32, by Pascal's rule. Cutting the run order for
+// many threads asks the size of every piece, some thousands of them, three
+// times; coltot's eight divisions each made that 130 us of a run on 8
+// threads, before any thread could start.
+constexpr int kMaxPositions = 32;
+using BinomialTable = std::array<std::array<long long, kMaxPositions + 1>, kMaxPositions + 1>;
+constexpr BinomialTable kBinomial = [] {
+    BinomialTable c{};
+    for (int n = 0; n <= kMaxPositions; ++n) {
+        c[n][0] = 1;
+        for (int r = 1; r <= n; ++r)
+            c[n][r] = c[n - 1][r - 1] + (r < n ? c[n - 1][r] : 0);
+    }
+    return c;
+}();
+
+} // namespace
+
+long long EnumerationPiece::size() const
+{
+    const int n = below - from;
+    if (rest < 1 || n < rest)
+        return 0;
+    if (n > kMaxPositions)
+        return coltot(n, rest);
+    return kBinomial[static_cast<std::size_t>(n)][static_cast<std::size_t>(rest)];
+}
 
 std::vector<EnumerationPiece> splitEnumeration(int nsv, int k, long long target)
 {
     std::vector<EnumerationPiece> pieces;
     if (k < 1 || k > nsv || nsv > 32)
         return pieces;
+    // The pieces of top free position t below some b are together the piece
+    // from..b - 1 itself: those that fit together stay one piece. Cut one by
+    // one, the first ones, of a few combinations each, made most of the
+    // pieces (3,820 for 32 variable signs on 8 threads against 824), and the
+    // vectors of pieces, chunks and results grew to 100 KB, whose fresh
+    // pages the run paid for before any thread could start.
     const auto cut = [&](const auto& self, const EnumerationPiece& p) -> void {
         if (p.rest <= 1 || p.size() <= target) {
             pieces.push_back(p);
             return;
         }
-        for (int t = p.from + p.rest - 1; t < p.below; ++t)
+        EnumerationPiece first{p.fixed, p.from, p.from + p.rest, p.rest};
+        while (first.below + 1 < p.below && EnumerationPiece{p.fixed, p.from, first.below + 1, p.rest}.size() <= target)
+            ++first.below;
+        pieces.push_back(first);
+        for (int t = first.below; t < p.below; ++t)
             self(self, EnumerationPiece{p.fixed | std::uint64_t{1} << t, p.from, t, p.rest - 1});
     };
     if (k == 1)

@@ -34,7 +34,8 @@ long long coltot(int nsv, int nsv8);
 // taken in colexicographic order of those. For k >= 2 the whole run order is
 // the pieces {lead}, lead + 1..nsv - 1, k - 1 for lead = 0, 1, ...; a piece
 // is cut into consecutive pieces by the top one of its free positions, t
-// ascending: {fixed + t}, from..t - 1, rest - 1.
+// ascending: {fixed + t}, from..t - 1, rest - 1; those of t below some b
+// together are fixed, from..b - 1, rest.
 struct EnumerationPiece {
     std::uint64_t fixed = 0;
     int from = 0;

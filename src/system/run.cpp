@@ -195,10 +195,12 @@ namespace detail {
 RunResult judgePieces(const FilterChain& chain, const ColumnAssembler& assembler,
                       std::span<const EnumerationPiece> pieces, const PieceLimits& limits, const ProgressFn& progress)
 {
+    // No room is reserved for the accepted columns: most chunks of a run on
+    // several threads accept none, and freeing 154 reservations of 501
+    // columns (16 KB each, made on the helpers' own heaps) in the join cost
+    // 80 us of a 13 ms run on 8 threads.
     RunResult r;
     const int stopAt = limits.stopAt;
-    if (stopAt > 0)
-        r.colris.reserve(static_cast<std::size_t>(std::min(stopAt, kAcceptedLimit + 1)));
     const FilterChain::Tables& tables = chain.tables();
 
     Counting counting;
