@@ -24,37 +24,17 @@ namespace avx512 {
 
 using U = std::uint32_t __attribute__((vector_size(64)));
 using I = std::int32_t __attribute__((vector_size(64)));
-using B = std::int8_t __attribute__((vector_size(64)));
-
-[[gnu::always_inline]] inline U shuffleBytes(U table, U indices)
-{
-    return (U)_mm512_shuffle_epi8((__m512i)table, (__m512i)indices);
-}
-
-[[gnu::always_inline]] inline bool everyLaneSet(U v)
-{
-    return _mm512_test_epi32_mask((__m512i)v, (__m512i)v) == 0xFFFF;
-}
-
-[[gnu::always_inline]] inline unsigned zeroLanes(U v) { return _mm512_testn_epi32_mask((__m512i)v, (__m512i)v); }
-
-#define TRELIVO_LANE_COUNTS 1
-#define TRELIVO_LANE_SMEAR 1
-
-[[gnu::always_inline]] inline U byteCounts(U x) { return (U)_mm512_popcnt_epi8((__m512i)x); }
 
 [[gnu::always_inline]] inline U popcount(U x) { return (U)_mm512_popcnt_epi32((__m512i)x); }
 
-// A shift by the leading-zero count; 32 (for 0) shifts everything out.
-[[gnu::always_inline]] inline U smear(U x)
+// All-ones lanes where v lies outside lo..hi (for chance.inc).
+[[gnu::always_inline]] inline U outside(U v, std::int32_t lo, std::int32_t hi)
 {
-    return (U)_mm512_maskz_srlv_epi32(0xFFFF, _mm512_set1_epi32(-1), _mm512_lzcnt_epi32((__m512i)x));
+    const I s = (I)v;
+    return (U)((s < lo) | (s > hi));
 }
 
-#include "system/kernels/lanes.inc"
-
-#undef TRELIVO_LANE_COUNTS
-#undef TRELIVO_LANE_SMEAR
+#include "system/kernels/lanes512.inc"
 
 void recent(const std::uint32_t* columns, int n, std::uint32_t* fail, const std::uint32_t* coupons, int count, int lo,
             int hi)
