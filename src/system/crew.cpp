@@ -1,6 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "system/crew.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -8,140 +14,350 @@
 #if defined(__linux__)
 #include <pthread.h>
 #include <sched.h>
+#include <unistd.h>
 #endif
 
 namespace trelivo::detail {
 
 namespace {
 
-struct Crew;
-
-// One helper: its place among the helpers and how many it starts in turn.
-struct Helper {
-    const Crew* crew = nullptr;
-    int index = 0;
-    int below = 0;
+// Where the helpers run, on Linux: one per processor of the caller's mask,
+// the caller's own processor last. Left to itself the scheduler puts a new
+// or woken thread on the processor of its parent or waker whenever that one
+// looks idle by its recent load, as it does while the caller has just
+// started or woken (a helper starting others, a caller that was waiting for
+// the user); the thread then waits behind the caller for its time slice and
+// shares that processor with it, while another stays idle, until the
+// balancing moves one of them some milliseconds later. Measured on 8
+// virtual processors (32 variable signs, every shape): two or three of 8
+// threads shared a processor for most of the run, 17 to 19 ms against
+// 12.8 ms placed. Each helper is therefore held to a processor of its own
+// when it starts or wakes, and at once widens its mask again to the
+// caller's, so that the scheduler may move it later (on a loaded machine)
+// as any other thread.
+class Placement {
+public:
 #if defined(__linux__)
-    pthread_t thread{};
-#else
-    std::thread thread;
-#endif
-};
-
-void startAndRun(const Crew& crew, int first, int count, const std::function<void()>& own);
-
-#if defined(__linux__)
-
-// Where the helpers start: one per processor of the caller's mask, the
-// caller's own processor last. Left to itself the scheduler puts a new
-// thread on the processor of its parent whenever that one looks idle by
-// its recent load, and it does for a thread that has just started or woken
-// (a helper starting others, or a caller that was waiting for the user);
-// the new thread then waits behind its parent for its time slice and shares
-// that processor with it, while another stays idle, until the balancing
-// moves one of them some milliseconds later. Measured on 8 virtual
-// processors (32 variable signs, every shape): two or three of 8 threads
-// shared a processor for most of the run, 17 to 19 ms against 12.8 ms
-// placed. Each helper therefore starts on a processor of its own and at once
-// widens its mask again to the caller's, so that the scheduler may move it
-// later (on a loaded machine) as any other thread.
-struct Placement {
-    cpu_set_t allowed;
-    std::vector<int> processors;
-
     Placement()
     {
-        CPU_ZERO(&allowed);
-        if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        CPU_ZERO(&allowed_);
+        if (sched_getaffinity(0, sizeof allowed_, &allowed_) != 0)
             return;
         const int own = sched_getcpu();
         for (int c = 0; c < CPU_SETSIZE; ++c)
-            if (CPU_ISSET(c, &allowed) && c != own)
-                processors.push_back(c);
-        if (own >= 0 && CPU_ISSET(own, &allowed))
-            processors.push_back(own);
+            if (CPU_ISSET(c, &allowed_) && c != own)
+                processors_.push_back(c);
+        if (own >= 0 && CPU_ISSET(own, &allowed_))
+            processors_.push_back(own);
     }
-};
 
-struct Crew {
-    explicit Crew(const std::function<void()>& helperJob) : job(helperJob) {}
-    const std::function<void()>& job;
-    const Placement placement;
-};
+    // Helper number `helper` held to its processor: a thread, or one about
+    // to be started with these attributes.
+    void hold(pthread_t thread, int helper) const
+    {
+        if (!processors_.empty()) {
+            const cpu_set_t one = processorOf(helper);
+            pthread_setaffinity_np(thread, sizeof one, &one);
+        }
+    }
+    void hold(pthread_attr_t& attributes, int helper) const
+    {
+        if (!processors_.empty()) {
+            const cpu_set_t one = processorOf(helper);
+            pthread_attr_setaffinity_np(&attributes, sizeof one, &one);
+        }
+    }
 
-void* helperMain(void* arg)
-{
-    const Helper& h = *static_cast<const Helper*>(arg);
-    const Placement& p = h.crew->placement;
-    if (!p.processors.empty())
-        sched_setaffinity(0, sizeof p.allowed, &p.allowed);
-    startAndRun(*h.crew, h.index + 1, h.below, h.crew->job);
-    return nullptr;
-}
+    // Called by the helper itself.
+    void widen() const
+    {
+        if (!processors_.empty())
+            sched_setaffinity(0, sizeof allowed_, &allowed_);
+    }
 
-bool start(Helper& h)
-{
-    pthread_attr_t attr;
-    if (pthread_attr_init(&attr) != 0)
-        return false;
-    const std::vector<int>& processors = h.crew->placement.processors;
-    if (!processors.empty()) {
+private:
+    cpu_set_t processorOf(int helper) const
+    {
         cpu_set_t one;
         CPU_ZERO(&one);
-        CPU_SET(processors[static_cast<std::size_t>(h.index) % processors.size()], &one);
-        pthread_attr_setaffinity_np(&attr, sizeof one, &one);
+        CPU_SET(processors_[static_cast<std::size_t>(helper) % processors_.size()], &one);
+        return one;
     }
-    const bool started = pthread_create(&h.thread, &attr, helperMain, &h) == 0;
-    pthread_attr_destroy(&attr);
-    return started;
-}
 
-void join(Helper& h) { pthread_join(h.thread, nullptr); }
-
+    cpu_set_t allowed_;
+    std::vector<int> processors_;
 #else
-
-struct Crew {
-    explicit Crew(const std::function<void()>& helperJob) : job(helperJob) {}
-    const std::function<void()>& job;
+    void widen() const {}
+#endif
 };
 
-bool start(Helper& h)
-{
-    try {
-        h.thread = std::thread([&h] { startAndRun(*h.crew, h.index + 1, h.below, h.crew->job); });
-    } catch (const std::system_error&) {
-        return false;
+// How long a thread about to wait for another spends awake first. A
+// processor woken from its idle state took some tens of microseconds to go
+// on, and the futex call that wakes it some microseconds of its waker (8 us
+// a helper on these virtual processors): the caller's wait for its helpers'
+// last chunks, which end within a fraction of a millisecond of its own, and
+// a kept helper's for the next job, which in a back-test or a loop of runs
+// comes some tens of microseconds after the last, are spent awake.
+constexpr auto kAwake = std::chrono::milliseconds(1);
+
+// A count one thread changes and another waits on. Sleeping goes through a
+// mutex and a condition variable of its own: std::atomic's wait lost
+// wake-ups with MinGW's library.
+class Watched {
+public:
+    std::uint32_t value() const { return value_.load(std::memory_order_acquire); }
+
+    // Adds `by` (modulo 2^32) and wakes the thread asleep on it.
+    void add(std::uint32_t by)
+    {
+        value_.fetch_add(by, std::memory_order_acq_rel);
+        {
+            // The waiter tests the value and goes to sleep under the lock.
+            const std::lock_guard<std::mutex> lock(mutex_);
+        }
+        changed_.notify_all();
     }
-    return true;
-}
 
-void join(Helper& h) { h.thread.join(); }
+    // Whether done(value()) holds within kAwake, spinning until then.
+    template <class Done>
+    bool awakeUntil(Done done) const
+    {
+        const auto until = std::chrono::steady_clock::now() + kAwake;
+        while (!done(value()))
+            if (std::chrono::steady_clock::now() >= until)
+                return false;
+        return true;
+    }
 
+    // Asleep until done(value()).
+    template <class Done>
+    void asleepUntil(Done done)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return done(value()); });
+    }
+
+private:
+    std::atomic<std::uint32_t> value_{0};
+    std::mutex mutex_;
+    std::condition_variable changed_;
+};
+
+// Helpers kept from one job to the next, asleep in between. Started afresh
+// for each job, a thread cost its starter some tens of microseconds and its
+// end as much again, and they started in a tree some levels deep and were
+// joined the same way: on 8 processors the last helper started 0.15 ms
+// after the caller, and the caller went on 0.2 ms after the last helper had
+// ended, both idle time of every processor but one (A on 8 threads: 4.5 ms
+// against 4.0 kept). Kept helpers start within 15 us of the caller and end
+// with it. Held to their processors before they wake, they also did as well
+// as fresh ones on a loaded machine (two of the 8 processors busy with
+// another program: B 15.9 ms kept, 16.4 fresh), and better than kept ones
+// left where the scheduler wakes them (18.5 ms). One job holds them at a
+// time; another at the same time gets helpers of its own (FreshHelpers).
+class KeptHelpers {
+public:
+    // Never destroyed: its threads wait on it until the process ends.
+    static KeptHelpers& shared()
+    {
+        static std::atomic<KeptHelpers*> kept{new KeptHelpers};
+        KeptHelpers* k = kept.load(std::memory_order_acquire);
+#if defined(__linux__)
+        // A process forked from this one has none of its threads, and
+        // maybe a lock that one of them held: it keeps helpers of its own.
+        if (k->process_ != getpid()) {
+            auto* own = new KeptHelpers;
+            if (kept.compare_exchange_strong(k, own, std::memory_order_acq_rel))
+                k = own;
+            else
+                delete own;
+        }
+#endif
+        return *k;
+    }
+
+    // The job on `helpers` kept threads and the caller; false, with nothing
+    // run, when another job holds them or they cannot be had.
+    bool run(int helpers, const std::function<void()>& helperJob, const std::function<void()>& callerJob)
+    {
+        if (!take(helpers))
+            return false;
+        job_ = &helperJob;
+        placement_ = Placement();
+        running_.add(static_cast<std::uint32_t>(helpers));
+        for (int i = 0; i < helpers; ++i) {
+            Kept& k = *kept_[static_cast<std::size_t>(i)];
+#if defined(__linux__)
+            // One still awake keeps its processor: moving a running thread
+            // costs more than it saves.
+            if (!k.awake.load(std::memory_order_relaxed))
+                placement_.hold(k.thread, i);
+#endif
+            k.calls.add(1);
+        }
+        callerJob();
+        const auto none = [](std::uint32_t running) { return running == 0; };
+        if (!running_.awakeUntil(none))
+            running_.asleepUntil(none);
+        const std::lock_guard<std::mutex> lock(mutex_);
+        taken_ = false;
+        return true;
+    }
+
+private:
+    // More helpers than this get threads of their own.
+    static constexpr int kMostKept = 64;
+
+    struct Kept {
+        Watched calls;                  // raised for each job
+        std::atomic<bool> awake{false}; // waiting for the next job awake
+#if defined(__linux__)
+        pthread_t thread{};
+#endif
+    };
+
+    // Holds the kept threads for one job, starting those missing.
+    bool take(int helpers)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (taken_ || helpers > kMostKept)
+            return false;
+        while (static_cast<int>(kept_.size()) < helpers) {
+            auto kept = std::make_unique<Kept>();
+            try {
+                std::thread t([this, k = kept.get()] { serve(*k); });
+#if defined(__linux__)
+                kept->thread = t.native_handle();
+#endif
+                t.detach();
+            } catch (const std::system_error&) {
+                return false;
+            }
+            kept_.push_back(std::move(kept));
+        }
+        taken_ = true;
+        return true;
+    }
+
+    // A new thread waits asleep for its first job, so that it is held to
+    // its processor before it first runs one.
+    [[noreturn]] void serve(Kept& k)
+    {
+        std::uint32_t seen = 0;
+        const auto newJob = [&seen](std::uint32_t calls) { return calls != seen; };
+        k.calls.asleepUntil(newJob);
+        for (;;) {
+            seen = k.calls.value();
+            placement_.widen();
+            (*job_)();
+            running_.add(~std::uint32_t{0}); // one fewer
+            k.awake.store(true, std::memory_order_relaxed);
+            const bool soon = k.calls.awakeUntil(newJob);
+            k.awake.store(false, std::memory_order_relaxed);
+            if (!soon)
+                k.calls.asleepUntil(newJob);
+        }
+    }
+
+    std::mutex mutex_; // taken_ and the growth of kept_
+    bool taken_ = false;
+#if defined(__linux__)
+    pid_t process_ = getpid(); // where the kept threads run
+#endif
+    std::vector<std::unique_ptr<Kept>> kept_;
+    // The job's, written before its helpers are woken.
+    const std::function<void()>* job_ = nullptr;
+    Placement placement_;
+    Watched running_; // helpers on the job
+};
+
+// Helpers started for one job, each new one starting half of those still
+// to start, then joined.
+class FreshHelpers {
+public:
+    explicit FreshHelpers(const std::function<void()>& helperJob) : job_(helperJob) {}
+
+    // Starts helpers first..first + count - 1, then runs own on this
+    // thread, then waits for those this thread started. Starts fewer where
+    // the system gives no more.
+    void startAndRun(int first, int count, const std::function<void()>& own) const
+    {
+        std::vector<Helper> started;
+        started.reserve(static_cast<std::size_t>(count)); // the threads hold their Helper's address
+        while (count > 0) {
+            Helper& h = started.emplace_back();
+            h.crew = this;
+            h.index = first;
+            h.below = (count - 1) / 2; // what the new thread starts in turn
+            if (!start(h)) {
+                started.pop_back();
+                break;
+            }
+            first += h.below + 1;
+            count -= h.below + 1;
+        }
+        own();
+        for (Helper& h : started)
+            join(h);
+    }
+
+private:
+    struct Helper {
+        const FreshHelpers* crew = nullptr;
+        int index = 0;
+        int below = 0;
+#if defined(__linux__)
+        pthread_t thread{};
+#else
+        std::thread thread;
+#endif
+    };
+
+    void runHelper(const Helper& h) const
+    {
+        placement_.widen();
+        startAndRun(h.index + 1, h.below, job_);
+    }
+
+#if defined(__linux__)
+    static void* helperMain(void* helper)
+    {
+        const Helper& h = *static_cast<const Helper*>(helper);
+        h.crew->runHelper(h);
+        return nullptr;
+    }
+
+    // Started held to its processor, as pthread_create applies the
+    // attribute before the thread runs.
+    bool start(Helper& h) const
+    {
+        pthread_attr_t attr;
+        if (pthread_attr_init(&attr) != 0)
+            return false;
+        placement_.hold(attr, h.index);
+        const bool started = pthread_create(&h.thread, &attr, helperMain, &h) == 0;
+        pthread_attr_destroy(&attr);
+        return started;
+    }
+
+    static void join(Helper& h) { pthread_join(h.thread, nullptr); }
+#else
+    bool start(Helper& h) const
+    {
+        try {
+            h.thread = std::thread([this, &h] { runHelper(h); });
+        } catch (const std::system_error&) {
+            return false;
+        }
+        return true;
+    }
+
+    static void join(Helper& h) { h.thread.join(); }
 #endif
 
-// Starts helpers first..first + count - 1, each new one starting half of
-// those still to start, then runs own on this thread, then waits for those
-// this thread started. Starts fewer where the system gives no more.
-void startAndRun(const Crew& crew, int first, int count, const std::function<void()>& own)
-{
-    std::vector<Helper> started;
-    started.reserve(static_cast<std::size_t>(count)); // the threads hold their Helper's address
-    while (count > 0) {
-        Helper& h = started.emplace_back();
-        h.crew = &crew;
-        h.index = first;
-        h.below = (count - 1) / 2; // what the new thread starts in turn
-        if (!start(h)) {
-            started.pop_back();
-            break;
-        }
-        first += h.below + 1;
-        count -= h.below + 1;
-    }
-    own();
-    for (Helper& h : started)
-        join(h);
-}
+    const std::function<void()>& job_;
+    Placement placement_;
+};
 
 } // namespace
 
@@ -151,8 +367,9 @@ void runWithHelpers(int helpers, const std::function<void()>& helperJob, const s
         callerJob();
         return;
     }
-    const Crew crew(helperJob);
-    startAndRun(crew, 0, helpers, callerJob);
+    if (KeptHelpers::shared().run(helpers, helperJob, callerJob))
+        return;
+    FreshHelpers(helperJob).startAndRun(0, helpers, callerJob);
 }
 
 } // namespace trelivo::detail

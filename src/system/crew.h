@@ -2,20 +2,24 @@
 #pragma once
 
 // The helper threads of a job shared between threads (a run, the chance
-// levels), started afresh for each job and started by one another.
+// levels): kept from one job to the next, asleep in between, each held to a
+// processor of its own when it wakes (crew.cpp says why); a job while
+// another holds them gets helpers started for it alone, started by one
+// another.
 //
 // What the threads' start costs, as measured on the 15 virtual processors
 // the engine was tuned on:
 // - starting a thread costs the thread that starts it some tens of
 //   microseconds (14 threads started by one thread: about 0.4 ms, a tenth
 //   of a 15-thread run of 32 variable signs, the later helpers idle until
-//   then); so each new helper starts half of those still to start, and the
-//   last ones start after about four starts, not fourteen;
-// - threads kept from one job to the next, woken through a condition
-//   variable, made the runs slower on a loaded machine, not faster (8
-//   threads: 30 ms against 20 to 26 ms): the scheduler puts a new thread on
-//   an idle processor, while a woken thread waits for the one it last ran
-//   on, and the woken threads queue on the one mutex. So none is kept.
+//   then), and ending it as much again; waking a kept one costs its waker
+//   some microseconds;
+// - kept threads woken through a condition variable, as they first were,
+//   made the runs slower on a loaded machine, not faster (8 threads: 30 ms
+//   against 20 to 26 ms): the woken threads queued on the one mutex, and
+//   the scheduler left a woken thread on a busy processor. Each helper now
+//   waits on a word of its own and is held to its processor before it is
+//   woken.
 
 #include <functional>
 
