@@ -107,6 +107,29 @@ BENCHMARK(BM_RunOnThreads)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// What a run costs besides its columns, against the 999-coupon archive with
+// every shape allowed: the chain's tables, the cut of the run order, the
+// helpers' start and end. Arguments: variable signs (9: nine columns, the
+// fixed costs alone; 16: 12,870 columns, a fraction of a millisecond on one
+// thread, cut into chunks for every thread) and threads.
+void BM_RunFixedCosts(benchmark::State& state)
+{
+    const auto archive = archive999();
+    SystemSigns signs;
+    for (int n = 1; n <= state.range(0); ++n)
+        signs.variable.push_back(2 * n);
+    FilterSettings settings;
+    settings.formeammesse.fill(true);
+    const RunOptions options{.threads = static_cast<int>(state.range(1))};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(runSystem(signs, archive, settings, options));
+}
+BENCHMARK(BM_RunFixedCosts)
+    ->ArgsProduct({{9, 16}, {1, 8}})
+    ->ArgNames({"signs", "threads"})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
 // The exact chance levels of a 999-coupon back-test: every possible coupon
 // judged against each of the 998 prefixes coupons[0..k-1], k = 1..998.
 // Argument 0: the initial panel with every shape ticked (0) or with the three

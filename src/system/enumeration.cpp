@@ -2,6 +2,7 @@
 #include "system/enumeration.h"
 
 #include <array>
+#include <bit>
 
 namespace trelivo {
 
@@ -85,16 +86,13 @@ ColumnAssembler::ColumnAssembler(const SystemSigns& signs)
     const int nsv = static_cast<int>(signs.variable.size());
     for (int p = 0; p < nsv && p < 32; ++p)
         signs_[p] = numberBit(signs.variable[p]);
+    // Each byte value's signs are those of the value without its lowest set
+    // bit plus that bit's sign: one OR an entry (a run's fixed cost was a
+    // third this table, bit by bit).
     for (int byte = 0; byte < 4; ++byte) {
-        for (int v = 0; v < 256; ++v) {
-            std::uint32_t m = 0;
-            for (int b = 0; b < 8; ++b) {
-                const int p = byte * 8 + b;
-                if ((v >> b) & 1 && p < nsv)
-                    m |= numberBit(signs.variable[p]);
-            }
-            bytes_[byte][v] = m;
-        }
+        std::array<std::uint32_t, 256>& table = bytes_[static_cast<std::size_t>(byte)];
+        for (unsigned v = 1; v < 256; ++v)
+            table[v] = table[v & (v - 1)] | signs_[static_cast<std::size_t>(byte * 8 + std::countr_zero(v))];
     }
 }
 

@@ -244,7 +244,9 @@ RunResult judgePieces(const FilterChain& chain, const ColumnAssembler& assembler
                 return false;
         }
         if (taken >= nextProgress) {
-            nextProgress += kProgressInterval;
+            // From where this call stands: a whole interval after the last
+            // call, never less.
+            nextProgress = taken + kProgressInterval;
             if (progress)
                 progress(taken, r.colfin);
         }

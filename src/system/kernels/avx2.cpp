@@ -40,7 +40,19 @@ using B = std::int8_t __attribute__((vector_size(32)));
     return static_cast<unsigned>(_mm256_movemask_ps((__m256)(v == 0u)));
 }
 
+// The lanes' byte sums by multiply-adds (SSSE3 and SSE2 instructions).
+#define TRELIVO_LANE_MADD 1
+
+[[gnu::always_inline]] inline U addBytePairs(U x, U w)
+{
+    return (U)_mm256_maddubs_epi16((__m256i)x, (__m256i)w);
+}
+
+[[gnu::always_inline]] inline U addHalfPairs(U x, U w) { return (U)_mm256_madd_epi16((__m256i)x, (__m256i)w); }
+
 #include "system/kernels/lanes.inc"
+
+#undef TRELIVO_LANE_MADD
 
 using W = std::uint64_t __attribute__((vector_size(32)));
 
