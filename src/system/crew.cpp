@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -108,6 +109,16 @@ private:
 // comes some tens of microseconds after the last, are spent awake.
 constexpr auto kAwake = std::chrono::milliseconds(1);
 
+// One step of a spin: on x86 a pause, which leaves the processor's other
+// hardware thread (a virtual processor's neighbour, maybe one of the job's)
+// the execution units a spinning loop would take.
+inline void relax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
 // A count one thread changes and another waits on. Sleeping goes through a
 // mutex and a condition variable of its own: std::atomic's wait lost
 // wake-ups with MinGW's library.
@@ -131,9 +142,11 @@ public:
     bool awakeUntil(Done done) const
     {
         const auto until = std::chrono::steady_clock::now() + kAwake;
-        while (!done(value()))
+        while (!done(value())) {
             if (std::chrono::steady_clock::now() >= until)
                 return false;
+            relax();
+        }
         return true;
     }
 
@@ -207,12 +220,23 @@ public:
 #endif
             k.calls.add(1);
         }
-        callerJob();
+        // The helpers work on what the caller's job holds: they end before
+        // anything the caller's job throws goes on.
+        std::exception_ptr thrown;
+        try {
+            callerJob();
+        } catch (...) {
+            thrown = std::current_exception();
+        }
         const auto none = [](std::uint32_t running) { return running == 0; };
         if (!(awake_ && running_.awakeUntil(none)))
             running_.asleepUntil(none);
-        const std::lock_guard<std::mutex> lock(mutex_);
-        taken_ = false;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            taken_ = false;
+        }
+        if (thrown)
+            std::rethrow_exception(thrown);
         return true;
     }
 
@@ -310,9 +334,16 @@ public:
             first += h.below + 1;
             count -= h.below + 1;
         }
-        own();
+        std::exception_ptr thrown; // as KeptHelpers::run
+        try {
+            own();
+        } catch (...) {
+            thrown = std::current_exception();
+        }
         for (Helper& h : started)
             join(h);
+        if (thrown)
+            std::rethrow_exception(thrown);
     }
 
 private:
