@@ -22,18 +22,6 @@ namespace {
 
 namespace avx512 {
 
-using U = std::uint32_t __attribute__((vector_size(64)));
-using I = std::int32_t __attribute__((vector_size(64)));
-
-[[gnu::always_inline]] inline U popcount(U x) { return (U)_mm512_popcnt_epi32((__m512i)x); }
-
-// All-ones lanes where v lies outside lo..hi (for chance.inc).
-[[gnu::always_inline]] inline U outside(U v, std::int32_t lo, std::int32_t hi)
-{
-    const I s = (I)v;
-    return (U)((s < lo) | (s > hi));
-}
-
 #include "system/kernels/lanes512.inc"
 
 void recent(const std::uint32_t* columns, int n, std::uint32_t* fail, const std::uint32_t* coupons, int count, int lo,
@@ -68,7 +56,6 @@ using W = std::uint64_t __attribute__((vector_size(32)));
 
 #include "system/kernels/settle.inc"
 #include "system/kernels/pairs.inc"
-#include "system/kernels/chance.inc"
 
 } // namespace avx512
 
