@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The kernels for x86 processors with AVX-512 and its lane-wise bit counts
-// (F, BW, VL, CD, VPOPCNTDQ, BITALG) and GFNI: sixteen columns at a time, and the
-// whole-archive adders on 256 coupons with three-input logic, which takes
-// half the instructions. Built with those flags (src/CMakeLists.txt);
-// chosen by kernelsFor() only where the processor has them all.
+// (F, BW, VL, CD, VPOPCNTDQ, BITALG) and GFNI: sixteen columns at a time
+// (kernels/lanes512.inc), and the whole-archive adders on 256 coupons with
+// three-input logic, which takes half the instructions. Built with those
+// flags (src/CMakeLists.txt); chosen by kernelsFor() only where the
+// processor has them all.
 
 #include "system/kernels.h"
 #include "system/steps.h"
