@@ -31,7 +31,8 @@ using W = std::uint64_t __attribute__((vector_size(32)));
 
 #include "system/kernels/archiveadders.inc"
 [[gnu::always_inline]] inline int countBits(std::uint32_t x) { return __builtin_popcount(x); }
-// The lanes of v that are zero, as bits (for settle.inc).
+// The lane type and the lanes of v that are zero, as bits (for settle.inc).
+using U = std::uint32_t __attribute__((vector_size(64)));
 [[gnu::always_inline]] inline unsigned zeroLanes(U v) { return _mm512_testn_epi32_mask((__m512i)v, (__m512i)v); }
 
 #include "system/kernels/settle.inc"
