@@ -108,6 +108,16 @@ private:
 // comes some tens of microseconds after the last, are spent awake.
 constexpr auto kAwake = std::chrono::milliseconds(1);
 
+// One step of a spin: on x86 a pause, which leaves the processor's other
+// hardware thread (a virtual processor's neighbour, maybe one of the job's)
+// the execution units a spinning loop would take.
+inline void relax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
 // A count one thread changes and another waits on. Sleeping goes through a
 // mutex and a condition variable of its own: std::atomic's wait lost
 // wake-ups with MinGW's library.
@@ -131,9 +141,11 @@ public:
     bool awakeUntil(Done done) const
     {
         const auto until = std::chrono::steady_clock::now() + kAwake;
-        while (!done(value()))
+        while (!done(value())) {
             if (std::chrono::steady_clock::now() >= until)
                 return false;
+            relax();
+        }
         return true;
     }
 
