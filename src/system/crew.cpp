@@ -214,7 +214,8 @@ public:
             Kept& k = *kept_[static_cast<std::size_t>(i)];
 #if defined(__linux__)
             // One still awake keeps its processor: moving a running thread
-            // costs more than it saves.
+            // costs more than it saves. (One that falls asleep just now
+            // wakes where the scheduler puts it.)
             if (!k.awake.load(std::memory_order_relaxed))
                 placement_.hold(k.thread, i);
 #endif
