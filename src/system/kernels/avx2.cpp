@@ -55,6 +55,7 @@ using B = std::int8_t __attribute__((vector_size(32)));
 #undef TRELIVO_LANE_MADD
 
 using W = std::uint64_t __attribute__((vector_size(32)));
+[[gnu::always_inline]] inline bool anyBit(W w) { return !_mm256_testz_si256((__m256i)w, (__m256i)w); }
 
 #include "system/kernels/archiveadders.inc"
 [[gnu::always_inline]] inline int countBits(std::uint32_t x) { return __builtin_popcount(x); }

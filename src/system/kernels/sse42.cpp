@@ -56,6 +56,7 @@ using B = std::int8_t __attribute__((vector_size(16)));
 #undef TRELIVO_LANE_MADD
 
 using W = std::uint64_t __attribute__((vector_size(16)));
+[[gnu::always_inline]] inline bool anyBit(W w) { return !_mm_testz_si128((__m128i)w, (__m128i)w); }
 
 #include "system/kernels/archiveadders.inc"
 [[gnu::always_inline]] inline int countBits(std::uint32_t x) { return __builtin_popcount(x); }
