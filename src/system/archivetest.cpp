@@ -35,7 +35,9 @@ ArchiveTest::ArchiveTest(std::span<const Column> archive, int lo, int hi, Vector
                 block[n - 1].w[word] |= bit;
         block[kNumbers].w[word] |= bit;
     }
-    kernel_ = detail::kernelsFor(widest).archive(lo, hi);
+    const Kernels kernels = detail::kernelsFor(widest).archive(lo, hi);
+    kernel_ = kernels.column;
+    base_ = kernels.base;
 }
 
 } // namespace trelivo

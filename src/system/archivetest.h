@@ -6,6 +6,12 @@
 // fails first makes no difference to the answer, so the archive is held
 // bit-sliced (for every number, one bit per coupon saying whether the coupon
 // holds it) and the shared counts of 128 or 256 coupons are added at once.
+//
+// A run also asks the question for a base of six numbers shared by many
+// columns (baseFailingCoupon): one pass of the adders over the base's
+// numbers decides the base's every column when some coupon is out of
+// bounds whatever the two others are, and otherwise leaves planes from
+// which each column's answer takes two slices and a few logic operations.
 
 #include "common/bitcount.h"
 #include "common/numbers.h"
@@ -67,6 +73,29 @@ public:
     // coupons.
     static constexpr int kSlicesPerBlock = kNumbers + 1;
     using Kernel = int (*)(const Slice* slices, int blocks, const int numbers[kColumnSize]);
+    // Per block, what a base leaves to its columns' two other numbers.
+    static constexpr int kPlanesPerBlock = 4;
+    using BaseKernel = int (*)(const Slice* slices, int blocks, const int numbers[kColumnSize - 2], Slice* planes);
+    struct Kernels {
+        Kernel column = nullptr;
+        BaseKernel base = nullptr;
+    };
+
+    // Some coupon out of bounds with every column base | {p, y} (base: six
+    // numbers; p and y outside it), or -1 after writing kPlanesPerBlock
+    // slices per block into planes (the kernel files test a column against
+    // them: kernels/archiveadders.inc). Only while testsCoupons().
+    [[gnu::always_inline]] int baseFailingCoupon(std::uint32_t base, Slice* planes) const
+    {
+        int numbers[kColumnSize - 2];
+        for (int i = 0; i < kColumnSize - 2; ++i) {
+            numbers[i] = __builtin_ctz(base);
+            base &= base - 1;
+        }
+        return base_(slices_.data(), blocks_, numbers, planes);
+    }
+    [[gnu::always_inline]] const Slice* slices() const { return slices_.data(); }
+    [[gnu::always_inline]] int blocks() const { return blocks_; }
 
 private:
     enum class Mode { Never, Always, Test };
@@ -77,6 +106,7 @@ private:
     int hi_ = kColumnSize;
     int blocks_ = 0;
     Kernel kernel_ = nullptr;
+    BaseKernel base_ = nullptr;
 };
 
 } // namespace trelivo

@@ -120,8 +120,6 @@ FilterChain::FilterChain(const FilterSettings& settings, std::span<const Column>
     t_->laneKernel = kernels.lanes;
     t_->everyStepKernel = kernels.everyStep;
     t_->settleKernel = kernels.settle;
-    if (t_->archive.testsCoupons())
-        t_->recentKernel = kernels.recent;
 
     const std::array<std::optional<int>, 1024>& classes = shapeClasses();
     for (int i = 0; i < 1024; ++i) {

@@ -76,36 +76,36 @@ constexpr int kBatchRoomLimit = 512;
 using TallyKernel = int (*)(const LaneBounds& b, const std::uint32_t* columns, int n, std::uint32_t* fail,
                             std::uint32_t* shape, LaneTally& tally, std::uint64_t* live);
 
-// How many of the coupons that rejected the last columns a run keeps for
-// the recent kernel.
-constexpr int kRecentCoupons = 16;
-
-// The whole-archive step of a run tried first against the coupons that
-// rejected recent columns, sixteen columns at a time: sets bit
-// StepArchivio in fail[i] of every column i < n that failed no earlier
-// step and shares fewer than lo or more than hi numbers with one of
-// coupons[0..count - 1]. Which coupon fails makes no difference, so this
-// changes no count; the columns it leaves go on to the whole archive. Only
-// where the lanes count bits in one instruction (elsewhere the run's own
-// check of the last two coupons, one column at a time, is cheaper): the
-// kernels have none there.
-using RecentKernel = void (*)(const std::uint32_t* columns, int n, std::uint32_t* fail, const std::uint32_t* coupons,
-                              int count, int lo, int hi);
-
 // Rejections are counted in four banks, column by column in turn, so that a
 // stretch of columns failing in one category does not wait on one memory
 // cell; the banks are added up at the end.
 using Banks = std::int64_t[4][kCategories];
 
-// The two coupons that last rejected a column in the whole-archive step,
-// and the last kRecentCoupons for the recent kernel (a ring; the oldest is
-// replaced).
-struct RecentFailures {
-    std::uint32_t coupon[2] = {};
-    int count = 0;
-    std::uint32_t ring[kRecentCoupons] = {};
-    int ringCount = 0;
-    int ringNext = 0;
+// What the whole-archive step keeps from one survivor to the next. In run
+// order consecutive columns share all their numbers but two (run.cpp): the
+// lowest number of a column without the fixed signs is its piece's lead,
+// the next two change fastest. The step takes a column as those two, p and
+// y, and its base, the other six: the base's shared counts with every
+// coupon, added once for the survivors of one base in turn, decide the
+// base's every column at once when some coupon is out of bounds whatever p
+// and y are, and otherwise leave planes from which a column's test takes
+// two slices (ArchiveTest::baseFailingCoupon).
+struct ArchiveMemo {
+    // The numbers never taken as p or y (the system's fixed signs, when a
+    // column has at least three others; otherwise none).
+    std::uint32_t steady = 0;
+    // The last survivor's base (0 before the first: a base has six numbers)
+    // and whether some coupon fails its every column.
+    std::uint32_t base = 0;
+    bool baseFails = false;
+    // The coupon that last failed a base whole, and the one that last failed
+    // a column taken on its own (where survivors are sparse), each tried
+    // first: neighbours fail against the same coupons.
+    std::uint32_t baseCoupon = 0;
+    std::uint32_t columnCoupon = 0;
+    // The base's planes while it does not fail whole: ArchiveTest's
+    // kPlanesPerBlock slices per block, owned by the run.
+    ArchiveTest::Slice* planes = nullptr;
 };
 
 // What the settling of a batch reads besides the lanes' output.
@@ -114,12 +114,11 @@ struct SettleTables {
 };
 
 // Settles the survivors i = from..n-1 of a batch in order (the columns
-// marked in live, which failed no step of the lanes): a column that the
-// recent kernel failed, or that fails the whole-archive step (tried first
-// against the two last failing coupons, which it updates), is counted in
-// banks[i & 3]. Stops at the first survivor that passes and returns its
-// index, or n.
-using SettleKernel = int (*)(const SettleTables& t, const std::uint32_t* columns, const std::uint32_t* fail,
-                             const std::uint64_t* live, int from, int n, Banks& banks, RecentFailures& recent);
+// marked in live, which failed no step of the lanes): a column that fails
+// the whole-archive step (through its base, ArchiveMemo, which it updates)
+// is counted in the banks. Stops at the first survivor that passes and
+// returns its index, or n.
+using SettleKernel = int (*)(const SettleTables& t, const std::uint32_t* columns, const std::uint64_t* live, int from,
+                             int n, Banks& banks, ArchiveMemo& memo);
 
 } // namespace trelivo::detail

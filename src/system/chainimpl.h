@@ -98,8 +98,6 @@ struct FilterChain::Tables {
     detail::LaneBounds lanes;
     detail::TallyKernel laneKernel = nullptr;
     detail::LaneKernel everyStepKernel = nullptr; // the same steps, every one for every column
-    // Null unless the archive step tests coupons and the lanes have bit counts.
-    detail::RecentKernel recentKernel = nullptr;
     detail::SettleKernel settleKernel = nullptr;
     VectorSet vectorSet = VectorSet::Portable; // the set of those kernels
 };

@@ -75,6 +75,13 @@ public:
             sched_setaffinity(0, sizeof allowed_, &allowed_);
     }
 
+    // The processors the caller may run on.
+    int processors() const
+    {
+        return processors_.empty() ? static_cast<int>(std::thread::hardware_concurrency())
+                                   : static_cast<int>(processors_.size());
+    }
+
 private:
     cpu_set_t processorOf(int helper) const
     {
@@ -88,6 +95,7 @@ private:
     std::vector<int> processors_;
 #else
     void widen() const {}
+    int processors() const { return static_cast<int>(std::thread::hardware_concurrency()); }
 #endif
 };
 
@@ -99,6 +107,16 @@ private:
 // a kept helper's for the next job, which in a back-test or a loop of runs
 // comes some tens of microseconds after the last, are spent awake.
 constexpr auto kAwake = std::chrono::milliseconds(1);
+
+// One step of a spin: on x86 a pause, which leaves the processor's other
+// hardware thread (a virtual processor's neighbour, maybe one of the job's)
+// the execution units a spinning loop would take.
+inline void relax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
 
 // A count one thread changes and another waits on. Sleeping goes through a
 // mutex and a condition variable of its own: std::atomic's wait lost
@@ -123,9 +141,11 @@ public:
     bool awakeUntil(Done done) const
     {
         const auto until = std::chrono::steady_clock::now() + kAwake;
-        while (!done(value()))
+        while (!done(value())) {
             if (std::chrono::steady_clock::now() >= until)
                 return false;
+            relax();
+        }
         return true;
     }
 
@@ -184,6 +204,10 @@ public:
             return false;
         job_ = &helperJob;
         placement_ = Placement();
+        // Awake only while every thread of the job has a processor: one
+        // spinning where another still works would hold that one back (the
+        // tests run 8 threads on fewer processors).
+        awake_ = helpers < placement_.processors();
         running_.add(static_cast<std::uint32_t>(helpers));
         for (int i = 0; i < helpers; ++i) {
             Kept& k = *kept_[static_cast<std::size_t>(i)];
@@ -197,7 +221,7 @@ public:
         }
         callerJob();
         const auto none = [](std::uint32_t running) { return running == 0; };
-        if (!running_.awakeUntil(none))
+        if (!(awake_ && running_.awakeUntil(none)))
             running_.asleepUntil(none);
         const std::lock_guard<std::mutex> lock(mutex_);
         taken_ = false;
@@ -249,10 +273,11 @@ private:
         for (;;) {
             seen = k.calls.value();
             placement_.widen();
+            const bool awake = awake_; // the next job may change it
             (*job_)();
             running_.add(~std::uint32_t{0}); // one fewer
-            k.awake.store(true, std::memory_order_relaxed);
-            const bool soon = k.calls.awakeUntil(newJob);
+            k.awake.store(awake, std::memory_order_relaxed);
+            const bool soon = awake && k.calls.awakeUntil(newJob);
             k.awake.store(false, std::memory_order_relaxed);
             if (!soon)
                 k.calls.asleepUntil(newJob);
@@ -268,7 +293,8 @@ private:
     // The job's, written before its helpers are woken.
     const std::function<void()>* job_ = nullptr;
     Placement placement_;
-    Watched running_; // helpers on the job
+    bool awake_ = false; // whether the job's threads wait awake first
+    Watched running_;    // helpers on the job
 };
 
 // Helpers started for one job, each new one starting half of those still

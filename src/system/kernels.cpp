@@ -42,7 +42,8 @@ std::array<const Kernels*, kSets> presentKernels()
     add(kAvx2Kernels, avx2);
     add(kAvx512Kernels, avx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
                             && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512cd")
-                            && __builtin_cpu_supports("avx512vpopcntdq") && __builtin_cpu_supports("avx512bitalg"));
+                            && __builtin_cpu_supports("avx512vpopcntdq") && __builtin_cpu_supports("avx512bitalg")
+                            && __builtin_cpu_supports("gfni"));
 #endif
     return k;
 }

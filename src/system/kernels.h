@@ -32,9 +32,9 @@
 
 namespace trelivo::detail {
 
-// The whole-archive adder for the bounds lo..hi of the shared count
-// (0 <= lo <= hi <= 8, not 0..8 at once).
-using ArchivePick = ArchiveTest::Kernel (*)(int lo, int hi);
+// The whole-archive adders for the bounds lo..hi of the shared count
+// (0 <= lo <= hi <= 8, not 0..8 at once): a column's and a base's.
+using ArchivePick = ArchiveTest::Kernels (*)(int lo, int hi);
 
 // Adds to counts[s] the number of pairs of masks[0..n-1] that share s
 // numbers (the masks hold at most eight numbers each).
@@ -49,7 +49,6 @@ using NewestKernel = std::int64_t (*)(const LaneBounds& b, const std::uint32_t* 
 struct Kernels {
     VectorSet set;
     TallyKernel lanes;    // the column-only steps, many columns at once, counted
-    RecentKernel recent;  // null where the run's own check is cheaper
     SettleKernel settle;  // the batch's counts, in order
     ArchivePick archive;  // the whole-archive step, many coupons at once
     PairKernel pairs;     // the statistics' comparison of every pair of coupons

@@ -14,6 +14,7 @@
 #include "system/crew.h"
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -80,12 +81,48 @@ std::vector<Chunk> groupPieces(const std::vector<EnumerationPiece>& pieces, long
     return chunks;
 }
 
+// The run order cut into pieces and the pieces grouped into chunks, for a
+// system size and a number of threads.
+struct Cut {
+    int nsv = 0;
+    int k = 0;
+    long long largest = 0;
+    long long smallest = 0;
+    int threads = 0;
+    std::vector<EnumerationPiece> pieces;
+    std::vector<Chunk> chunks;
+};
+
+// The cut for a run, kept from the last one: a back-test or a loop of runs
+// cuts the same run order every time, and cutting it (824 pieces for 32
+// variable signs on 8 threads) took 20 us of a 3 ms run before any helper
+// could start.
+std::shared_ptr<const Cut> cutFor(int nsv, int k, long long largest, long long smallest, int threads)
+{
+    static std::mutex mutex;
+    static std::shared_ptr<const Cut> last;
+    const auto same = [&](const Cut& c) {
+        return c.nsv == nsv && c.k == k && c.largest == largest && c.smallest == smallest && c.threads == threads;
+    };
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (last && same(*last))
+            return last;
+    }
+    auto cut = std::make_shared<Cut>();
+    *cut = Cut{nsv, k, largest, smallest, threads, splitEnumeration(nsv, k, smallest), {}};
+    cut->chunks = groupPieces(cut->pieces, largest, smallest, threads);
+    const std::lock_guard<std::mutex> lock(mutex);
+    last = cut;
+    return cut;
+}
+
 // What the threads share while they work.
 class Workshop {
 public:
     Workshop(const FilterChain& chain, const ColumnAssembler& assembler, const std::vector<EnumerationPiece>& pieces,
-             std::vector<Chunk> chunks, const RunOptions& options)
-        : chain_(chain), assembler_(assembler), pieces_(pieces), chunks_(std::move(chunks)), options_(options),
+             const std::vector<Chunk>& chunks, const RunOptions& options)
+        : chain_(chain), assembler_(assembler), pieces_(pieces), chunks_(chunks), options_(options),
           results_(chunks_.size()), done_(chunks_.size(), false), cut_(chunks_.size())
     {
     }
@@ -181,7 +218,7 @@ private:
     const FilterChain& chain_;
     const ColumnAssembler& assembler_;
     const std::vector<EnumerationPiece>& pieces_;
-    const std::vector<Chunk> chunks_;
+    const std::vector<Chunk>& chunks_;
     const RunOptions& options_;
 
     std::atomic<std::size_t> next_{0};
@@ -254,8 +291,8 @@ RunResult runSystem(const SystemSigns& signs, std::span<const Column> archive, c
     const long long smallest = options.pieceSize > 0
                                    ? options.pieceSize
                                    : std::clamp(total / (threads * kPiecesPerThread), kSmallestChunk, largest);
-    const std::vector<EnumerationPiece> pieces = splitEnumeration(nsv, k, smallest);
-    Workshop workshop(chain, assembler, pieces, groupPieces(pieces, largest, smallest, threads), options);
+    const std::shared_ptr<const Cut> cut = cutFor(nsv, k, largest, smallest, threads);
+    Workshop workshop(chain, assembler, cut->pieces, cut->chunks, options);
     // The threads there are, the calling one at least, take every chunk
     // whatever the system gives.
     const int helpers = static_cast<int>(std::min<std::size_t>(threads, workshop.chunkCount())) - 1;

@@ -10,8 +10,8 @@
 
 namespace trelivo {
 
+using detail::ArchiveMemo;
 using detail::Banks;
-using detail::RecentFailures;
 using detail::SettleTables;
 
 namespace {
@@ -124,12 +124,12 @@ constexpr int kTallyAddsPerBatch = (kBatchRoom + 3) / 4;
 // all of them, or those up to the one judging ends at, in which case the
 // columns after it that the lanes counted are taken out of the counts again.
 int settle(const FilterChain::Tables& t, const std::uint32_t* columns, const std::uint32_t* fail,
-           const std::uint32_t* shape, const std::uint64_t* live, int n, int stopAt, Banks& banks,
-           RecentFailures& recent, RunResult& r)
+           const std::uint32_t* shape, const std::uint64_t* live, int n, int stopAt, Banks& banks, ArchiveMemo& memo,
+           RunResult& r)
 {
     const SettleTables tables{&t.archive};
-    for (int i = t.settleKernel(tables, columns, fail, live, 0, n, banks, recent); i < n;
-         i = t.settleKernel(tables, columns, fail, live, i + 1, n, banks, recent)) {
+    for (int i = t.settleKernel(tables, columns, live, 0, n, banks, memo); i < n;
+         i = t.settleKernel(tables, columns, live, i + 1, n, banks, memo)) {
         if (store(columns[i], stopAt, r)) {
             r.stopped = true;
             for (int later = i + 1; later < n; ++later) {
@@ -146,16 +146,28 @@ int settle(const FilterChain::Tables& t, const std::uint32_t* columns, const std
 }
 
 // What judging a run's batches keeps from one batch to the next besides the
-// result: the counts of the lanes and of the settling, and the coupons that
-// rejected the last columns.
+// result: the counts of the lanes and of the settling, and the whole-archive
+// step's memory (the last base, its planes, the coupons that rejected the
+// last columns). `fixed`: the numbers every column of the run has.
 struct Counting {
+    Counting(const ArchiveTest& archive, std::uint32_t fixed)
+        : planes(static_cast<std::size_t>(archive.blocks()) * ArchiveTest::kPlanesPerBlock)
+    {
+        memo.planes = planes.data();
+        // Enough numbers besides the fixed ones for a lead, p and y.
+        memo.steady = std::popcount(fixed) <= kColumnSize - 3 ? fixed : 0;
+        if (archive.testsCoupons())
+            memo.baseCoupon = memo.columnCoupon = archive.coupon(0);
+    }
+
     detail::LaneTally tally;
     Banks banks = {};
-    RecentFailures recent;
+    std::vector<ArchiveTest::Slice> planes;
+    ArchiveMemo memo;
 };
 
 // The run's judgement of n gathered columns (at most kBatchRoom): the lanes,
-// the recent kernel, then settle in order. Returns how many were taken.
+// then settle in order. Returns how many were taken.
 // fail, shape and live have room for the n columns.
 int judgeBatch(const FilterChain::Tables& t, const std::uint32_t* columns, int n, int stopAt, std::uint32_t* fail,
                std::uint32_t* shape, std::uint64_t* live, Counting& c, RunResult& r)
@@ -165,9 +177,7 @@ int judgeBatch(const FilterChain::Tables& t, const std::uint32_t* columns, int n
     const int survivors = t.laneKernel(t.lanes, columns, n, fail, shape, c.tally, live);
     if (survivors == 0)
         return n;
-    if (t.recentKernel)
-        t.recentKernel(columns, n, fail, c.recent.ring, c.recent.ringCount, t.archive.lo(), t.archive.hi());
-    return settle(t, columns, fail, shape, live, n, stopAt, c.banks, c.recent, r);
+    return settle(t, columns, fail, shape, live, n, stopAt, c.banks, c.memo, r);
 }
 
 // The counts into the result; the counting is emptied.
@@ -203,7 +213,7 @@ RunResult judgePieces(const FilterChain& chain, const ColumnAssembler& assembler
     const int stopAt = limits.stopAt;
     const FilterChain::Tables& tables = chain.tables();
 
-    Counting counting;
+    Counting counting(tables.archive, assembler.mask(0));
     std::uint32_t batch[kBatchRoom];
     std::uint32_t fail[kBatchRoom];
     std::uint32_t shape[kBatchRoom];
@@ -244,7 +254,9 @@ RunResult judgePieces(const FilterChain& chain, const ColumnAssembler& assembler
                 return false;
         }
         if (taken >= nextProgress) {
-            nextProgress += kProgressInterval;
+            // From where this call stands: a whole interval after the last
+            // call, never less.
+            nextProgress = taken + kProgressInterval;
             if (progress)
                 progress(taken, r.colfin);
         }
@@ -272,7 +284,7 @@ RunResult judgePieces(const FilterChain& chain, const ColumnAssembler& assembler
 RunResult judgeOneColumn(const FilterChain& chain, std::uint32_t column, int stopAt)
 {
     RunResult r;
-    Counting counting;
+    Counting counting(chain.tables().archive, 0);
     std::uint32_t fail[1];
     std::uint32_t shape[1];
     std::uint64_t live[1];

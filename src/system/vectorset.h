@@ -12,7 +12,7 @@ enum class VectorSet : int {
     Portable = 0, // plain C++ on the compiler's 16-byte vectors: any processor
     Sse42 = 1,    // x86 with SSE4.2 and popcount: four columns or 128 coupons at a time
     Avx2 = 2,     // eight columns, 256 coupons
-    Avx512 = 3,   // sixteen columns with lane-wise bit counts (also needs VPOPCNTDQ and BITALG)
+    Avx512 = 3,   // sixteen columns with lane-wise bit counts (also needs VPOPCNTDQ, BITALG and GFNI)
 };
 
 constexpr VectorSet kWidestVectorSet = VectorSet::Avx512;

@@ -107,6 +107,74 @@ TEST_P(EveryKernel, AgreesWithThePlainRunWhenTheArchiveDecides)
     }
 }
 
+// The run decides the whole-archive step through each column's base (the
+// column without two of its numbers, shared by many neighbours): bounds on
+// either side and on both, bounds under which whole bases and whole runs
+// fail (a base already above the upper bound, or too low for two more
+// numbers to reach the lower), a lower bound equal to the upper; systems
+// with fixed signs (which every base keeps) and systems with too few
+// variable numbers for a lead and two more; archives of one coupon, of
+// part of a block and of several blocks. Each run to its stop, and with
+// every column counted, against the plain judgement.
+TEST_P(EveryKernel, AgreesWithThePlainRunForEveryArchiveBound)
+{
+    struct Bounds {
+        int lo, hi;
+    };
+    const Bounds bounds[] = {{0, 0}, {0, 1}, {0, 3}, {0, 6}, {1, 8}, {2, 2}, {2, 5},
+                             {3, 3}, {3, 8}, {4, 6}, {5, 8}, {6, 8}, {8, 8}};
+    const int fixedCounts[] = {0, 2, 5, 6, 7};
+    const int archiveSizes[] = {1, 7, 257, 600};
+    Generator g(2027);
+    for (const Bounds& b : bounds) {
+        for (const int nsf : fixedCounts) {
+            for (const int size : archiveSizes) {
+                Scenario s;
+                // Numbers in random order: fixed first, then variable.
+                const Column repeated = g.column();
+                std::vector<int> numbers;
+                for (int n = 1; n <= 32; ++n)
+                    numbers.push_back(n);
+                for (int i = 31; i > 0; --i)
+                    std::swap(numbers[static_cast<std::size_t>(i)], numbers[static_cast<std::size_t>(g.below(i + 1))]);
+                const int nsv = std::min(32 - nsf, (8 - nsf) + 4 + g.below(nsf >= 6 ? 20 : 4));
+                s.signs.fixed.assign(numbers.begin(), numbers.begin() + nsf);
+                s.signs.variable.assign(numbers.begin() + nsf, numbers.begin() + nsf + nsv);
+                std::sort(s.signs.fixed.begin(), s.signs.fixed.end());
+                std::sort(s.signs.variable.begin(), s.signs.variable.end());
+                // Coupons near the system's columns as well as random ones.
+                for (int i = 0; i < size; ++i)
+                    s.archive.push_back(g.below(4) == 0 ? g.columnOf(s.signs) : i % 2 ? repeated : g.column());
+                s.settings.formeammesse.fill(true);
+                s.settings.limitifiltri[ComuniMin] = b.lo;
+                s.settings.limitifiltri[ComuniMax] = b.hi;
+                const std::string what = describe(s) + name();
+                expectSameRun(run(s), referenceRun(s.signs, s.archive, s.settings), what);
+
+                RunResult plain;
+                const ColumnAssembler assembler(s.signs);
+                forEachCombination(nsv, 8 - nsf, [&](std::uint64_t positions) {
+                    ++plain.taken;
+                    const int category = referenceCategory(columnFromMask(assembler.mask(positions)), s.archive,
+                                                           s.settings);
+                    if (category == kAccepted)
+                        ++plain.colfin;
+                    else
+                        ++plain.elim[category];
+                    return true;
+                });
+                RunOptions options;
+                options.threads = 1;
+                options.everyColumn = true;
+                options.widest = set_;
+                expectSameRun(runSystem(s.signs, s.archive, s.settings, options), plain, "every column, " + what);
+                if (HasFailure())
+                    return;
+            }
+        }
+    }
+}
+
 // The chain's whole-archive adders against the plain chain, column by
 // column, with archive bounds that make that step decide.
 TEST_P(EveryKernel, ChainAgreesColumnByColumn)

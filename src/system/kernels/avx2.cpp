@@ -64,8 +64,7 @@ using W = std::uint64_t __attribute__((vector_size(32)));
 
 } // namespace
 
-constinit const Kernels kAvx2Kernels{VectorSet::Avx2,        &avx2::tallyKernel,  nullptr,
-                                     &avx2::settle,          &avx2::pickArchive,  &avx2::pairCounts,
-                                     &avx2::everyStepKernel, &avx2::newestPassing};
+constinit const Kernels kAvx2Kernels{VectorSet::Avx2,   &avx2::tallyKernel,     &avx2::settle,       &avx2::pickArchive,
+                                     &avx2::pairCounts, &avx2::everyStepKernel, &avx2::newestPassing};
 
 } // namespace trelivo::detail

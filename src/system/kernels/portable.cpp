@@ -109,8 +109,8 @@ using W = std::uint64_t __attribute__((vector_size(16)));
 
 } // namespace
 
-constinit const Kernels kPortableKernels{VectorSet::Portable,        &portable::tallyKernel,  nullptr,
-                                         &portable::settle,          &portable::pickArchive,  &portable::pairCounts,
-                                         &portable::everyStepKernel, &portable::newestPassing};
+constinit const Kernels kPortableKernels{VectorSet::Portable,     &portable::tallyKernel, &portable::settle,
+                                         &portable::pickArchive,  &portable::pairCounts,  &portable::everyStepKernel,
+                                         &portable::newestPassing};
 
 } // namespace trelivo::detail

@@ -65,8 +65,8 @@ using W = std::uint64_t __attribute__((vector_size(16)));
 
 } // namespace
 
-constinit const Kernels kSse42Kernels{VectorSet::Sse42,        &sse42::tallyKernel,  nullptr,
-                                      &sse42::settle,          &sse42::pickArchive,  &sse42::pairCounts,
-                                      &sse42::everyStepKernel, &sse42::newestPassing};
+constinit const Kernels kSse42Kernels{VectorSet::Sse42,     &sse42::tallyKernel, &sse42::settle,
+                                      &sse42::pickArchive,  &sse42::pairCounts,  &sse42::everyStepKernel,
+                                      &sse42::newestPassing};
 
 } // namespace trelivo::detail
