@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -213,18 +214,30 @@ public:
             Kept& k = *kept_[static_cast<std::size_t>(i)];
 #if defined(__linux__)
             // One still awake keeps its processor: moving a running thread
-            // costs more than it saves.
+            // costs more than it saves. (One that falls asleep just now
+            // wakes where the scheduler puts it.)
             if (!k.awake.load(std::memory_order_relaxed))
                 placement_.hold(k.thread, i);
 #endif
             k.calls.add(1);
         }
-        callerJob();
+        // The helpers work on what the caller's job holds: they end before
+        // anything the caller's job throws goes on.
+        std::exception_ptr thrown;
+        try {
+            callerJob();
+        } catch (...) {
+            thrown = std::current_exception();
+        }
         const auto none = [](std::uint32_t running) { return running == 0; };
         if (!(awake_ && running_.awakeUntil(none)))
             running_.asleepUntil(none);
-        const std::lock_guard<std::mutex> lock(mutex_);
-        taken_ = false;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            taken_ = false;
+        }
+        if (thrown)
+            std::rethrow_exception(thrown);
         return true;
     }
 
@@ -322,9 +335,16 @@ public:
             first += h.below + 1;
             count -= h.below + 1;
         }
-        own();
+        std::exception_ptr thrown; // as KeptHelpers::run
+        try {
+            own();
+        } catch (...) {
+            thrown = std::current_exception();
+        }
         for (Helper& h : started)
             join(h);
+        if (thrown)
+            std::rethrow_exception(thrown);
     }
 
 private:

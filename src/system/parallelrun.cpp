@@ -8,6 +8,17 @@
 // chunk is judged once more as far as that column, so that every count
 // stands where the one-thread run stops; the chunks past the cut are
 // dropped, and no thread starts or goes on with one once the cut is known.
+//
+// Where the time of a run on 8 threads of 32 variable signs went, measured
+// with a timeline of every thread's chunks: the helpers' start, placement
+// and end (crew.cpp), the cut of the run order (cutFor) and the join's
+// frees (judgePieces) took a quarter to a third of the run (every shape:
+// 17 to 19 ms, 12 ms without them) and are gone; the threads now start
+// within 15 us of one another and end within a last chunk (70 us). What
+// remains is the processors' own: the chunks took a quarter to a third
+// longer on 8 threads than on one, and 8 one-thread runs in 8 processes at
+// once took as long (on the shared virtual machine, half the processors ran
+// 40% slower while the others were busy).
 
 #include "system/run.h"
 

@@ -12,7 +12,8 @@
 //   2. lanes: the column-only steps of the chain for a whole batch, giving
 //      each column its failure word and counting every column that fails
 //      one under its first failing step's category in bit-sliced counters;
-//      the others (survivors) are marked (lane kernel, kernels/lanes.inc);
+//      the others (survivors) are marked (lane kernel, kernels/lanes.inc,
+//      on AVX-512 kernels/lanes512.inc);
 //   3. recent: the whole-archive step against the coupons that rejected the
 //      last columns, for the survivors (recent kernel, AVX-512 only);
 //   4. settle: the survivors in order: the whole-archive step, tried on the

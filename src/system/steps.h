@@ -9,8 +9,8 @@
 // A step is named by its bit: bit s of a column's failure word says that
 // step s rejects it, so the lowest set bit is the first failing step. The
 // chain's bound tables (chain.cpp), the lanes' failure bits
-// (kernels/lanes.inc), the recent kernel's bit and the run's categories
-// (kernels/settle.inc) all come from here.
+// (kernels/lanes.inc, kernels/lanes512.inc), the recent kernel's bit and the
+// run's categories (kernels/settle.inc) all come from here.
 //
 // With an empty archive the three steps that compare with it (newest
 // coupon, quintets, whole archive) pass every column.
@@ -26,10 +26,10 @@
 //   3. the feature: system/features.h, .cpp (on a column) and
 //      system/maskfeatures.h (on a number set);
 //   4. the step's test: its failure table in chainimpl.h and chain.cpp
-//      (boundTable, judgeColumn), and for a batch in chainbatch.h and
-//      kernels/lanes.inc, one body for every instruction set; the run, the
-//      back-test and the chance levels (chancelevels.cpp) take the rest
-//      from this table;
+//      (boundTable, judgeColumn), and for a batch in chainbatch.h,
+//      kernels/lanes.inc (one body for the narrower instruction sets) and
+//      kernels/lanes512.inc (AVX-512's own); the run, the back-test and the
+//      chance levels (chancelevels.cpp) take the rest from this table;
 //   5. the statistics: stats/analysis.cpp (statistic and caption),
 //      stats/reports.cpp (report), stats/charts.cpp (chart) and
 //      stats/proposal.cpp (the coupons' value, columnValue);

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -74,6 +76,33 @@ TEST(Crew, JobsAtTheSameTimeEachRunTheirOwn)
     EXPECT_TRUE(allOnCallers);
     for (int c = 0; c < kCallers; ++c)
         EXPECT_EQ(ran[static_cast<std::size_t>(c)].load(), kRounds * (c + 3)) << c;
+}
+
+// What the caller's job throws reaches the caller once every helper has
+// ended (they work on what the caller's job holds), and the next job runs.
+TEST(Crew, ThrowsWhatTheCallersJobThrowsOnceTheHelpersHaveEnded)
+{
+    // Kept helpers, and more than are kept.
+    for (const int helpers : {5, 70}) {
+        std::atomic<int> ended{0};
+        bool caught = false;
+        try {
+            runWithHelpers(
+                helpers,
+                [&] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    ended.fetch_add(1);
+                },
+                [] { throw std::runtime_error("the caller's job failed"); });
+        } catch (const std::runtime_error&) {
+            caught = true;
+            EXPECT_EQ(ended.load(), helpers);
+        }
+        EXPECT_TRUE(caught) << helpers;
+        std::atomic<int> ran{0};
+        EXPECT_TRUE(runCounting(helpers, ran)) << helpers;
+        EXPECT_EQ(ran.load(), helpers);
+    }
 }
 
 #if defined(__linux__)

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The kernels for x86 processors with AVX-512 and its lane-wise bit counts
-// (F, BW, VL, CD, VPOPCNTDQ, BITALG) and GFNI: sixteen columns at a time, and the
-// whole-archive adders on 256 coupons with three-input logic, which takes
-// half the instructions. Built with those flags (src/CMakeLists.txt);
-// chosen by kernelsFor() only where the processor has them all.
+// (F, BW, VL, CD, VPOPCNTDQ, BITALG) and GFNI: sixteen columns at a time
+// (kernels/lanes512.inc), and the whole-archive adders on 256 coupons with
+// three-input logic, which takes half the instructions. Built with those
+// flags (src/CMakeLists.txt); chosen by kernelsFor() only where the
+// processor has them all.
 
 #include "system/kernels.h"
 #include "system/steps.h"
@@ -22,18 +23,6 @@ namespace {
 
 namespace avx512 {
 
-using U = std::uint32_t __attribute__((vector_size(64)));
-using I = std::int32_t __attribute__((vector_size(64)));
-
-[[gnu::always_inline]] inline U popcount(U x) { return (U)_mm512_popcnt_epi32((__m512i)x); }
-
-// All-ones lanes where v lies outside lo..hi (for chance.inc).
-[[gnu::always_inline]] inline U outside(U v, std::int32_t lo, std::int32_t hi)
-{
-    const I s = (I)v;
-    return (U)((s < lo) | (s > hi));
-}
-
 #include "system/kernels/lanes512.inc"
 
 // 256 coupons at a time as with AVX2: the compiler turns the adders'
@@ -42,12 +31,12 @@ using W = std::uint64_t __attribute__((vector_size(32)));
 
 #include "system/kernels/archiveadders.inc"
 [[gnu::always_inline]] inline int countBits(std::uint32_t x) { return __builtin_popcount(x); }
-// The lanes of v that are zero, as bits (for settle.inc).
+// The lane type and the lanes of v that are zero, as bits (for settle.inc).
+using U = std::uint32_t __attribute__((vector_size(64)));
 [[gnu::always_inline]] inline unsigned zeroLanes(U v) { return _mm512_testn_epi32_mask((__m512i)v, (__m512i)v); }
 
 #include "system/kernels/settle.inc"
 #include "system/kernels/pairs.inc"
-#include "system/kernels/chance.inc"
 
 } // namespace avx512
 
