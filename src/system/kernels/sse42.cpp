@@ -44,10 +44,7 @@ using B = std::int8_t __attribute__((vector_size(16)));
 // The lanes' byte sums by multiply-adds (SSSE3 and SSE2 instructions).
 #define TRELIVO_LANE_MADD 1
 
-[[gnu::always_inline]] inline U addBytePairs(U x, U w)
-{
-    return (U)_mm_maddubs_epi16((__m128i)x, (__m128i)w);
-}
+[[gnu::always_inline]] inline U addBytePairs(U x, U w) { return (U)_mm_maddubs_epi16((__m128i)x, (__m128i)w); }
 
 [[gnu::always_inline]] inline U addHalfPairs(U x, U w) { return (U)_mm_madd_epi16((__m128i)x, (__m128i)w); }
 
