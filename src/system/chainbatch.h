@@ -119,12 +119,16 @@ struct SettleTables {
     const ArchiveTest* archive = nullptr;
 };
 
-// Settles the survivors i = from..n-1 of a batch in order (the columns
-// marked in live, which failed no step of the lanes): a column that fails
+// Settles every survivor of a batch of n columns (the columns marked in
+// live, which failed no step of the lanes) in one call: a column that fails
 // the whole-archive step (through its base, ArchiveMemo, which it updates)
-// is counted in the banks. Stops at the first survivor that passes and
-// returns its index, or n.
-using SettleKernel = int (*)(const SettleTables& t, const std::uint32_t* columns, const std::uint64_t* live, int from,
-                             int n, Banks& banks, ArchiveMemo& memo);
+// is counted in the banks; one that passes is marked in passed (bit i % 64
+// of word i / 64, words 0..(n - 1) / 64 written). The run stores the passing
+// ones in order and, where it stops at one, takes the counts of the
+// survivors after it back. One call per batch: the batch's bases are found
+// once, however many of its columns pass (a panel that accepts most
+// columns, as the chance levels' and the preview's runs judge them).
+using SettleKernel = void (*)(const SettleTables& t, const std::uint32_t* columns, const std::uint64_t* live, int n,
+                              Banks& banks, ArchiveMemo& memo, std::uint64_t* passed);
 
 } // namespace trelivo::detail

@@ -122,22 +122,29 @@ constexpr int kTallyAddsPerBatch = (kBatchRoom + 3) / 4;
 // Counts or stores the survivors of a judged batch in order; the lanes have
 // counted every other column already. Returns how many columns were taken:
 // all of them, or those up to the one judging ends at, in which case the
-// columns after it that the lanes counted are taken out of the counts again.
+// columns after it that the lanes or the settling counted are taken out of
+// the counts again.
 int settle(const FilterChain::Tables& t, const std::uint32_t* columns, const std::uint32_t* fail,
            const std::uint32_t* shape, const std::uint64_t* live, int n, int stopAt, Banks& banks, ArchiveMemo& memo,
            RunResult& r)
 {
     const SettleTables tables{&t.archive};
-    for (int i = t.settleKernel(tables, columns, live, 0, n, banks, memo); i < n;
-         i = t.settleKernel(tables, columns, live, i + 1, n, banks, memo)) {
-        if (store(columns[i], stopAt, r)) {
+    std::uint64_t passed[(detail::kBatchRoomLimit + 63) / 64];
+    t.settleKernel(tables, columns, live, n, banks, memo, passed);
+    for (int word = 0; word * 64 < n; ++word) {
+        for (std::uint64_t w = passed[word]; w != 0; w &= w - 1) {
+            const int i = word * 64 + std::countr_zero(w);
+            if (!store(columns[i], stopAt, r))
+                continue;
             r.stopped = true;
             for (int later = i + 1; later < n; ++later) {
-                const std::uint32_t f = fail[later] & ~stepBit(StepArchivio);
-                if (f == 0)
-                    continue; // a survivor, not counted yet
-                const int step = std::countr_zero(f);
-                --banks[0][step == StepForma ? t.forma[shape[later]] : kCategoryOfStep[step]];
+                const std::uint32_t f = fail[later];
+                if (f != 0) {
+                    const int step = std::countr_zero(f);
+                    --banks[0][step == StepForma ? t.forma[shape[later]] : kCategoryOfStep[step]];
+                } else if (((passed[later / 64] >> (later % 64)) & 1) == 0) {
+                    --banks[0][kCategoryOfStep[StepArchivio]]; // a survivor the settling counted
+                }
             }
             return i + 1;
         }
