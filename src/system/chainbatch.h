@@ -104,8 +104,12 @@ struct ArchiveMemo {
     std::uint32_t baseCoupon = 0;
     std::uint32_t columnCoupon = 0;
     // The base's planes while it does not fail whole: ArchiveTest's
-    // kPlanesPerBlock slices per block, owned by the run.
+    // kPlanesPerBlock slices per block, owned by the run; and of the numbers
+    // eitherKnown, those in a coupon of its first plane (either: a column
+    // with one of them fails).
     ArchiveTest::Slice* planes = nullptr;
+    std::uint32_t either = 0;
+    std::uint32_t eitherKnown = 0;
 };
 
 // What the settling of a batch reads besides the lanes' output.

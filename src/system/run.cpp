@@ -159,6 +159,9 @@ struct Counting {
         if (archive.testsCoupons())
             memo.baseCoupon = memo.columnCoupon = archive.coupon(0);
     }
+    // The memo points into planes.
+    Counting(const Counting&) = delete;
+    Counting& operator=(const Counting&) = delete;
 
     detail::LaneTally tally;
     Banks banks = {};

@@ -225,6 +225,34 @@ TEST_P(EveryKernel, ChainAgreesForBoundsAtTheEndsOfTheIntRange)
     }
 }
 
+// The largest empty stretch decides alone (every other bound open, every
+// shape allowed): its bounds on both sides of the lengths where the lanes'
+// run doubling takes one more step (1, 2, 4, 8, 16), past the longest
+// possible stretch, below 1 and crossed either way, on a system whose
+// columns have stretches of many lengths up to 24 (1 and 26..32).
+TEST_P(EveryKernel, LargestEmptyStretchBoundsAgreeWithThePlainRun)
+{
+    Scenario s;
+    s.signs.variable = {1, 2, 3, 5, 8, 12, 17, 26, 27, 28, 29, 30, 31, 32};
+    s.settings.formeammesse.fill(true);
+    for (int i = 0; i < kBounds; i += 2) {
+        s.settings.limitifiltri[i] = 0;
+        s.settings.limitifiltri[i + 1] = 400;
+    }
+    s.settings.limitifiltri[SommaMax] = 400;
+    s.settings.limitifiltri[SommaMin] = 0;
+    for (const int lo : {-1, 0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 24, 25}) {
+        for (const int hi : {-1, 0, 1, 2, 3, 6, 7, 8, 13, 15, 16, 23, 24, 30}) {
+            s.settings.limitifiltri[VuotiMin] = lo;
+            s.settings.limitifiltri[VuotiMax] = hi;
+            expectSameRun(run(s), referenceRun(s.signs, s.archive, s.settings),
+                          "stretch " + std::to_string(lo) + ".." + std::to_string(hi) + name());
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
 // Each run-shape box aimed at on its own: a column of each class, alone in
 // its system (eight fixed signs), is rejected under that class's category
 // when only its box is unchecked and accepted when only its box is checked;

@@ -43,10 +43,7 @@ using B = std::int8_t __attribute__((vector_size(32)));
 // The lanes' byte sums by multiply-adds (SSSE3 and SSE2 instructions).
 #define TRELIVO_LANE_MADD 1
 
-[[gnu::always_inline]] inline U addBytePairs(U x, U w)
-{
-    return (U)_mm256_maddubs_epi16((__m256i)x, (__m256i)w);
-}
+[[gnu::always_inline]] inline U addBytePairs(U x, U w) { return (U)_mm256_maddubs_epi16((__m256i)x, (__m256i)w); }
 
 [[gnu::always_inline]] inline U addHalfPairs(U x, U w) { return (U)_mm256_madd_epi16((__m256i)x, (__m256i)w); }
 
@@ -55,6 +52,7 @@ using B = std::int8_t __attribute__((vector_size(32)));
 #undef TRELIVO_LANE_MADD
 
 using W = std::uint64_t __attribute__((vector_size(32)));
+[[gnu::always_inline]] inline bool anyBit(W w) { return !_mm256_testz_si256((__m256i)w, (__m256i)w); }
 
 #include "system/kernels/archiveadders.inc"
 [[gnu::always_inline]] inline int countBits(std::uint32_t x) { return __builtin_popcount(x); }

@@ -28,6 +28,7 @@ namespace avx512 {
 // 256 coupons at a time as with AVX2: the compiler turns the adders'
 // and/or/xor chains into three-input logic.
 using W = std::uint64_t __attribute__((vector_size(32)));
+[[gnu::always_inline]] inline bool anyBit(W w) { return !_mm256_testz_si256((__m256i)w, (__m256i)w); }
 
 #include "system/kernels/archiveadders.inc"
 [[gnu::always_inline]] inline int countBits(std::uint32_t x) { return __builtin_popcount(x); }

@@ -88,6 +88,7 @@ using F = float __attribute__((vector_size(16)));
 #undef TRELIVO_LANE_NO_SHUFFLE
 
 using W = std::uint64_t __attribute__((vector_size(16)));
+[[gnu::always_inline]] inline bool anyBit(W w) { return (w[0] | w[1]) != 0; }
 
 #include "system/kernels/archiveadders.inc"
 // A column's bits without the popcount instruction: at most eight of

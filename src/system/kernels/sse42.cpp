@@ -44,10 +44,7 @@ using B = std::int8_t __attribute__((vector_size(16)));
 // The lanes' byte sums by multiply-adds (SSSE3 and SSE2 instructions).
 #define TRELIVO_LANE_MADD 1
 
-[[gnu::always_inline]] inline U addBytePairs(U x, U w)
-{
-    return (U)_mm_maddubs_epi16((__m128i)x, (__m128i)w);
-}
+[[gnu::always_inline]] inline U addBytePairs(U x, U w) { return (U)_mm_maddubs_epi16((__m128i)x, (__m128i)w); }
 
 [[gnu::always_inline]] inline U addHalfPairs(U x, U w) { return (U)_mm_madd_epi16((__m128i)x, (__m128i)w); }
 
@@ -56,6 +53,7 @@ using B = std::int8_t __attribute__((vector_size(16)));
 #undef TRELIVO_LANE_MADD
 
 using W = std::uint64_t __attribute__((vector_size(16)));
+[[gnu::always_inline]] inline bool anyBit(W w) { return !_mm_testz_si128((__m128i)w, (__m128i)w); }
 
 #include "system/kernels/archiveadders.inc"
 [[gnu::always_inline]] inline int countBits(std::uint32_t x) { return __builtin_popcount(x); }
