@@ -89,7 +89,9 @@ using Banks = std::int64_t[4][kCategories];
 // coupon, added once for the survivors of one base in turn, decide the
 // base's every column at once when some coupon is out of bounds whatever p
 // and y are, and otherwise leave planes from which a column's test takes
-// two slices (ArchiveTest::baseFailingCoupon).
+// two slices (ArchiveTest::baseFailingCoupon). Measured on 31 signs with
+// every shape and at most four numbers shared: 6.46 M survivors have 0.36 M
+// bases in turn, 78% of which fail whole.
 struct ArchiveMemo {
     // The numbers never taken as p or y (the system's fixed signs, when a
     // column has at least three others; otherwise none).

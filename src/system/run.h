@@ -14,15 +14,16 @@
 //      one under its first failing step's category in bit-sliced counters;
 //      the others (survivors) are marked (lane kernel, kernels/lanes.inc,
 //      on AVX-512 kernels/lanes512.inc);
-//   3. recent: the whole-archive step against the coupons that rejected the
-//      last columns, for the survivors (recent kernel, AVX-512 only);
-//   4. settle: the survivors in order: the whole-archive step, tried on the
-//      last two failing coupons and then on the whole archive (settle
-//      kernel, kernels/settle.inc, with the whole-archive adders of
-//      kernels/archiveadders.inc); a column that passes is stored, and at
-//      the stop the lanes' counts of the columns after it are taken back
-//      (run.cpp).
-// Stages 2 to 4 are compiled once per instruction set, one file each under
+//   3. settle: the survivors in order through the whole-archive step,
+//      where they are dense base by base (a base, the column without two of
+//      its numbers, is shared by a run of neighbours: one pass of the
+//      adders decides its every column or leaves planes for a column's
+//      test), where they are sparse one at a time (settle kernel,
+//      kernels/settle.inc, with the whole-archive adders of
+//      kernels/archiveadders.inc; ArchiveMemo in chainbatch.h); a column
+//      that passes is stored, and at the stop the lanes' counts of the
+//      columns after it are taken back (run.cpp).
+// Stages 2 and 3 are compiled once per instruction set, one file each under
 // kernels/; kernelsFor() (kernels.h) picks the set once per chain.
 
 #include "system/chain.h"

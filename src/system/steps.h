@@ -9,8 +9,8 @@
 // A step is named by its bit: bit s of a column's failure word says that
 // step s rejects it, so the lowest set bit is the first failing step. The
 // chain's bound tables (chain.cpp), the lanes' failure bits
-// (kernels/lanes.inc, kernels/lanes512.inc), the recent kernel's bit and the
-// run's categories (kernels/settle.inc) all come from here.
+// (kernels/lanes.inc, kernels/lanes512.inc) and the run's categories
+// (kernels/settle.inc) all come from here.
 //
 // With an empty archive the three steps that compare with it (newest
 // coupon, quintets, whole archive) pass every column.
