@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "system/crew.h"
 
+#include "system/processors.h"
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -8,22 +11,16 @@
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <vector>
-
-#if defined(__linux__)
-#include <pthread.h>
-#include <sched.h>
-#include <unistd.h>
-#endif
 
 namespace trelivo::detail {
 
 namespace {
 
-// Where the helpers run, on Linux: one per processor of the caller's mask,
-// the caller's own processor last. Left to itself the scheduler puts a new
+// Where the helpers run, where the system has an affinity mask (Linux): one
+// per processor of the caller's mask, the caller's own processor last (with
+// no mask, where the scheduler puts them). Left to itself the scheduler puts a new
 // or woken thread on the processor of its parent or waker whenever that one
 // looks idle by its recent load, as it does while the caller has just
 // started or woken (a helper starting others, a caller that was waiting for
@@ -38,42 +35,30 @@ namespace {
 // as any other thread.
 class Placement {
 public:
-#if defined(__linux__)
     Placement()
     {
-        CPU_ZERO(&allowed_);
-        if (sched_getaffinity(0, sizeof allowed_, &allowed_) != 0)
-            return;
-        const int own = sched_getcpu();
-        for (int c = 0; c < CPU_SETSIZE; ++c)
-            if (CPU_ISSET(c, &allowed_) && c != own)
+        const std::vector<int> allowed = allowedProcessors();
+        const int own = callingProcessor();
+        for (const int c : allowed)
+            if (c != own)
                 processors_.push_back(c);
-        if (own >= 0 && CPU_ISSET(own, &allowed_))
+        if (own != kAnyProcessor && std::find(allowed.begin(), allowed.end(), own) != allowed.end())
             processors_.push_back(own);
     }
 
-    // Helper number `helper` held to its processor: a thread, or one about
-    // to be started with these attributes.
-    void hold(pthread_t thread, int helper) const
+    // The processor of helper number `helper`, to hold it to when it
+    // starts or wakes; kAnyProcessor where the system names none.
+    int processorOf(int helper) const
     {
-        if (!processors_.empty()) {
-            const cpu_set_t one = processorOf(helper);
-            pthread_setaffinity_np(thread, sizeof one, &one);
-        }
-    }
-    void hold(pthread_attr_t& attributes, int helper) const
-    {
-        if (!processors_.empty()) {
-            const cpu_set_t one = processorOf(helper);
-            pthread_attr_setaffinity_np(&attributes, sizeof one, &one);
-        }
+        return processors_.empty() ? kAnyProcessor : processors_[static_cast<std::size_t>(helper) % processors_.size()];
     }
 
-    // Called by the helper itself.
+    // Called by the helper itself: the caller's mask again (processors_
+    // holds every processor of it).
     void widen() const
     {
         if (!processors_.empty())
-            sched_setaffinity(0, sizeof allowed_, &allowed_);
+            widenTo(processors_);
     }
 
     // The processors the caller may run on.
@@ -84,20 +69,7 @@ public:
     }
 
 private:
-    cpu_set_t processorOf(int helper) const
-    {
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(processors_[static_cast<std::size_t>(helper) % processors_.size()], &one);
-        return one;
-    }
-
-    cpu_set_t allowed_;
-    std::vector<int> processors_;
-#else
-    void widen() const {}
-    int processors() const { return static_cast<int>(std::thread::hardware_concurrency()); }
-#endif
+    std::vector<int> processors_; // the caller's mask, its own processor last
 };
 
 // How long a thread about to wait for another spends awake first. A
@@ -183,17 +155,15 @@ public:
     {
         static std::atomic<KeptHelpers*> kept{new KeptHelpers};
         KeptHelpers* k = kept.load(std::memory_order_acquire);
-#if defined(__linux__)
         // A process forked from this one has none of its threads, and
         // maybe a lock that one of them held: it keeps helpers of its own.
-        if (k->process_ != getpid()) {
+        if (k->process_ != processNumber()) {
             auto* own = new KeptHelpers;
             if (kept.compare_exchange_strong(k, own, std::memory_order_acq_rel))
                 k = own;
             else
                 delete own;
         }
-#endif
         return *k;
     }
 
@@ -212,13 +182,11 @@ public:
         running_.add(static_cast<std::uint32_t>(helpers));
         for (int i = 0; i < helpers; ++i) {
             Kept& k = *kept_[static_cast<std::size_t>(i)];
-#if defined(__linux__)
             // One still awake keeps its processor: moving a running thread
             // costs more than it saves. (One that falls asleep just now
             // wakes where the scheduler puts it.)
             if (!k.awake.load(std::memory_order_relaxed))
-                placement_.hold(k.thread, i);
-#endif
+                k.thread.holdTo(placement_.processorOf(i));
             k.calls.add(1);
         }
         // The helpers work on what the caller's job holds: they end before
@@ -248,9 +216,7 @@ private:
     struct Kept {
         Watched calls;                  // raised for each job
         std::atomic<bool> awake{false}; // waiting for the next job awake
-#if defined(__linux__)
-        pthread_t thread{};
-#endif
+        HeldThread thread;
     };
 
     // Holds the kept threads for one job, starting those missing.
@@ -261,15 +227,9 @@ private:
             return false;
         while (static_cast<int>(kept_.size()) < helpers) {
             auto kept = std::make_unique<Kept>();
-            try {
-                std::thread t([this, k = kept.get()] { serve(*k); });
-#if defined(__linux__)
-                kept->thread = t.native_handle();
-#endif
-                t.detach();
-            } catch (const std::system_error&) {
+            if (!kept->thread.start([this, k = kept.get()] { serve(*k); }, kAnyProcessor))
                 return false;
-            }
+            kept->thread.detach();
             kept_.push_back(std::move(kept));
         }
         taken_ = true;
@@ -299,9 +259,7 @@ private:
 
     std::mutex mutex_; // taken_ and the growth of kept_
     bool taken_ = false;
-#if defined(__linux__)
-    pid_t process_ = getpid(); // where the kept threads run
-#endif
+    std::int64_t process_ = processNumber(); // where the kept threads run
     std::vector<std::unique_ptr<Kept>> kept_;
     // The job's, written before its helpers are woken.
     const std::function<void()>* job_ = nullptr;
@@ -325,7 +283,6 @@ public:
         started.reserve(static_cast<std::size_t>(count)); // the threads hold their Helper's address
         while (count > 0) {
             Helper& h = started.emplace_back();
-            h.crew = this;
             h.index = first;
             h.below = (count - 1) / 2; // what the new thread starts in turn
             if (!start(h)) {
@@ -349,14 +306,9 @@ public:
 
 private:
     struct Helper {
-        const FreshHelpers* crew = nullptr;
         int index = 0;
         int below = 0;
-#if defined(__linux__)
-        pthread_t thread{};
-#else
-        std::thread thread;
-#endif
+        HeldThread thread;
     };
 
     void runHelper(const Helper& h) const
@@ -365,41 +317,13 @@ private:
         startAndRun(h.index + 1, h.below, job_);
     }
 
-#if defined(__linux__)
-    static void* helperMain(void* helper)
-    {
-        const Helper& h = *static_cast<const Helper*>(helper);
-        h.crew->runHelper(h);
-        return nullptr;
-    }
-
-    // Started held to its processor, as pthread_create applies the
-    // attribute before the thread runs.
+    // Started held to its processor before it runs.
     bool start(Helper& h) const
     {
-        pthread_attr_t attr;
-        if (pthread_attr_init(&attr) != 0)
-            return false;
-        placement_.hold(attr, h.index);
-        const bool started = pthread_create(&h.thread, &attr, helperMain, &h) == 0;
-        pthread_attr_destroy(&attr);
-        return started;
-    }
-
-    static void join(Helper& h) { pthread_join(h.thread, nullptr); }
-#else
-    bool start(Helper& h) const
-    {
-        try {
-            h.thread = std::thread([this, &h] { runHelper(h); });
-        } catch (const std::system_error&) {
-            return false;
-        }
-        return true;
+        return h.thread.start([this, &h] { runHelper(h); }, placement_.processorOf(h.index));
     }
 
     static void join(Helper& h) { h.thread.join(); }
-#endif
 
     const std::function<void()>& job_;
     Placement placement_;

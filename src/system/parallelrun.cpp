@@ -23,16 +23,13 @@
 #include "system/run.h"
 
 #include "system/crew.h"
+#include "system/processors.h"
 
 #include <algorithm>
 #include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
-
-#if defined(__linux__)
-#include <sched.h>
-#endif
 
 namespace trelivo {
 
@@ -253,16 +250,14 @@ int threadsFor(const RunOptions& options, long long total)
 
 } // namespace
 
-// The processors this process may run on: on Linux those of its affinity
-// mask (taskset, a container's cpuset), which the machine's count ignores.
+// The processors this process may run on: those of its affinity mask where
+// the system has one (Linux: taskset, a container's cpuset), which the
+// machine's count ignores.
 int availableThreads()
 {
-#if defined(__linux__)
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-        return CPU_COUNT(&set);
-#endif
+    const std::size_t allowed = detail::allowedProcessors().size();
+    if (allowed > 0)
+        return static_cast<int>(allowed);
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
