@@ -43,14 +43,20 @@ std::span<std::uint32_t> boundTable(FilterChain::Tables& t, Step s)
 }
 
 // The run-shape class of every packed counter value (shapeIndex), the same
-// for every chain: worked out once, as a back-test builds a chain per
-// coupon.
-const std::array<std::optional<int>, 1024>& shapeClasses()
+// for every chain, worked out once as a byte: the class 0..11, or kNoClass
+// where the counters have none. A back-test builds a chain per coupon, so
+// the chain's own table comes from it by one look-up per value, without a
+// branch.
+constexpr std::uint8_t kNoClass = 15;
+
+const std::array<std::uint8_t, 1024>& shapeClasses()
 {
-    static const std::array<std::optional<int>, 1024> classes = [] {
-        std::array<std::optional<int>, 1024> c{};
-        for (int i = 0; i < 1024; ++i)
-            c[static_cast<std::size_t>(i)] = classeforma(RunCounters{i & 7, (i >> 3) & 3, (i >> 5) & 3, i >> 7});
+    static const std::array<std::uint8_t, 1024> classes = [] {
+        std::array<std::uint8_t, 1024> c{};
+        for (int i = 0; i < 1024; ++i) {
+            const std::optional<int> cls = classeforma(RunCounters{i & 7, (i >> 3) & 3, (i >> 5) & 3, i >> 7});
+            c[static_cast<std::size_t>(i)] = cls ? static_cast<std::uint8_t>(*cls) : kNoClass;
+        }
         return c;
     }();
     return classes;
@@ -121,16 +127,19 @@ FilterChain::FilterChain(const FilterSettings& settings, std::span<const Column>
     t_->everyStepKernel = kernels.everyStep;
     t_->settleKernel = kernels.settle;
 
-    const std::array<std::optional<int>, 1024>& classes = shapeClasses();
-    for (int i = 0; i < 1024; ++i) {
-        const std::optional<int> cls = classes[static_cast<std::size_t>(i)];
-        std::int8_t cat = kAccepted;
-        if (cls && *cls <= 7 && !settings.formeammesse[*cls])
-            cat = static_cast<std::int8_t>(shapeCategory(*cls));
-        else if (cls && *cls >= 8)
-            cat = AltreCombinazioni;
-        t_->forma[i] = cat;
+    // The category of each class (kAccepted where its box allows it or it
+    // has none), then of each packed counter value.
+    std::array<std::int8_t, kNoClass + 1> byClass;
+    byClass.fill(kAccepted);
+    for (int cls = 0; cls < kNoClass; ++cls) {
+        if (cls >= 8)
+            byClass[static_cast<std::size_t>(cls)] = AltreCombinazioni;
+        else if (!settings.formeammesse[static_cast<std::size_t>(cls)])
+            byClass[static_cast<std::size_t>(cls)] = static_cast<std::int8_t>(shapeCategory(cls));
     }
+    const std::array<std::uint8_t, 1024>& classes = shapeClasses();
+    for (std::size_t i = 0; i < classes.size(); ++i)
+        t_->forma[i] = byClass[classes[i]];
     for (int table = 0; table < 3; ++table) {
         for (int key = 0; key < 16; ++key) {
             const RunCounters r{key & 3, key >> 2, table == 1 ? 1 : 0, table == 2 ? 1 : 0};
