@@ -5,6 +5,7 @@
 // its own, may run on every processor the caller may run on and on no other.
 
 #include "system/crew.h"
+#include "one_processor.h"
 
 #include <gtest/gtest.h>
 
@@ -135,12 +136,7 @@ TEST(Crew, HelpersMayRunWhereverTheCallerMayAndNowhereElse)
     for (const cpu_set_t& m : helperMasks(helpers))
         EXPECT_TRUE(CPU_EQUAL(&m, &callers));
 
-    int first = 0;
-    while (!CPU_ISSET(first, &callers))
-        ++first;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(first, &one);
+    const cpu_set_t one = firstProcessorOf(callers);
     ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
     const std::vector<cpu_set_t> held = helperMasks(helpers);
     ASSERT_EQ(sched_setaffinity(0, sizeof callers, &callers), 0);

@@ -6,6 +6,7 @@
 #include "system/run.h"
 
 #include "run_reference.h"
+#include "one_processor.h"
 
 #include <gtest/gtest.h>
 
@@ -185,12 +186,7 @@ TEST(ThreadedRun, TakesTheProcessorsItMayRunOn)
 {
     cpu_set_t before;
     ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
-    int first = 0;
-    while (!CPU_ISSET(first, &before))
-        ++first;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(first, &one);
+    const cpu_set_t one = firstProcessorOf(before);
     ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
     const int held = availableThreads();
     ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
